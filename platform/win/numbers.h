@@ -1,0 +1,33 @@
+#pragma once
+// Number formatting and parsing that never depends on the process locale
+// (Qt calls setlocale; a Spanish locale must not turn "1.5" into "1,5").
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace win {
+
+std::string FormatInt(int32_t value);         // "%d" and "%ld" (32-bit long)
+std::string FormatUnsigned(uint32_t value);   // "%u" and "%lu"
+// "%x" (lower case, no prefix); upper gives "%X"; width pads with '0' ("%08X").
+std::string FormatHex(uint32_t value, bool upper = false, int width = 0);
+// "%.<precision>g", exactly as printf in the "C" locale (precision 10: "%.10g").
+std::string FormatDouble(double value, int precision = 10);
+
+// Strict readers: the whole text must be the number; blanks around it are
+// allowed, a sign is allowed, nothing else. Empty when the text is not a
+// number or does not fit the type. Radix 16 also takes a 0x prefix.
+std::optional<int32_t> ParseInt(std::string_view text, int radix = 10);
+std::optional<uint32_t> ParseUnsigned(std::string_view text, int radix = 10);
+std::optional<int64_t> ParseInt64(std::string_view text, int radix = 10);
+std::optional<double> ParseDouble(std::string_view text);
+
+// Lenient readers as the C library's atoi/strtol/atof read in the "C" locale:
+// leading blanks, a sign, then as many digits as there are; 0 when none.
+// Out-of-range values saturate at the limits of the type (as strtol does).
+int32_t LeadingInt(std::string_view text, int radix = 10);
+uint32_t LeadingUnsigned(std::string_view text, int radix = 10);  // '-' negates modulo 2^32
+double LeadingDouble(std::string_view text);
+
+}  // namespace win
