@@ -42,13 +42,12 @@ Bytes Mutate(Bytes b, std::mt19937& rng, const std::vector<Bytes>& seeds)
             b.insert(b.begin() + static_cast<long>(pos), static_cast<uint8_t>(special[rng() % (sizeof special - 1)]));
             break;
         }
-        case 5: if (!seeds.empty()) {  // splice in part of another seed
-            const Bytes& s = seeds[rng() % seeds.size()];
+        case 5: {  // splice in part of another seed
+            const Bytes& s = seeds.empty() ? b : seeds[rng() % seeds.size()];
             if (!s.empty()) {
-                size_t from = rng() % s.size();
-                size_t len = std::min<size_t>(s.size() - from, 1 + rng() % 64);
-                b.insert(b.begin() + static_cast<long>(pos), s.begin() + static_cast<long>(from),
-                         s.begin() + static_cast<long>(from + len));
+                Bytes part(s.begin() + static_cast<long>(rng() % s.size()), s.end());
+                part.resize(std::min<size_t>(part.size(), 1 + rng() % 64));
+                b.insert(b.begin() + static_cast<long>(pos), part.begin(), part.end());
             }
             break;
         }

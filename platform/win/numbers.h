@@ -12,7 +12,8 @@ std::string FormatInt(int32_t value);         // "%d" and "%ld" (32-bit long)
 std::string FormatUnsigned(uint32_t value);   // "%u" and "%lu"
 // "%x" (lower case, no prefix); upper gives "%X"; width pads with '0' ("%08X").
 std::string FormatHex(uint32_t value, bool upper = false, int width = 0);
-// "%.<precision>g", exactly as printf in the "C" locale (precision 10: "%.10g").
+// "%.<precision>g", exactly as printf in the "C" locale (precision 10: "%.10g"),
+// except that a NaN is "nan" whatever its sign; infinities are "inf" and "-inf".
 std::string FormatDouble(double value, int precision = 10);
 
 // Strict readers: the whole text must be the number; blanks around it are
@@ -21,6 +22,8 @@ std::string FormatDouble(double value, int precision = 10);
 std::optional<int32_t> ParseInt(std::string_view text, int radix = 10);
 std::optional<uint32_t> ParseUnsigned(std::string_view text, int radix = 10);
 std::optional<int64_t> ParseInt64(std::string_view text, int radix = 10);
+// Decimal reals only ("1.5", "-2e3", ".5", "5."): no inf, nan, hex or decimal
+// comma. Too large is empty; too small reads as 0 (keeping the sign).
 std::optional<double> ParseDouble(std::string_view text);
 
 // Lenient readers as the C library's atoi/strtol/atof read in the "C" locale:
@@ -28,6 +31,8 @@ std::optional<double> ParseDouble(std::string_view text);
 // Out-of-range values saturate at the limits of the type (as strtol does).
 int32_t LeadingInt(std::string_view text, int radix = 10);
 uint32_t LeadingUnsigned(std::string_view text, int radix = 10);  // '-' negates modulo 2^32
+// The leading decimal real only: "inf", "nan" and hex floats read no number
+// (0, or the "0" of "0x"). Too large gives +-HUGE_VAL, as strtod does.
 double LeadingDouble(std::string_view text);
 
 }  // namespace win

@@ -14,7 +14,9 @@ char32_t Cp1252ToCodePoint(unsigned char byte);
 int CodePointToCp1252(char32_t codePoint);
 
 std::string Cp1252ToUtf8(std::string_view bytes);
-// Code points without a Windows-1252 byte, and malformed UTF-8, become '?'.
+// Code points without a Windows-1252 byte, and malformed UTF-8, become '?':
+// one for each lead byte with the continuation bytes it has (overlong,
+// surrogate, past U+10FFFF or cut short), one for each stray byte.
 std::string Utf8ToCp1252(std::string_view utf8);
 
 // ASCII-only case rules: keys, section names, mnemonics, file names.

@@ -52,12 +52,24 @@ bool CommitTemp(std::FILE* f, const std::string& temp, const std::string& target
     return ok;
 }
 
+// Linux lets fopen open a folder, which then reads as an empty file.
+std::FILE* OpenForReading(const std::string& path)
+{
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    struct stat st;
+    if (f && (::fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode))) {
+        std::fclose(f);
+        return nullptr;
+    }
+    return f;
+}
+
 }  // namespace
 
 bool TextReader::Open(const std::string& path)
 {
     Close();
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = OpenForReading(path);
     return file_ != nullptr;
 }
 
@@ -103,7 +115,7 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path)
 
 std::optional<std::string> ReadFileBytes(const std::string& path)
 {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = OpenForReading(path);
     if (!f)
         return std::nullopt;
     std::string bytes;

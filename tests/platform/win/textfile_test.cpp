@@ -46,6 +46,8 @@ TEST(TextReader, MissingFileIsNotOpened)
     TempDir dir;
     EXPECT_FALSE(win::ReadLines(dir / "none.txt"));
     EXPECT_FALSE(win::ReadFileBytes(dir / "none.txt"));
+    EXPECT_FALSE(win::ReadLines(dir.Path())) << "a folder is not a text file";
+    EXPECT_FALSE(win::ReadFileBytes(dir.Path()));
     win::TextReader r;
     EXPECT_FALSE(r.Open(dir / "none.txt"));
     std::string line = "x";
