@@ -1,0 +1,48 @@
+#pragma once
+// Private profile (ini) functions with the behaviour of their Windows
+// namesakes, on the program's settings files ("Config\Tarvik.ini", ...).
+// Every call reads the file afresh and every write saves it at once, so
+// several callers can share one file without a cache to keep coherent.
+// The file argument is a program path, mapped through win::ResolvePath.
+// The rules each function follows are listed at the top of profile.cpp.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace win {
+
+// section and key given: the key's value (or the default) copied into buffer,
+// truncated to size-1 characters; returns the characters copied, without the
+// NUL. section null: every section name; key null: every key of the section;
+// a list holds NUL-terminated names and one more NUL, and when it does not
+// fit it is cut to end in two NULs and the result is size-2. size 0 writes
+// nothing. A null default is "".
+uint32_t GetPrivateProfileString(const char* section, const char* key, const char* defaultText,
+                                 char* buffer, uint32_t size, const std::string& file);
+
+// The same without a size limit. For a listing (section or key null) the text
+// holds each name followed by a NUL, as the buffer would without its last NUL.
+std::string GetPrivateProfileString(const char* section, const char* key, const char* defaultText,
+                                    const std::string& file);
+
+// The leading decimal number of the value (blanks, a sign, digits: "12abc" is
+// 12), saturated at the 32-bit limits. The default when the key is missing,
+// the value empty, or the value does not begin with a number.
+int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defaultValue,
+                             const std::string& file);
+
+// Sets key=value in section, creating the file (not its folder) and the
+// section when missing. value null deletes the key; key null deletes the
+// section with all its lines. False when section is null, when a name or value
+// cannot be stored as given (a line break, '=' in a key, ']' in a section
+// name), when an existing file cannot be read, or when the save fails; the old
+// file then stays as it was.
+bool WritePrivateProfileString(const char* section, const char* key, const char* value,
+                               const std::string& file);
+
+// Section names in file order, each once, spelled as first found.
+std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file);
+// Key names of a section in file order, each once; empty when it is missing.
+std::vector<std::string> GetPrivateProfileKeys(const char* section, const std::string& file);
+
+}  // namespace win
