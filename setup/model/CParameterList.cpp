@@ -1,0 +1,292 @@
+#include "setup/model/CParametro.h"
+
+#include "platform/win/numbers.h"
+#include "platform/win/text.h"
+#include "setup/model/Helpers.h"
+#include "setup/model/ItemRecord.h"
+#include "setup/model/ParameterKinds.h"
+
+#include <algorithm>
+#include <charconv>
+#include <utility>
+
+namespace {
+
+std::string Int64Text(int64_t value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
+// The comma fields of a descriptor line, one by one; a missing field reads
+// as an empty text, and so as 0.
+class FieldReader {
+public:
+    explicit FieldReader(std::string text) : m_Rest(std::move(text)) {}
+    std::string Text() { return GetNextToken(m_Rest, ','); }
+    uint16_t Word() { return TextToUShort(Text(), 10); }
+    int32_t Int() { return TextToInt(Text(), 10); }
+    const std::string& Rest() const { return m_Rest; }
+
+private:
+    std::string m_Rest;
+};
+
+std::unique_ptr<CVParameter> MakeNumeric(DataFields& fields, bool hasSets, FieldReader& in)
+{
+    fields.dataType = 0;
+    if (fields.hasEnumeratedValues) {
+        auto parameter = std::make_unique<CVParameter>(fields, hasSets, false, "", "");
+        parameter->SetEnumValuesFromLine(in.Rest());
+        return parameter;
+    }
+    const std::string minText = in.Text();
+    const std::string maxText = in.Text();
+    return std::make_unique<CVParameter>(fields, hasSets, false, minText, maxText);
+}
+
+std::unique_ptr<CSParameter> MakeText(DataFields& fields, bool hasSets)
+{
+    fields.dataType = 1;
+    fields.isSigned = false;
+    fields.scale = 1;
+    return std::make_unique<CSParameter>(fields, hasSets);
+}
+
+}  // namespace
+
+bool CParameterList::AddLine(bool motionControllerLayout, const std::string& versionFolderText,
+                             const std::string& numberText, const std::string& fieldsText)
+{
+    const std::optional<uint16_t> number = ParseItemNumber(numberText);
+    if (!number)
+        return false;
+
+    FieldReader in(fieldsText);
+    DataFields fields;
+    fields.number = *number;
+    fields.kindLetter = 'P';
+    std::unique_ptr<CParametro> parameter;
+
+    if (motionControllerLayout) {
+        in.Text();  // not used
+        fields.accessMode = in.Word();
+        fields.visible = in.Word();
+        fields.motorKind = in.Word();
+        fields.accessLevel = in.Word();
+        fields.affectsParameters = in.Word();
+        const bool hasSets = in.Int() != 0;
+        const int32_t itemClass = in.Int();
+        fields.hasEnumeratedValues = in.Word() != 0;
+        fields.driveKindMask = 1;
+        if (itemClass == 0) {
+            fields.isSigned = in.Int() != 0;
+            fields.length = in.Word();
+            fields.scale = in.Int();
+            parameter = MakeNumeric(fields, hasSets, in);
+        } else if (itemClass == 1) {
+            auto text = MakeText(fields, hasSets);
+            if (fields.hasEnumeratedValues)
+                text->SetListFromLine(in.Rest());
+            parameter = std::move(text);
+        }
+    } else {
+        if (TextToInt(versionFolderText, 10) >= 401) {
+            fields.visible = in.Word();
+            fields.idSercos = in.Text();
+            fields.accessMode = in.Word();
+        } else {
+            fields.visible = 1;
+            fields.accessMode = 1;
+        }
+        const uint16_t motorKind = in.Word();
+        fields.motorKind = motorKind;
+        fields.driveKindMask = motorKind == 0 ? 1 : motorKind == 1 ? 2 : 3;
+        fields.accessLevel = in.Word();
+        fields.affectsParameters = in.Word();
+        const bool hasSets = in.Int() != 0;
+        const int32_t kind = in.Int();
+        if (kind == 1 || kind == 3) {
+            fields.isIdnValue = kind == 3;
+            parameter = MakeText(fields, hasSets);
+        } else {
+            fields.isSigned = in.Int() != 0;
+            fields.length = in.Word();
+            fields.scale = in.Int();
+            fields.hasEnumeratedValues = in.Word() != 0;
+            parameter = MakeNumeric(fields, hasSets, in);
+        }
+    }
+    if (!parameter)
+        return false;
+    m_Items.push_back(std::move(parameter));
+    return true;
+}
+
+bool CParameterList::AddFromFields(const ItemRecord& record)
+{
+    const std::optional<uint16_t> number = ItemRecordNumber(record);
+    if (!number)
+        return false;
+
+    DataFields fields;
+    fields.number = *number;
+    // A V record lands here only when it is saved in the parameter table; it
+    // keeps its letter, so PV7 and PP7 stay two items.
+    fields.kindLetter = record.Mnemonic[1] == 'P' ? 'P' : 'V';
+    ItemRecordAccess(record, fields.accessLevel, fields.accessMode);
+    fields.motorKind = (record.Asinc == 1 && record.Sinc == 1) ? 2 : (record.Asinc == 1 && record.Sinc == 0) ? 1 : 0;
+    fields.driveKindMask = ItemRecordDriveKindMask(record);
+    fields.affectsParameters = static_cast<uint16_t>(record.AfectaParametros & 0x3);
+    fields.hasEnumeratedValues = record.EnumValidValues_Number > 0;
+    fields.visible = static_cast<uint16_t>(record.Vis & 0x1);
+    fields.length = ItemRecordLength(record);
+    fields.idSercos = record.IDSercos;
+    fields.idModbus = record.IDModbus;
+    fields.idCanopen = record.IDCanopen;
+    fields.name = record.Name;
+    fields.description = record.HelpText;
+    fields.units = record.Units;
+    const bool hasSets = record.Set != 0;
+
+    std::unique_ptr<CParametro> parameter;
+    switch (record.DataType) {
+    case 0: {
+        fields.dataType = 0;
+        fields.isSigned = record.Signed != 0;
+        fields.scale = ItemRecordScale(record);
+        auto numeric = std::make_unique<CVParameter>(fields, hasSets, record.SeGuardaEnPar != 0,
+                                                     Int64Text(record.MinValue),
+                                                     Int64Text(record.MaxValue));
+        if (fields.hasEnumeratedValues) {
+            numeric->SetEnumValues(record.ValidValues);
+            numeric->SetEnumTexts(record.ValueTexts);
+        }
+        parameter = std::move(numeric);
+        break;
+    }
+    case 1:
+    case 3: {
+        fields.dataType = 1;
+        fields.isIdnValue = record.DataType == 3;
+        auto text = std::make_unique<CSParameter>(fields, hasSets);
+        if (fields.hasEnumeratedValues) {
+            text->SetListValues(record.ValidValues);
+            text->SetListTexts(record.ValueTexts);
+        }
+        parameter = std::move(text);
+        break;
+    }
+    case 2:
+        fields.dataType = 2;
+        parameter = std::make_unique<CBParameter>(fields, hasSets, record.BitTexts);
+        break;
+    default:
+        return false;
+    }
+    m_Items.push_back(std::move(parameter));
+    return true;
+}
+
+void CParameterList::Append(std::unique_ptr<CParametro> parameter)
+{
+    if (parameter)
+        m_Items.push_back(std::move(parameter));
+}
+
+CParametro* CParameterList::FindByNumber(uint16_t number) const
+{
+    for (const auto& item : m_Items)
+        if (item->GetNumber() == number)
+            return item.get();
+    return nullptr;
+}
+
+CParametro* CParameterList::Find(char kindLetter, uint16_t number) const
+{
+    for (const auto& item : m_Items)
+        if (item->GetNumber() == number && item->GetKindLetter() == kindLetter)
+            return item.get();
+    return nullptr;
+}
+
+CParametro* CParameterList::FindNextByName(const std::string& text, bool afterItem, uint16_t afterNumber) const
+{
+    auto from = m_Items.begin();
+    if (afterItem) {
+        from = std::find_if(m_Items.begin(), m_Items.end(),
+                            [afterNumber](const auto& item) { return item->GetNumber() == afterNumber; });
+        if (from == m_Items.end())
+            return nullptr;
+        ++from;
+    }
+    const std::string wanted = win::Cp1252Upper(text);
+    for (auto it = from; it != m_Items.end(); ++it)
+        if (win::Cp1252Upper((*it)->GetName()).find(wanted) != std::string::npos)
+            return it->get();
+    return nullptr;
+}
+
+CParametro* CParameterList::GetAt(int index) const
+{
+    if (index < 0 || index >= GetSize())
+        return nullptr;
+    return m_Items[static_cast<size_t>(index)].get();
+}
+
+int CParameterList::GetCount(int motorKind, int accessLevel) const
+{
+    if (motorKind == 3)
+        return GetSize();
+    return static_cast<int>(std::count_if(m_Items.begin(), m_Items.end(), [&](const auto& item) {
+        return item->GetAccessLevel() <= accessLevel && item->IsForMotorKind(motorKind);
+    }));
+}
+
+int CParameterList::GetCountFor(int driveKind, int motorKind, int accessLevel) const
+{
+    return static_cast<int>(std::count_if(m_Items.begin(), m_Items.end(), [&](const auto& item) {
+        return item->GetAccessLevel() <= accessLevel && item->IsForMotorKind(motorKind) &&
+               item->IsForDriveKind(driveKind);
+    }));
+}
+
+void CParameterList::RemoveByNumber(uint16_t number)
+{
+    auto it = std::find_if(m_Items.begin(), m_Items.end(),
+                           [number](const auto& item) { return item->GetNumber() == number; });
+    if (it != m_Items.end())
+        m_Items.erase(it);
+}
+
+void CParameterList::RemoveAll()
+{
+    m_Items.clear();
+}
+
+void CParameterList::SetNumberOfSets(int count)
+{
+    for (const auto& item : m_Items)
+        item->SetNumberOfSets(count);
+}
+
+bool CParameterList::HasSetParameters() const
+{
+    return std::any_of(m_Items.begin(), m_Items.end(), [](const auto& item) { return item->HasSets(); });
+}
+
+void CParameterList::WriteTable(win::TextWriter& file, int motorKind, char groupLetter, bool annotated) const
+{
+    for (const auto& item : m_Items)
+        if (item->IsForMotorKind(motorKind))
+            item->WriteTableLines(file, groupLetter, annotated);
+}
+
+void CParameterList::WriteTableFor(win::TextWriter& file, int driveKind, int motorKind, char groupLetter,
+                                   bool annotated) const
+{
+    for (const auto& item : m_Items)
+        if (item->IsForMotorKind(motorKind) && item->IsForDriveKind(driveKind))
+            item->WriteTableLines(file, groupLetter, annotated);
+}

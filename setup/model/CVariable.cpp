@@ -1,0 +1,309 @@
+#include "setup/model/CVariable.h"
+
+#include "platform/win/numbers.h"
+#include "platform/win/text.h"
+#include "setup/model/Helpers.h"
+
+#include <algorithm>
+
+namespace {
+
+DataFields AsVariable(DataFields fields)
+{
+    if (fields.kindLetter == 0)
+        fields.kindLetter = 'V';
+    fields.isIdnValue = false;
+    return fields;
+}
+
+// The fields a kind's class fixes: data type, unsigned, scale 1, no units.
+DataFields Fixed(DataFields fields, uint16_t dataType)
+{
+    fields.dataType = dataType;
+    fields.isSigned = false;
+    fields.scale = 1;
+    fields.units.clear();
+    return fields;
+}
+
+size_t ListSize(int count)
+{
+    return static_cast<size_t>(std::clamp(count, 0, kMaxListedValues));
+}
+
+}  // namespace
+
+// ---- CVariable -------------------------------------------------------------
+
+CVariable::CVariable(const DataFields& fields) : CData(AsVariable(fields)) {}
+
+std::string CVariable::GetValueText(const std::string&, bool) const
+{
+    return std::string();
+}
+
+std::string CVariable::GetMinText() const
+{
+    return std::string();
+}
+
+std::string CVariable::GetMaxText() const
+{
+    return std::string();
+}
+
+std::string CVariable::GetRangeText(const std::string&) const
+{
+    return std::string();
+}
+
+std::string CVariable::GetExtraText() const
+{
+    return std::string();
+}
+
+bool CVariable::ValidateText(const std::string&) const
+{
+    return true;
+}
+
+void CVariable::SetListedTextsFromLine(const std::string&) {}
+
+void CVariable::SetListedTexts(const std::vector<std::string>&) {}
+
+// ---- CVVariable ------------------------------------------------------------
+
+CVVariable::CVVariable(const DataFields& fields, const std::string& minText, const std::string& maxText)
+    : CVariable([&] {
+          DataFields f = fields;
+          f.dataType = 0;
+          return f;
+      }())
+{
+    if (IsNoRangePair(minText, maxText)) {
+        SetNoRange(true);
+    } else {
+        m_Minimum = TextToRaw(minText, false);
+        m_Maximum = TextToRaw(maxText, false);
+    }
+}
+
+std::string CVVariable::GetValueText(const std::string& value, bool toDisplay) const
+{
+    return ValueToText(TextToRaw(value, !toDisplay), toDisplay);
+}
+
+std::string CVVariable::GetMinText() const
+{
+    return HasNoRange() ? std::string("NOSEN") : ValueToText(m_Minimum, false);
+}
+
+std::string CVVariable::GetMaxText() const
+{
+    return HasNoRange() ? std::string("NOSEN") : ValueToText(m_Maximum, false);
+}
+
+std::string CVVariable::GetRangeText(const std::string& axisKindText) const
+{
+    if (HasNoRange())
+        return "NOSEN";
+    return "[" + ValueToText(m_Minimum, true) + " -> " + ValueToText(m_Maximum, true) + "]  " +
+           GetUnitsText(axisKindText);
+}
+
+bool CVVariable::ValidateText(const std::string& text) const
+{
+    const std::optional<int64_t> value = TextToNumber(text, true);
+    if (!value)
+        return false;
+    // A minus sign must give a negative value on a signed variable.
+    const std::string trimmed = win::Trim(text);
+    if (IsSigned() && !trimmed.empty() && trimmed[0] == '-' && *value >= 0)
+        return false;
+
+    if (HasEnumeratedValues()) {
+        const auto raw = static_cast<uint32_t>(*value);
+        const bool listed = std::find(m_EnumValues.begin(), m_EnumValues.end(), raw) != m_EnumValues.end();
+        return listed || FitsLengthAndSign(*value);
+    }
+    if (*value < INT64_C(-2147483648) || *value > INT64_C(4294967295))
+        return false;
+    if (HasNoRange())
+        return FitsLengthAndSign(*value);
+    if (IsSigned())
+        return *value >= static_cast<int32_t>(m_Minimum) && *value <= static_cast<int32_t>(m_Maximum);
+    return *value >= static_cast<int64_t>(m_Minimum) && *value <= static_cast<int64_t>(m_Maximum);
+}
+
+std::string CVVariable::GetEnumValueText(int index) const
+{
+    if (index < 0 || index >= GetEnumCount())
+        return std::string();
+    return ValueToText(m_EnumValues[static_cast<size_t>(index)], false);
+}
+
+std::string CVVariable::GetEnumText(int index) const
+{
+    if (index < 0 || index >= GetEnumCount())
+        return std::string();
+    return m_EnumTexts[static_cast<size_t>(index)];
+}
+
+std::string CVVariable::GetEnumTextOfValue(const std::string& valueText) const
+{
+    const uint32_t raw = TextToRaw(valueText, false);
+    const auto it = std::find(m_EnumValues.begin(), m_EnumValues.end(), raw);
+    if (it == m_EnumValues.end())
+        return std::string();
+    return m_EnumTexts[static_cast<size_t>(it - m_EnumValues.begin())];
+}
+
+void CVVariable::SetEnumCount(int count)
+{
+    m_EnumValues.resize(ListSize(count), 0);
+    m_EnumTexts.resize(ListSize(count));
+}
+
+void CVVariable::SetEnumValue(int index, const std::string& valueText)
+{
+    if (index < 0 || index >= GetEnumCount())
+        return;
+    const uint32_t value = TextToRaw(valueText, false);
+    m_EnumValues[static_cast<size_t>(index)] = value;
+    if (index == 0)
+        m_Minimum = value;
+    if (index == GetEnumCount() - 1)
+        m_Maximum = value;
+}
+
+void CVVariable::SetEnumValuesFromLine(const std::string& fields)
+{
+    std::string rest = fields;
+    SetEnumCount(TextToInt(GetNextToken(rest, ','), 10));
+    for (int i = 0; i < GetEnumCount(); ++i)
+        SetEnumValue(i, GetNextToken(rest, ','));
+}
+
+void CVVariable::SetEnumValuesFromList(const std::vector<std::string>& values)
+{
+    SetEnumCount(static_cast<int>(std::min<size_t>(values.size(), kMaxListedValues)));
+    for (int i = 0; i < GetEnumCount(); ++i)
+        SetEnumValue(i, values[static_cast<size_t>(i)]);
+}
+
+void CVVariable::SetEnumTextsFromLine(const std::string& fields)
+{
+    std::string rest = fields;
+    for (auto& text : m_EnumTexts)
+        text = GetNextToken(rest, ',');
+}
+
+void CVVariable::SetEnumTextsFromList(const std::vector<std::string>& texts)
+{
+    const size_t n = std::min(texts.size(), m_EnumTexts.size());
+    std::copy_n(texts.begin(), n, m_EnumTexts.begin());
+}
+
+// ---- CSVariable ------------------------------------------------------------
+
+CSVariable::CSVariable(const DataFields& fields) : CVariable(Fixed(fields, 1)) {}
+
+std::string CSVariable::GetValueText(const std::string& value, bool) const
+{
+    return value;
+}
+
+std::string CSVariable::GetEnumValueText(int index) const
+{
+    if (index < 0 || index >= GetEnumCount())
+        return std::string();
+    return m_EnumValues[static_cast<size_t>(index)];
+}
+
+std::string CSVariable::GetEnumText(int index) const
+{
+    if (index < 0 || index >= GetEnumCount())
+        return std::string();
+    return m_EnumTexts[static_cast<size_t>(index)];
+}
+
+void CSVariable::SetEnumCount(int count)
+{
+    m_EnumValues.resize(ListSize(count));
+    m_EnumTexts.resize(ListSize(count));
+}
+
+void CSVariable::SetEnumValue(int index, const std::string& text)
+{
+    if (index >= 0 && index < GetEnumCount())
+        m_EnumValues[static_cast<size_t>(index)] = text;
+}
+
+void CSVariable::SetEnumValuesFromLine(const std::string& fields)
+{
+    std::string rest = fields;
+    SetEnumCount(TextToInt(GetNextToken(rest, ','), 10));
+    for (auto& value : m_EnumValues)
+        value = GetNextToken(rest, ',');
+}
+
+void CSVariable::SetEnumValuesFromList(const std::vector<std::string>& values)
+{
+    SetEnumCount(static_cast<int>(std::min<size_t>(values.size(), kMaxListedValues)));
+    std::copy_n(values.begin(), m_EnumValues.size(), m_EnumValues.begin());
+}
+
+void CSVariable::SetEnumTextsFromLine(const std::string& fields)
+{
+    std::string rest = fields;
+    for (auto& text : m_EnumTexts)
+        text = GetNextToken(rest, ',');
+}
+
+void CSVariable::SetEnumTextsFromList(const std::vector<std::string>& texts)
+{
+    const size_t n = std::min(texts.size(), m_EnumTexts.size());
+    std::copy_n(texts.begin(), n, m_EnumTexts.begin());
+}
+
+// ---- CBVariable ------------------------------------------------------------
+
+CBVariable::CBVariable(const DataFields& fields)
+    : CVariable([&] {
+          DataFields f = Fixed(fields, 2);
+          f.hasEnumeratedValues = false;
+          return f;
+      }())
+{
+}
+
+std::string CBVariable::GetValueText(const std::string& value, bool toDisplay) const
+{
+    if (toDisplay)
+        return NumberToBinaryText(value, GetBitWidth(), 10);
+    return ConvertNumberBase(value, 2, 10);
+}
+
+bool CBVariable::ValidateText(const std::string& text) const
+{
+    return IsBitFieldText(text, GetBitWidth());
+}
+
+// ---- CDVariable ------------------------------------------------------------
+
+CDVariable::CDVariable(const DataFields& fields, uint32_t firstNumber, uint32_t secondNumber)
+    : CVariable([&] {
+          DataFields f = Fixed(fields, 3);
+          f.length = 0;
+          f.hasEnumeratedValues = false;
+          return f;
+      }()),
+      m_FirstNumber(firstNumber),
+      m_SecondNumber(secondNumber)
+{
+}
+
+std::string CDVariable::GetValueText(const std::string& value, bool) const
+{
+    return value;
+}
