@@ -12,29 +12,16 @@
 
 #include "platform/win/paths.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 using testsupport::TempDir;
 
 namespace {
 
+using testsupport::RunUnprivileged;
+
 using namespace std::string_literals;
 
-// Runs body as an unprivileged user when the tests run as root, so that file
-// permissions really hold; returns the body's result.
-bool RunUnprivileged(const std::function<bool()>& body)
-{
-    if (::geteuid() != 0)
-        return body();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 const std::string kSettings =
     "; leading comment\r\n"

@@ -9,10 +9,13 @@
 #include <functional>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 using testsupport::TempDir;
 
 namespace {
+
+using testsupport::RunUnprivileged;
 
 struct LineCase {
     const char* name;
@@ -123,22 +126,6 @@ TEST(SaveFileSafely, ReplacesBytesExactlyAndKeepsMode)
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-// Runs body as an unprivileged user when the tests run as root, so that a
-// read-only folder really is read-only; returns the body's result.
-bool RunUnprivileged(const std::function<bool()>& body)
-{
-    if (::geteuid() != 0)
-        return body();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 TEST(SaveFileSafely, ReadOnlyFolderLeavesOldFileWhole)
 {

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 using testsupport::TempDir;
 
 namespace {
+
+using testsupport::RunUnprivileged;
 
 std::string Sections(const CIniFile& ini)
 {
@@ -269,22 +272,6 @@ TEST(CIniFileSet, ValuesReadBackInMemoryAndFromTheSavedFile)
     }
 }
 
-// Runs body as an unprivileged user when the tests run as root, so that a
-// read-only folder really is read-only; returns the body's result.
-bool RunUnprivileged(const std::function<bool()>& body)
-{
-    if (::geteuid() != 0)
-        return body();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-            ::_exit(2);
-        ::_exit(body() ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 const char kOld[] = "[USER]\r\nLanguage=ENGLISH ;kept\r\n";
 const char kChanged[] = "[USER]\r\nLanguage=SPANISH;kept\r\n";
