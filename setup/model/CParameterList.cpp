@@ -189,80 +189,12 @@ bool CParameterList::AddFromFields(const ItemRecord& record)
     return true;
 }
 
-void CParameterList::Append(std::unique_ptr<CParametro> parameter)
-{
-    if (parameter)
-        m_Items.push_back(std::move(parameter));
-}
-
-CParametro* CParameterList::FindByNumber(uint16_t number) const
-{
-    for (const auto& item : m_Items)
-        if (item->GetNumber() == number)
-            return item.get();
-    return nullptr;
-}
-
-CParametro* CParameterList::Find(char kindLetter, uint16_t number) const
-{
-    for (const auto& item : m_Items)
-        if (item->GetNumber() == number && item->GetKindLetter() == kindLetter)
-            return item.get();
-    return nullptr;
-}
-
-CParametro* CParameterList::FindNextByName(const std::string& text, bool afterItem, uint16_t afterNumber) const
-{
-    auto from = m_Items.begin();
-    if (afterItem) {
-        from = std::find_if(m_Items.begin(), m_Items.end(),
-                            [afterNumber](const auto& item) { return item->GetNumber() == afterNumber; });
-        if (from == m_Items.end())
-            return nullptr;
-        ++from;
-    }
-    const std::string wanted = win::Cp1252Upper(text);
-    for (auto it = from; it != m_Items.end(); ++it)
-        if (win::Cp1252Upper((*it)->GetName()).find(wanted) != std::string::npos)
-            return it->get();
-    return nullptr;
-}
-
-CParametro* CParameterList::GetAt(int index) const
-{
-    if (index < 0 || index >= GetSize())
-        return nullptr;
-    return m_Items[static_cast<size_t>(index)].get();
-}
-
-int CParameterList::GetCount(int motorKind, int accessLevel) const
-{
-    if (motorKind == 3)
-        return GetSize();
-    return static_cast<int>(std::count_if(m_Items.begin(), m_Items.end(), [&](const auto& item) {
-        return item->GetAccessLevel() <= accessLevel && item->IsForMotorKind(motorKind);
-    }));
-}
-
-int CParameterList::GetCountFor(int driveKind, int motorKind, int accessLevel) const
-{
-    return static_cast<int>(std::count_if(m_Items.begin(), m_Items.end(), [&](const auto& item) {
-        return item->GetAccessLevel() <= accessLevel && item->IsForMotorKind(motorKind) &&
-               item->IsForDriveKind(driveKind);
-    }));
-}
-
 void CParameterList::RemoveByNumber(uint16_t number)
 {
     auto it = std::find_if(m_Items.begin(), m_Items.end(),
                            [number](const auto& item) { return item->GetNumber() == number; });
     if (it != m_Items.end())
         m_Items.erase(it);
-}
-
-void CParameterList::RemoveAll()
-{
-    m_Items.clear();
 }
 
 void CParameterList::SetNumberOfSets(int count)

@@ -3,6 +3,7 @@
 // sets, with a value and a second value per set; and the ordered list of one
 // group's parameters with its two factories (items-file record, PAR.DSC line).
 #include "setup/model/CData.h"
+#include "setup/model/CDataList.h"
 
 #include <memory>
 #include <string>
@@ -82,12 +83,9 @@ private:
     bool m_SavedInParTable = false;
 };
 
-class CParameterList {
+class CParameterList : public CDataList<CParametro> {
 public:
     CParameterList() = default;
-    ~CParameterList() { RemoveAll(); }
-    CParameterList(const CParameterList&) = delete;
-    CParameterList& operator=(const CParameterList&) = delete;
 
     // Items-file factory; false when the record creates nothing (a DataType
     // outside 0-3, or a mnemonic whose number is not 0-65535).
@@ -97,32 +95,11 @@ public:
     // line creates nothing.
     bool AddLine(bool motionControllerLayout, const std::string& versionFolderText, const std::string& numberText,
                  const std::string& fields);
-    // Takes ownership; a null parameter is ignored.
-    void Append(std::unique_ptr<CParametro> parameter);
-
-    // The first parameter with that number, whatever its kind letter.
-    CParametro* FindByNumber(uint16_t number) const;
-    // The first parameter with that kind letter (P, or V for a variable saved
-    // in the parameter table) and number.
-    CParametro* Find(char kindLetter, uint16_t number) const;
-    // The next parameter whose upper-cased name contains the upper-cased
-    // text; with afterItem the search starts behind the first parameter
-    // numbered afterNumber (none: nothing is found).
-    CParametro* FindNextByName(const std::string& text, bool afterItem, uint16_t afterNumber) const;
-    CParametro* GetAt(int index) const;
-    int GetSize() const { return static_cast<int>(m_Items.size()); }
-    // motorKind 3: every parameter; else those with level <= accessLevel for the motor kind.
-    int GetCount(int motorKind, int accessLevel) const;
-    int GetCountFor(int driveKind, int motorKind, int accessLevel) const;
 
     void RemoveByNumber(uint16_t number);
-    void RemoveAll();
     void SetNumberOfSets(int count);
     bool HasSetParameters() const;
 
     void WriteTable(win::TextWriter& file, int motorKind, char groupLetter, bool annotated) const;
     void WriteTableFor(win::TextWriter& file, int driveKind, int motorKind, char groupLetter, bool annotated) const;
-
-private:
-    std::vector<std::unique_ptr<CParametro>> m_Items;
 };

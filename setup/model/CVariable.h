@@ -5,6 +5,7 @@
 // shown; CVariableList holds one group's variables with the VAR.DSC and
 // items-file factories.
 #include "setup/model/CData.h"
+#include "setup/model/CDataList.h"
 
 #include <cstdint>
 #include <memory>
@@ -145,12 +146,9 @@ private:
     uint32_t m_SecondNumber = 0;
 };
 
-class CVariableList {
+class CVariableList : public CDataList<CVariable> {
 public:
     CVariableList() = default;
-    ~CVariableList() { RemoveAll(); }
-    CVariableList(const CVariableList&) = delete;
-    CVariableList& operator=(const CVariableList&) = delete;
 
     // VAR.DSC factory: numberText is the mnemonic's digits, fields the rest
     // of the line after the mnemonic's comma, kindLetter the mnemonic's
@@ -160,18 +158,4 @@ public:
     // Items-file factory (the record's bit names are not used); false when
     // the record creates nothing.
     bool AddFromFields(const ItemRecord& record);
-    // Takes ownership; a null variable is ignored.
-    void Append(std::unique_ptr<CVariable> variable);
-
-    CVariable* FindByNumber(uint16_t number) const;
-    CVariable* Find(char kindLetter, uint16_t number) const;
-    CVariable* FindNextByName(const std::string& text, bool afterItem, uint16_t afterNumber) const;
-    CVariable* GetAt(int index) const;
-    int GetSize() const { return static_cast<int>(m_Items.size()); }
-    int GetCount(int motorKind, int accessLevel) const;
-    int GetCountFor(int driveKind, int motorKind, int accessLevel) const;
-    void RemoveAll();
-
-private:
-    std::vector<std::unique_ptr<CVariable>> m_Items;
 };
