@@ -1,0 +1,269 @@
+#include "setup/model/DescriptorLoader.h"
+
+#include "platform/win/numbers.h"
+#include "platform/win/paths.h"
+#include "platform/win/textfile.h"
+#include "setup/model/Helpers.h"
+#include "setup/model/NvDriveInfo.h"
+
+#include <atomic>
+
+namespace {
+
+std::atomic<ItemsFileReader*> g_ItemsFileReader{nullptr};
+
+// The first software version whose drives keep their own motor file, so the
+// shared catalogue is no longer read.
+constexpr int32_t kFirstVersionWithMotorFile = 601;
+
+// Letters and digits only, so a language setting cannot reach into a path.
+bool IsSafeExtension(const std::string& extension)
+{
+    for (size_t i = 1; i < extension.size(); ++i) {
+        const char c = extension[i];
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!letter && !(c >= '0' && c <= '9'))
+            return false;
+    }
+    return !extension.empty() && extension[0] == '.';
+}
+
+// The sequence of one load: each text file is read and, when it is one the
+// load needs, remembered when it cannot be.
+class LoadRun {
+public:
+    LoadRun(NvDriveInfo& drive, DescriptorFiles& files) : drive_(drive), files_(files) {}
+
+    void Text(const std::string& path, int kind, bool required)
+    {
+        if (!files_.LoadTextFile(drive_, path, kind) && required)
+            Missing(path);
+    }
+
+    void Fail(DescriptorLoadStatus status, const std::string& path, const std::string& detail)
+    {
+        if (result_.status != DescriptorLoadStatus::Loaded)
+            return;
+        result_.status = status;
+        result_.failedFile = path;
+        result_.detail = detail;
+    }
+
+    DescriptorLoadResult Result() { return result_; }
+
+private:
+    void Missing(const std::string& path)
+    {
+        result_.missingFiles.push_back(path);
+        Fail(DescriptorLoadStatus::FilesMissing, path, {});
+    }
+
+    NvDriveInfo& drive_;
+    DescriptorFiles& files_;
+    DescriptorLoadResult result_;
+};
+
+}  // namespace
+
+void ParseDescriptorLine(NvDriveInfo& drive, const std::string& line, int kind)
+{
+    if (line.find(';') != std::string::npos)
+        return;
+    const int commas = CountSeparators(line, ',');
+    if (commas == 0)
+        return;
+
+    switch (kind) {
+    case FileKindItemTexts:
+        if (commas == 1)
+            drive.m_Groups.SetGroupNameLine(line);
+        else
+            drive.m_Groups.SetItemTexts(line);
+        break;
+    case FileKindMotors:
+        drive.m_Motors.AddLine(line);
+        break;
+    case FileKindWarnings:
+        drive.m_WarningTexts.AddLine(line);
+        break;
+    case FileKindErrors:
+        if (commas == 3)
+            drive.m_ErrorGroups.AddGroupLine(line);
+        else
+            drive.m_ErrorGroups.AddEntryLine(line);
+        break;
+    case FileKindCommands:
+        drive.m_Commands.AddLine(line);
+        break;
+    case FileKindApplicationTexts:
+    case FileKindNone:
+        break;
+    case FileKindHardwareTexts:
+        drive.m_DriveTexts.AddLine(line);
+        break;
+    case FileKindToolFlags:
+        drive.SetToolFlags(true, line);
+        break;
+    default:
+        drive.m_Groups.AddItemLine(drive.m_IsMcFamily, drive.m_VersionFolder, line);
+        break;
+    }
+}
+
+bool LoadDescriptorTextFile(NvDriveInfo& drive, const std::string& path, int kind)
+{
+    win::TextReader reader;
+    if (!reader.Open(win::ResolvePath(path)))
+        return false;
+    std::string line;
+    while (reader.ReadLine(line))
+        ParseDescriptorLine(drive, line, kind);
+    return true;
+}
+
+std::string LanguageExtension(const std::string& language)
+{
+    return "." + language.substr(0, 3);
+}
+
+void RegisterItemsFileReader(ItemsFileReader* reader)
+{
+    g_ItemsFileReader.store(reader);
+}
+
+ItemsFileReader* GetItemsFileReader()
+{
+    return g_ItemsFileReader.load();
+}
+
+bool ProgramFolderFiles::Exists(const std::string& path)
+{
+    return FileExists(path);
+}
+
+bool ProgramFolderFiles::LoadTextFile(NvDriveInfo& drive, const std::string& path, int kind)
+{
+    return LoadDescriptorTextFile(drive, path, kind);
+}
+
+ItemsReadResult ProgramFolderFiles::ReadItemsFiles(NvDriveInfo& drive, const std::vector<std::string>& paths,
+                                                   const std::string& language)
+{
+    ItemsFileReader* reader = GetItemsFileReader();
+    if (reader == nullptr)
+        return {ItemsReadStatus::NoReader, 0, "no reader of Drive Items Definition Files"};
+    std::vector<std::string> resolved;
+    resolved.reserve(paths.size());
+    for (const std::string& path : paths)
+        resolved.push_back(win::ResolvePath(path));
+    return reader->ReadItemsFiles(drive, resolved, language);
+}
+
+int ProgramFolderFiles::ReadPlcErrorsFile(NvDriveInfo& drive, const std::string& path)
+{
+    return ::ReadPlcErrorsFile(win::ResolvePath(path), drive.m_PlcErrorTexts, drive.m_PlcErrorRanges);
+}
+
+std::string DescriptorLoadResult::Describe() const
+{
+    switch (status) {
+    case DescriptorLoadStatus::Loaded:
+        return {};
+    case DescriptorLoadStatus::UnsafeName:
+        return "The descriptor folder \"" + failedFile +
+               "\" is not a valid folder name. Choose the drive's version folder again.";
+    case DescriptorLoadStatus::ItemsFileFailed:
+        return "The items file " + failedFile + " could not be read" + (detail.empty() ? "" : ": " + detail) +
+               ". Check the drive's descriptor folder.";
+    case DescriptorLoadStatus::NoItemsReader:
+        return "The items file " + failedFile +
+               " cannot be read by this program. Choose a descriptor folder with PAR and VAR files.";
+    case DescriptorLoadStatus::FilesMissing: {
+        std::string text = "These descriptor files could not be read:\n";
+        for (const std::string& file : missingFiles)
+            text += file + "\n";
+        return text + "Copy the drive's descriptor folder into DESCRIP again.";
+    }
+    }
+    return {};
+}
+
+DescriptorLoadResult LoadDriveDescriptor(NvDriveInfo& drive, const std::string& language, DescriptorFiles& files)
+{
+    const std::string extension = LanguageExtension(language);
+    const std::string folder = "DESCRIP\\" + drive.m_VersionFolder + "\\";
+    const bool mc = drive.m_IsMcFamily;
+    const bool supply = drive.m_Family == FamilyZAL || drive.m_Family == FamilyUJZAL || drive.m_Family == FamilyGRU;
+
+    drive.ClearItems();
+    drive.m_Motors.RemoveAll();
+    drive.m_PlcErrorTexts.clear();
+    drive.m_PlcErrorRanges.clear();
+    drive.SetToolFlags(false, {});
+
+    LoadRun run(drive, files);
+    if (!IsSafeFolderName(drive.m_VersionFolder)) {
+        run.Fail(DescriptorLoadStatus::UnsafeName, drive.m_VersionFolder, {});
+        return run.Result();
+    }
+    if (!IsSafeExtension(extension)) {
+        run.Fail(DescriptorLoadStatus::UnsafeName, language, {});
+        return run.Result();
+    }
+
+    if (!mc)
+        run.Text(folder + "TOOLS.DSC", FileKindToolFlags, false);
+
+    const std::string itemsFile = folder + "descriptor.cfg";
+    if (files.Exists(itemsFile)) {
+        std::vector<std::string> paths{itemsFile};
+        const std::string overlay = folder + "descriptorEx.cfg";
+        if (files.Exists(overlay))
+            paths.push_back(overlay);
+        const ItemsReadResult read = files.ReadItemsFiles(drive, paths, language);
+        const size_t bad = read.badFile > 0 && static_cast<size_t>(read.badFile) < paths.size()
+                               ? static_cast<size_t>(read.badFile)
+                               : 0;
+        if (read.status == ItemsReadStatus::NoReader)
+            run.Fail(DescriptorLoadStatus::NoItemsReader, paths[bad], read.detail);
+        else if (read.status == ItemsReadStatus::Failed)
+            run.Fail(DescriptorLoadStatus::ItemsFileFailed, paths[bad], read.detail);
+    } else {
+        run.Text(folder + "PAR.DSC", FileKindItemDefinitions, true);
+        run.Text(folder + "PAR" + extension, FileKindItemTexts, true);
+        run.Text(folder + "VAR.DSC", FileKindItemDefinitions, true);
+        run.Text(folder + "VAR" + extension, FileKindItemTexts, true);
+        run.Text(folder + "COMMAND" + extension, FileKindCommands, true);
+    }
+
+    run.Text(folder + "ERROR" + extension, FileKindErrors, true);
+    files.ReadPlcErrorsFile(drive, folder + "ERRORPLCINFO" + extension);
+
+    if (mc) {
+        run.Text(folder + "MOTOR.DSC", FileKindMotors, true);
+    } else {
+        run.Text(folder + "WARNING" + extension, FileKindWarnings, true);
+        run.Text(folder + "HARD" + extension, FileKindHardwareTexts, !supply);
+        if (VersionToNumber(drive.m_SoftwareVersion) < kFirstVersionWithMotorFile)
+            run.Text("DESCRIP\\MOTOR.DSC", FileKindMotors, !supply);
+    }
+    return run.Result();
+}
+
+SymbolFileChoice ChooseFirmwareSymbolFile(int family, bool asynchronousMotor, bool ap2Set)
+{
+    if (family == FamilyZAL || family == FamilyUJZAL)
+        return {"zal.qtl", ""};
+    if (family == FamilyGRU)
+        return {"gru.qtl", ""};
+    if (!asynchronousMotor)
+        return {"s.p", "S.def"};
+    return {ap2Set ? "as.p" : "a.p", "A.def"};
+}
+
+std::string BootSymbolFileName(const std::string& versionFolder)
+{
+    if (versionFolder.empty() || versionFolder[0] < '0' || versionFolder[0] > '9')
+        return {};
+    return "kdrv" + win::FormatUnsigned(win::LeadingUnsigned(versionFolder) / 100) + "C.qtl";
+}
