@@ -1,0 +1,48 @@
+#pragma once
+// Times of the drive link, scaled to the baud rate. Every wait of the
+// library is one of these, so a slow line gets longer waits and no wait is
+// unbounded.
+#include <cstddef>
+#include <cstdint>
+
+namespace vcom {
+
+// Bit times counted for one byte on the line: start, 8 data and stop bits,
+// plus one bit of slack for a parity bit or a second stop bit.
+inline constexpr uint32_t kBitsPerByte = 11;
+// Time a drive may take to start its answer, including the latency of a USB
+// adapter in both directions.
+inline constexpr uint32_t kTurnaroundMs = 100;
+// Shortest inter-frame gap, also on fast lines (timer granularity).
+inline constexpr uint32_t kMinimumGapMs = 2;
+// Sends of one request: the first and two retries.
+inline constexpr int kAttempts = 3;
+// Fixed part of a write's bound, beyond twice the line time.
+inline constexpr uint32_t kWriteSlackMs = 1000;
+
+// Line time of n bytes at the rate, rounded up; 0 baud counts as 1.
+uint32_t LineTimeMs(size_t bytes, uint32_t baud);
+
+// The two limits of one answer, counted from the moment the request left the
+// port: the first byte must come within firstByteMs, the whole answer within
+// completeMs.
+struct AnswerTimeouts {
+    uint32_t firstByteMs = 0;
+    uint32_t completeMs = 0;
+};
+// requestBytes: the request frame just sent; longestAnswerBytes: the longest
+// frame the answer can be.
+AnswerTimeouts AnswerTimeoutsFor(size_t requestBytes, size_t longestAnswerBytes, uint32_t baud);
+
+// Silence between frames: 3.5 byte times, at least kMinimumGapMs.
+uint32_t InterFrameGapMs(uint32_t baud);
+
+// How long a drive keeps its last answer for a repeat of the request: the
+// master's kAttempts of the longest exchange, each with its gap. A request
+// equal to the last one that comes later is a new request.
+uint32_t RepeatWindowMs(size_t longestFrameBytes, uint32_t baud);
+
+// Bound of writing n bytes: twice their line time plus kWriteSlackMs.
+uint32_t WriteTimeoutMs(size_t bytes, uint32_t baud);
+
+}  // namespace vcom
