@@ -1,0 +1,278 @@
+#include "setup/boot/engine/BootLink.h"
+
+#include "platform/pln/PLN.h"
+#include "platform/win/numbers.h"
+#include "setup/boot/engine/BootTexts.h"
+
+#include <algorithm>
+#include <chrono>
+
+using namespace boot;
+
+namespace {
+
+// Long waits are made of slices this long, so a stop request is seen soon.
+constexpr uint32_t kWaitSliceMs = 100;
+// Detail of a framed message the engine refused to send (ours).
+constexpr uint32_t kDetailBadFrame = 206;
+
+// True (and the flag set) when the run already ended with a fatal report.
+bool Dead(BootEngine_st& engine, int* error) {
+    if (!engine.fatal)
+        return false;
+    if (error != nullptr)
+        *error = 1;
+    return true;
+}
+
+// True after the fatal report of a stop the user asked for.
+bool Stopped(BootEngine_st& engine, int* error) {
+    if (engine.report == nullptr || !engine.report->StopRequested())
+        return false;
+    BootFatal(engine, kMessageStopped, engine.lineNumber, 0, 0, {}, error);
+    return true;
+}
+
+void LinkFatal(BootEngine_st& engine, int messageId, int* error) {
+    BootFatal(engine, messageId, engine.lineNumber, 0, 0, {}, error);
+}
+
+std::string Hex(uint32_t value) { return win::FormatHex(value); }
+
+}  // namespace
+
+int BootPortOpen(BootEngine_st& engine, int port) {
+    if (PLN_IsPortOpen(port))
+        return kPortAlreadyOpen;
+    pln::PortSettings settings;
+    settings.baudRate = engine.baudHundreds * 100;
+    settings.dataBits = 8;
+    settings.stopBits = 1;
+    settings.parity = 0;
+    return PLN_OpenPort(port, &settings) ? kPortOpened : kPortOpenFailed;
+}
+
+void BootOpenSerial(BootEngine_st& engine, int* error) {
+    if (Dead(engine, error))
+        return;
+    int result = BootPortOpen(engine, engine.port);
+    if (result == kPortOpened)
+        return;
+    std::string text = "\r\n\t" + GetBootText(engine, result == kPortAlreadyOpen ? 12 : 15);
+    if (result == kPortOpenFailed) {
+        std::string reason = PLN_GetLastErrorText(engine.port);
+        if (!reason.empty())
+            text += "\r\n\t" + reason;
+    }
+    BootPrint(engine, text, kPrintErrorBox);
+    if (error != nullptr)
+        *error = 1;
+}
+
+void BootPortClose(BootEngine_st& /*engine*/, int port) { PLN_ClosePort(port); }
+
+int BootWriteChar(BootEngine_st& engine, uint8_t byte, int hex) {
+    if (engine.fatal)
+        return 0;
+    int result = PLN_WriteOneChar(engine.port, byte);
+    if (hex)
+        BootLogHex(engine, &byte, 1);
+    else
+        BootLog(engine, std::string_view(reinterpret_cast<const char*>(&byte), 1));
+    return result;
+}
+
+void BootSendRaw(BootEngine_st& engine, const uint8_t* bytes, int count, int hex, int* error) {
+    if (Dead(engine, error) || Stopped(engine, error))
+        return;
+    if (count < 0 || (count > 0 && bytes == nullptr)) {
+        BootFatal(engine, 23, engine.lineNumber, 0, kDetailBadFrame, {}, error);
+        return;
+    }
+    if (PLN_SendMsg(engine.port, bytes, count) != pln::kDone) {
+        LinkFatal(engine, 23, error);
+        return;
+    }
+    if (hex)
+        BootLogHex(engine, bytes, static_cast<size_t>(count));
+    else
+        BootLog(engine, std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count)));
+}
+
+int BootWaitChar(BootEngine_st& engine, uint32_t waitMs, int* error) {
+    if (Dead(engine, error))
+        return kLinkDead;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
+    int result = pln::kTimedOut;
+    for (;;) {
+        if (Stopped(engine, error))
+            return kLinkDead;
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        uint32_t remaining = left > 0 ? static_cast<uint32_t>(left) : 0;
+        uint32_t slice = std::min(remaining, kWaitSliceMs);
+        result = PLN_WaitOneChar(engine.port, slice);
+        if (result == pln::kDone)
+            return 0;
+        bool timedOut = result == pln::kTimedOut || result == kLinkTimedOut;
+        if (!timedOut || remaining <= slice)
+            break;
+    }
+    if (result == pln::kTimedOut || result == kLinkTimedOut) {
+        BootDebugPrint(engine, "Error de Time Out. Sigo adelante", kPrintInfo);
+        if (!engine.timeoutTolerance)
+            LinkFatal(engine, 24, error);
+        return kLinkTimedOut;
+    }
+    if (result == pln::kNotOpen || result == 2)
+        LinkFatal(engine, 20, error);
+    else if (result == pln::kLineFailed)
+        LinkFatal(engine, 21, error);
+    else
+        LinkFatal(engine, 25, error);
+    return result;
+}
+
+int BootReadChar(BootEngine_st& engine, uint8_t* byte, uint32_t waitMs, int* error) {
+    uint8_t scratch = 0;
+    if (byte == nullptr)
+        byte = &scratch;
+    *byte = 0;
+    if (Dead(engine, error))
+        return kLinkDead;
+    int result = BootWaitChar(engine, waitMs, error);
+    if (result != 0) {
+        BootLog(engine, "\n\xA1\xA1\xA1\xA1" "Error de recepcion" + win::FormatUnsigned(static_cast<uint32_t>(result)) +
+                            "\n ");
+        return result;
+    }
+    uint8_t received = 0;
+    result = PLN_ReadOneChar(engine.port, &received);
+    BootLog(engine, "\nrecibido 0x" + Hex(received) + "\n");
+    if (result == pln::kDone) {
+        *byte = received;
+        BootLog(engine, engine.hexDump ? Hex(received) + " " : "\nRec " + Hex(received) + "\n");
+        return 0;
+    }
+    int messageId = 28;
+    if (result == pln::kNotOpen || result == 2)
+        messageId = 20;
+    else if (result == pln::kLineFailed)
+        messageId = 21;
+    else if (result == 7)
+        messageId = 26;
+    else if (result == 10)
+        messageId = 27;
+    LinkFatal(engine, messageId, error);
+    return result;
+}
+
+void BootSendMessage(BootEngine_st& engine, std::span<const uint8_t> message, int* error) {
+    if (Dead(engine, error))
+        return;
+    int count = 0;
+    if (!message.empty()) {
+        uint8_t header = message[0];
+        if (header == 0x1A)
+            count = message.size() >= 2 ? static_cast<int8_t>(message[1]) + 2 : 0;
+        else
+            count = header >> 4;
+    }
+    if (count < 1 || static_cast<size_t>(count) > message.size()) {
+        BootFatal(engine, 23, engine.lineNumber, 0, kDetailBadFrame, {}, error);
+        return;
+    }
+    BootLog(engine, "\nMsg Env :");
+    BootSendRaw(engine, message.data(), count, kLogHex, error);
+}
+
+int BootReceiveMessage(BootEngine_st& engine, uint32_t firstWaitMs, int* error) {
+    engine.messageLength = 0;
+    if (Dead(engine, error))
+        return kLinkDead;
+    uint8_t byte = 0;
+    int result = BootReadChar(engine, &byte, firstWaitMs, error);
+    if (result != 0)
+        return result;
+    const uint8_t header = byte;
+    engine.message[0] = header;
+    engine.messageLength = 1;
+
+    int toCome = 0;
+    size_t position = 1;
+    if (header == 0x1A) {
+        result = BootReadChar(engine, &byte, firstWaitMs, error);
+        if (result != 0)
+            return result;
+        engine.message[1] = byte;
+        engine.messageLength = 2;
+        position = 2;
+        int length = static_cast<int8_t>(byte);  // the whole message, at most 127
+        toCome = length >= 2 ? length - 2 : 0;
+    } else {
+        int length = static_cast<int8_t>(header) >> 4;  // negative for 0x80 and above
+        toCome = length >= 1 ? length - 1 : 0;
+        if ((header & 0x0F) == 0x0F && toCome > 0)
+            position = 0;  // the command identifier takes the header's place
+    }
+    BootLog(engine, "Recibiendo msg 0x" + Hex(header) + " de " + win::FormatUnsigned(static_cast<uint32_t>(toCome)) +
+                        " bytes\n");
+    for (int i = 0; i < toCome; ++i) {
+        result = BootReadChar(engine, &byte, engine.timeUnitMs, error);
+        if (result != 0)
+            return result;
+        engine.message[position++] = byte;
+        engine.messageLength = position;
+    }
+    return 0;
+}
+
+int BootRecapture(BootEngine_st& engine, int* error) {
+    int localError = 0;
+    if (error == nullptr)
+        error = &localError;
+    if (Dead(engine, error))
+        return 1;
+    BootDebugPrint(engine, "Intentando recapturar al kdrv", kPrintInfo);
+    uint8_t flush[kRecaptureFlushBytes];
+    std::fill(std::begin(flush), std::end(flush), uint8_t{0x01});
+    for (int i = 0; i < kRecaptureFlushCount; ++i) {
+        BootSendRaw(engine, flush, kRecaptureFlushBytes, kLogHex, error);
+        if (engine.fatal)
+            return 1;
+    }
+    const bool tolerance = engine.timeoutTolerance;
+    engine.timeoutTolerance = true;
+    static constexpr uint8_t kCapture[] = {0x2F, 0xA0};
+    int tries = 0;
+    bool captured = false;
+    for (int commands = 0; commands < kRecaptureMaxCommands && !engine.fatal; ++commands) {
+        BootSendMessage(engine, kCapture, error);
+        if (engine.fatal)
+            break;
+        int result = BootReceiveMessage(engine, engine.timeUnitMs, error);
+        if (engine.fatal)
+            break;
+        if (result == kLinkTimedOut) {
+            if (tries++ < kRecaptureTries)
+                continue;
+            break;
+        }
+        if (tries >= kRecaptureTries)
+            break;
+        BootDebugPrint(engine, "he recibido " + win::FormatInt(engine.message[0]) + "\r\n", kPrintInfo);
+        if (engine.message[0] == 0xA1) {
+            captured = true;
+            break;
+        }
+        tries = 0;
+    }
+    engine.timeoutTolerance = tolerance;
+    if (captured) {
+        BootDebugPrint(engine, "Kdrv capturado", kPrintInfo);
+        *error = 0;
+        return 0;
+    }
+    *error = 1;
+    return 1;
+}

@@ -1,0 +1,134 @@
+#pragma once
+// Moves the image's main flash region (0x3321) into the drive: plans the
+// 64 KiB segments it uses, requests each segment, sends its blocks line by
+// line as binary Intel-HEX records (one acknowledgement per line, a
+// recapture when a line gets no answer), closes the segment and has the
+// loader burn the segments in pairs. Then the checksum request, the windowed
+// regions (WindowedTransfer.h) and the closing 0x16.
+//
+// The line sender also serves the module download (FlashMaintenance.h).
+#include "setup/boot/engine/BootState.h"
+#include "setup/boot/engine/HexImage.h"
+
+#include <array>
+#include <initializer_list>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct BootProgRequest_st;  // ProgramSequence.h
+
+namespace boot {
+
+inline constexpr int kPlannedSegments = 16;
+inline constexpr uint32_t kSegmentBytes = 0x10000;
+
+struct SegmentPlanEntry {
+    int first = -1;   // a pair {s, s + 1, -1}, s even (swapped when it holds segment 0)
+    int second = -1;
+    int single = -1;  // a single {-1, -1, s}
+    bool operator==(const SegmentPlanEntry&) const = default;
+};
+
+// Results of BootSendHexLine (the reader codes 10, 11 and 20 of HexImage.h
+// come back as they are).
+inline constexpr int kLineAccepted = 0;
+inline constexpr int kLineWrongAnswer = 12;
+inline constexpr int kLineChecksum = 17;
+inline constexpr int kLineBadHeader = 19;
+inline constexpr int kLineNoColon = 21;
+inline constexpr int kLineRecaptured = 25;
+inline constexpr int kLineRecaptureFailed = 24;  // the failed flag is set too
+inline constexpr int kLineEndOfFile = 29;
+
+// Retry bounds.
+inline constexpr int kLineTries = 7;
+inline constexpr int kSegmentRequestTries = 4;
+// Messages passed over while waiting for a burn start, per segment.
+inline constexpr int kBurnStartWaits = 8;
+
+// Text group of the engine's progress texts.
+inline constexpr int kBootTextGroup = 28;
+
+// Detail numbers of the fatal reports this program adds.
+inline constexpr uint32_t kDetailBurnStartMissing = 215;
+inline constexpr uint32_t kDetailNothingToProgram = 216;
+inline constexpr uint32_t kDetailWindowedOverlap = 217;
+inline constexpr uint32_t kDetailWindowedFailed = 220;  // + the transfer's negative result's magnitude
+
+// The six bytes that close a segment. Not a valid record on purpose: the
+// loader takes them as the end-of-segment mark.
+inline constexpr std::array<uint8_t, 6> kEndOfSegmentRecord = {0x3A, 0x00, 0x00, 0x00, 0x01, 0xAD};
+
+// --- helpers the transfer steps share ---------------------------------------
+
+// Text `index` of group 28, "" without a report.
+std::string BootGroupText(BootEngine_st& engine, int index);
+// Sends a framed message of these bytes.
+void BootSendBytes(BootEngine_st& engine, std::initializer_list<uint8_t> bytes, int* failed);
+// Receives one message; its header, or -1 when the link failed (reported)
+// or a tolerated time-out ended the wait.
+int BootReceiveHeader(BootEngine_st& engine, uint32_t waitMs, int* failed);
+// Byte i of the last received message, 0 when the message was shorter.
+uint8_t BootMessageByte(const BootEngine_st& engine, size_t i);
+// Little-endian 16/32-bit value at byte i of the last message (missing bytes read 0).
+uint32_t BootMessageWord(const BootEngine_st& engine, size_t i, int bytes);
+// Appends a value least significant byte first.
+void AppendLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes);
+// The line progress of the transfer: text 51 of group 28 and "n/total" with
+// the engine's line number n; a bar step (and *step + 1) when
+// n * 100 > total * step, else the text only. Line 1 sets *step to 1 first
+// unless `continued` (the windowed regions carry the step on).
+void BootLineProgress(BootEngine_st& engine, int* step, bool continued = false);
+
+}  // namespace boot
+
+struct SegmentPlan_st {
+    int count = 0;
+    std::array<boot::SegmentPlanEntry, boot::kPlannedSegments> entries{};
+};
+
+namespace boot {
+
+// The plan for the blocks of region 0x3321 inside the flash range
+// [flashStart, flashEnd): pairs first, then singles, the entry holding
+// segment 0 last. *used, when given, receives the used segments as digits
+// ('0' + s) as the debug trace shows them.
+SegmentPlan_st PlanSegments(const std::vector<HexBlock_st>& blocks, uint32_t flashStart, uint32_t flashEnd,
+                            std::string* used = nullptr);
+
+// The segments that blocks of region 0x3321 use inside the flash range.
+std::array<bool, kPlannedSegments> UsedSegments(const std::vector<HexBlock_st>& blocks, uint32_t flashStart,
+                                               uint32_t flashEnd);
+// Address ranges of the image that a run would not program: blocks that lie
+// in no segment the plan sends (outside every flash region, outside the
+// drive's flash range, above segment 15). Windowed regions and the stamp's
+// block do not count.
+std::vector<std::pair<uint32_t, uint32_t>> UnprogrammedRanges(const std::vector<HexBlock_st>& blocks,
+                                                              uint32_t flashStart, uint32_t flashEnd);
+
+}  // namespace boot
+
+// The whole transfer over the engine's image model. Returns 0; a failure
+// sets *failed after its report.
+int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int* failed);
+// PlanSegments over the engine's blocks and flash range, with the debug trace.
+void BootPlanSegments(BootEngine_st& engine, SegmentPlan_st* out);
+// Sends the blocks of one segment and closes it; the line transfer's result
+// (0 when the segment was closed). Every failure has been reported.
+int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, int* failed);
+// Sends one block's records, from its extended-address record (or its own
+// first record when its file had none before it) to its last record. 0, or
+// the failing line's result with the record filled for the caller's report.
+int BootSendBlockLines(BootEngine_st& engine, const boot::HexBlock_st& block, BootError_st* record, int* failed);
+// Reads one record at the file's position, sends it in binary and awaits its
+// acknowledgement (T/2; a time-out recaptures the boot program). A line
+// result; *characters grows by the characters read.
+int BootSendHexLine(BootEngine_st& engine, int fileIndex, BootError_st* record, uint32_t* characters, int* failed);
+// Sends the end-of-segment record and takes one answer (not examined).
+void BootEndSegment(BootEngine_st& engine, int* failed);
+// The burn dialogue for up to three segments of the burn list (0xFF: none;
+// a burnt segment is marked 0xFE).
+void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgRequest_st* request, int* failed);

@@ -1,0 +1,79 @@
+#pragma once
+// The simulated boot program on a pseudo-terminal: the slave side is the
+// serial port the engine opens, a thread of its own plays the drive on the
+// master side.
+//
+// Pacing (when asked) puts real line times on the exchange: the PC's bytes
+// take 10 bit times each to arrive (the peer answers only after the last one
+// is in) and every answer byte 10 bit times to go, the two directions
+// independent as on a full-duplex line.
+//
+// Start and Stop belong to the thread that owns the server; every other call
+// is thread-safe. The peer's state is updated before its answer is written,
+// so once the engine has read an answer, the log shows the exchange.
+#include "platform/serial/PtyPair.h"
+#include "sim/boot/BootPeer.h"
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace bootsim {
+
+class BootPeerServer {
+public:
+    BootPeerServer() = default;
+    ~BootPeerServer();
+    BootPeerServer(const BootPeerServer&) = delete;
+    BootPeerServer& operator=(const BootPeerServer&) = delete;
+
+    // Opens the pseudo-terminal and starts serving a fresh peer. A running
+    // server is stopped first.
+    serial::SerialError Start(const BootPeerConfig& config = {});
+    // Stops serving and closes the pseudo-terminal; safe to repeat.
+    void Stop();
+    bool Running() const { return thread_.joinable(); }
+
+    // The slave side's path, for the engine's port map.
+    const std::string& PortPath() const { return pty_.SlavePath(); }
+    // Writes "Config/ports.ini" of a program folder so that the port number
+    // names this server's port; false when the file cannot be written.
+    bool WritePortMap(const std::string& programFolder, int portNumber) const;
+
+    // 0: answer as fast as the pseudo-terminal goes.
+    void SetPaceBaud(uint32_t baud) { paceBaud_ = baud; }
+    bool Inject(const FaultRule& rule);
+    void ClearFaults();
+    // A power cycle of the drive (see BootPeer::Reset).
+    void Reset();
+
+    // Runs f on the peer under the lock (to load flash, read the log, ...).
+    void With(const std::function<void(BootPeer&)>& f);
+    // A copy of the peer as it stands.
+    BootPeer Snapshot() const;
+
+    bool LinkDropped() const { return dropped_; }
+    uint64_t BytesReceived() const { return received_; }
+    uint64_t BytesSent() const { return sent_; }
+    // The line time of every byte exchanged so far at a baud rate, in
+    // seconds: what a stop-and-wait exchange cannot go below.
+    double LineSeconds(uint32_t baud) const;
+
+private:
+    void Serve();
+
+    serial::PtyPair pty_;
+    std::thread thread_;
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> dropped_{false};
+    std::atomic<uint32_t> paceBaud_{0};
+    std::atomic<uint64_t> received_{0};
+    std::atomic<uint64_t> sent_{0};
+    mutable std::mutex mutex_;
+    BootPeer peer_;
+};
+
+}  // namespace bootsim
