@@ -16,18 +16,6 @@ std::atomic<ItemsFileReader*> g_ItemsFileReader{nullptr};
 // shared catalogue is no longer read.
 constexpr int32_t kFirstVersionWithMotorFile = 601;
 
-// Letters and digits only, so a language setting cannot reach into a path.
-bool IsSafeExtension(const std::string& extension)
-{
-    for (size_t i = 1; i < extension.size(); ++i) {
-        const char c = extension[i];
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!letter && !(c >= '0' && c <= '9'))
-            return false;
-    }
-    return !extension.empty() && extension[0] == '.';
-}
-
 // The sequence of one load: each text file is read and, when it is one the
 // load needs, remembered when it cannot be.
 class LoadRun {
@@ -188,12 +176,56 @@ std::string DescriptorLoadResult::Describe() const
     return {};
 }
 
+bool IsSafeLanguageExtension(const std::string& extension)
+{
+    for (size_t i = 1; i < extension.size(); ++i) {
+        const char c = extension[i];
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        if (!letter && !(c >= '0' && c <= '9'))
+            return false;
+    }
+    return !extension.empty() && extension[0] == '.';
+}
+
+std::vector<DescriptorFileStep> DescriptorFilePlan(const NvDriveInfo& drive, const std::string& versionFolder,
+                                                   const std::string& extension, bool itemsRoute)
+{
+    using Action = DescriptorFileStep::Action;
+    const std::string folder = "DESCRIP\\" + versionFolder + "\\";
+    const bool mc = drive.m_IsMcFamily;
+    const bool supply = drive.m_Family == FamilyZAL || drive.m_Family == FamilyUJZAL || drive.m_Family == FamilyGRU;
+    std::vector<DescriptorFileStep> plan;
+    auto text = [&](const std::string& path, int kind, bool required) {
+        plan.push_back({Action::TextFile, path, kind, required});
+    };
+
+    if (!mc)
+        text(folder + "TOOLS.DSC", FileKindToolFlags, false);
+    if (itemsRoute) {
+        plan.push_back({Action::ItemsFiles, folder + "descriptor.cfg", FileKindNone, true});
+    } else {
+        text(folder + "PAR.DSC", FileKindItemDefinitions, true);
+        text(folder + "PAR" + extension, FileKindItemTexts, true);
+        text(folder + "VAR.DSC", FileKindItemDefinitions, true);
+        text(folder + "VAR" + extension, FileKindItemTexts, true);
+        text(folder + "COMMAND" + extension, FileKindCommands, true);
+    }
+    text(folder + "ERROR" + extension, FileKindErrors, true);
+    plan.push_back({Action::PlcErrors, folder + "ERRORPLCINFO" + extension, FileKindNone, false});
+    if (mc) {
+        text(folder + "MOTOR.DSC", FileKindMotors, true);
+    } else {
+        text(folder + "WARNING" + extension, FileKindWarnings, true);
+        text(folder + "HARD" + extension, FileKindHardwareTexts, !supply);
+        if (VersionToNumber(drive.m_SoftwareVersion) < kFirstVersionWithMotorFile)
+            text("DESCRIP\\MOTOR.DSC", FileKindMotors, !supply);
+    }
+    return plan;
+}
+
 DescriptorLoadResult LoadDriveDescriptor(NvDriveInfo& drive, const std::string& language, DescriptorFiles& files)
 {
     const std::string extension = LanguageExtension(language);
-    const std::string folder = "DESCRIP\\" + drive.m_VersionFolder + "\\";
-    const bool mc = drive.m_IsMcFamily;
-    const bool supply = drive.m_Family == FamilyZAL || drive.m_Family == FamilyUJZAL || drive.m_Family == FamilyGRU;
 
     drive.ClearItems();
     drive.m_Motors.RemoveAll();
@@ -206,46 +238,37 @@ DescriptorLoadResult LoadDriveDescriptor(NvDriveInfo& drive, const std::string& 
         run.Fail(DescriptorLoadStatus::UnsafeName, drive.m_VersionFolder, {});
         return run.Result();
     }
-    if (!IsSafeExtension(extension)) {
+    if (!IsSafeLanguageExtension(extension)) {
         run.Fail(DescriptorLoadStatus::UnsafeName, language, {});
         return run.Result();
     }
 
-    if (!mc)
-        run.Text(folder + "TOOLS.DSC", FileKindToolFlags, false);
-
-    const std::string itemsFile = folder + "descriptor.cfg";
-    if (files.Exists(itemsFile)) {
-        std::vector<std::string> paths{itemsFile};
-        const std::string overlay = folder + "descriptorEx.cfg";
-        if (files.Exists(overlay))
-            paths.push_back(overlay);
-        const ItemsReadResult read = files.ReadItemsFiles(drive, paths, language);
-        const size_t bad = read.badFile > 0 && static_cast<size_t>(read.badFile) < paths.size()
-                               ? static_cast<size_t>(read.badFile)
-                               : 0;
-        if (read.status == ItemsReadStatus::NoReader)
-            run.Fail(DescriptorLoadStatus::NoItemsReader, paths[bad], read.detail);
-        else if (read.status == ItemsReadStatus::Failed)
-            run.Fail(DescriptorLoadStatus::ItemsFileFailed, paths[bad], read.detail);
-    } else {
-        run.Text(folder + "PAR.DSC", FileKindItemDefinitions, true);
-        run.Text(folder + "PAR" + extension, FileKindItemTexts, true);
-        run.Text(folder + "VAR.DSC", FileKindItemDefinitions, true);
-        run.Text(folder + "VAR" + extension, FileKindItemTexts, true);
-        run.Text(folder + "COMMAND" + extension, FileKindCommands, true);
-    }
-
-    run.Text(folder + "ERROR" + extension, FileKindErrors, true);
-    files.ReadPlcErrorsFile(drive, folder + "ERRORPLCINFO" + extension);
-
-    if (mc) {
-        run.Text(folder + "MOTOR.DSC", FileKindMotors, true);
-    } else {
-        run.Text(folder + "WARNING" + extension, FileKindWarnings, true);
-        run.Text(folder + "HARD" + extension, FileKindHardwareTexts, !supply);
-        if (VersionToNumber(drive.m_SoftwareVersion) < kFirstVersionWithMotorFile)
-            run.Text("DESCRIP\\MOTOR.DSC", FileKindMotors, !supply);
+    const std::string folder = "DESCRIP\\" + drive.m_VersionFolder + "\\";
+    const bool itemsRoute = files.Exists(folder + "descriptor.cfg");
+    for (const DescriptorFileStep& step : DescriptorFilePlan(drive, drive.m_VersionFolder, extension, itemsRoute)) {
+        switch (step.action) {
+        case DescriptorFileStep::Action::TextFile:
+            run.Text(step.path, step.kind, step.required);
+            break;
+        case DescriptorFileStep::Action::PlcErrors:
+            files.ReadPlcErrorsFile(drive, step.path);
+            break;
+        case DescriptorFileStep::Action::ItemsFiles: {
+            std::vector<std::string> paths{step.path};
+            const std::string overlay = folder + "descriptorEx.cfg";
+            if (files.Exists(overlay))
+                paths.push_back(overlay);
+            const ItemsReadResult read = files.ReadItemsFiles(drive, paths, language);
+            const size_t bad = read.badFile > 0 && static_cast<size_t>(read.badFile) < paths.size()
+                                   ? static_cast<size_t>(read.badFile)
+                                   : 0;
+            if (read.status == ItemsReadStatus::NoReader)
+                run.Fail(DescriptorLoadStatus::NoItemsReader, paths[bad], read.detail);
+            else if (read.status == ItemsReadStatus::Failed)
+                run.Fail(DescriptorLoadStatus::ItemsFileFailed, paths[bad], read.detail);
+            break;
+        }
+        }
     }
     return run.Result();
 }

@@ -126,6 +126,25 @@ struct DescriptorLoadResult {
     std::string Describe() const;
 };
 
+// True when the language extension (".ENG") is a point followed by letters
+// and digits only, so a language setting cannot reach into a path.
+bool IsSafeLanguageExtension(const std::string& extension);
+
+// One file of a version folder's load, in load order.
+struct DescriptorFileStep {
+    enum class Action { TextFile, ItemsFiles, PlcErrors };
+    Action action = Action::TextFile;
+    std::string path;       // program path ("DESCRIP\0602\PAR.DSC")
+    int kind = FileKindNone;  // for text files
+    bool required = false;  // the load fails when it cannot be read
+};
+
+// The files a load of versionFolder reads for this drive, in order: on the
+// items route (the folder has descriptor.cfg) the items file in place of the
+// item, text and command files. extension is the language's (".ENG").
+std::vector<DescriptorFileStep> DescriptorFilePlan(const NvDriveInfo& drive, const std::string& versionFolder,
+                                                   const std::string& extension, bool itemsRoute);
+
 DescriptorLoadResult LoadDriveDescriptor(NvDriveInfo& drive, const std::string& language, DescriptorFiles& files);
 
 // ---- Controller symbol files ------------------------------------------------

@@ -1,0 +1,84 @@
+#pragma once
+// The language library: the texts of the user interface in one language,
+// from the resource file lang/<spanish|english|basque>/ltarvik.txt. The
+// library in use is the one every window takes its strings, dialog texts and
+// menu texts from.
+//
+// The resource file is Windows-1252 text (LF or CRLF):
+//   ; a comment line
+//   [STRINGTABLE]
+//   50107=The language changes the next time the program starts.
+//   [DIALOG 333]
+//   CAPTION=Communication
+//   1537=Port
+// A section line is '[' name ']' (blanks around the name ignored, names
+// compared without regard to ASCII case). Every other line is key=text: the
+// key is trimmed, the text is everything after the first '=' exactly as
+// written (';' and '=' included, blanks kept), with the escapes \n (line
+// break), \t (tab) and \\ (backslash); any other backslash stays as it is.
+// Lines before the first section, lines without '=' and comment lines
+// (first non-blank character ';') are skipped. The first text of a key
+// wins; a section named twice continues where it left off. Lines have no
+// length limit.
+//
+// STRINGTABLE keys are string ids, decimal 0-65535; other keys there are
+// ignored. A dialog's section is "DIALOG <id>", with CAPTION and its control
+// ids as keys; a menu's is "MENU <id>" with its entries in file order.
+#include <cstdint>
+#include <memory>
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+class LanguageLibrary {
+public:
+    struct Entry {
+        std::string key;   // as written, trimmed
+        std::string text;  // escapes resolved
+    };
+
+    // Reads a resource file (a resolved or program path). False when it
+    // cannot be opened; the library is then left empty.
+    bool Load(const std::string& path);
+    // The same from the bytes of a file.
+    void LoadFromText(std::string_view bytes);
+    void Clear();
+
+    // A string of the string table; empty when the id is missing.
+    std::string GetString(int id) const;
+    bool HasString(int id) const;
+    // The text of a key in a section, or null. Keys are compared without
+    // regard to ASCII case.
+    const std::string* Find(std::string_view section, std::string_view key) const;
+    // A dialog's caption or a control's text: section "DIALOG <dialog>";
+    // empty when missing.
+    std::string GetDialogText(int dialog, int control) const;
+    std::string GetDialogCaption(int dialog) const;
+    // The entries of a section in file order (empty when it is missing).
+    std::vector<Entry> GetSection(std::string_view section) const;
+    bool IsEmpty() const { return sections_.empty(); }
+
+private:
+    void AddLine(std::string_view line, std::string& section);
+
+    // Section name (upper case) -> entries in file order.
+    std::map<std::string, std::vector<Entry>> sections_;
+    std::map<int, std::string> strings_;
+};
+
+// The resource file of a Language setting, as a program path:
+// "lang\spanish\ltarvik.txt" for CASTELLANO, "lang\english\..." for ENGLISH,
+// "lang\basque\..." for EUSKERA, matched exactly; empty for any other value.
+std::string LanguageLibraryPath(const std::string& language);
+
+// The library in use, from any thread. Before one is installed, and when the
+// chosen language has none, it is empty: the program has no resources of
+// its own, so every text then reads empty.
+std::shared_ptr<const LanguageLibrary> CurrentLanguageLibrary();
+// Installs a library (null: an empty one). Readers holding the previous one
+// keep it alive until they let go.
+void SetCurrentLanguageLibrary(std::shared_ptr<const LanguageLibrary> library);
+// A string of the library in use; empty when missing.
+std::string LoadResourceString(int id);

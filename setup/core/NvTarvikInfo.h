@@ -1,0 +1,311 @@
+#pragma once
+// The information object: the one entry through which every window reaches
+// the drives, the connection, the settings, the texts, the folders and the
+// progress tasks, and through which every read or write of drive data goes.
+// It holds no data: the state lives in the process-wide variables declared
+// below (and in Tasks.h and TextTables.h), and every operation is static, so
+// any code on any thread reaches the same state. One instance lives in the
+// application object; its destructor is the core's shut-down.
+//
+// The class is declared once, here, in groups by subject; each group says
+// which file defines it. Code of a new subject adds its group (and its
+// NvTarvikInfo_<Subject>.cpp) rather than a second class.
+#include "platform/win/locks.h"
+#include "platform/win/window.h"
+#include "setup/core/Settings.h"
+#include "setup/core/Tasks.h"
+#include "setup/core/TextTables.h"
+#include "setup/model/DriveArray.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CCommandList;
+class CErrorGroupList;
+class CGroupList;
+class CGrupoMensajes;
+class CHardware;
+class CListaGruposMensajes;
+class CMotorList;
+class NvMicroAddressList;
+
+// ---- Application notification codes -----------------------------------------
+// The wParam of WM_APPNOTIFY (win::WM_APPNOTIFY, 2024); lParam is the argument.
+enum AppNotifyCode : uint32_t {
+    APPN_CONNECTION = 35000,
+    APPN_ACCESSLEVEL = 35001,
+    APPN_VALUESREAD = 35002,
+    APPN_LANGUAGE = 35003,
+    APPN_COMMANDDONE = 35004,
+    APPN_COMMANDERROR = 35006,
+    APPN_UPDATEVIEWS = 35007,
+    APPN_SHOWSTATUS = 35008,
+    APPN_STOPSTATUS = 35009,
+    APPN_DC1DONE = 35010,
+    APPN_REREADPARAMS = 35011,
+    APPN_CLOSEOPSTATUS = 35012,
+    APPN_GV11STARTED = 35013,
+    APPN_GV11DONE = 35014,
+    APPN_SCOPEGRAPH = 35016,
+    APPN_MODELTYPE = 35017,
+    APPN_GC1STARTED = 35018,
+    APPN_GC1DONE = 35019,
+    APPN_ACTIVESET = 35020,
+    APPN_GC4DONE = 35022,
+    APPN_TASKSCHANGED = 35023,
+};
+
+// Connection status (g_ConnStatus).
+enum ConnectionStatus : int {
+    kDisconnected = 0,
+    kConnected = 1,
+    kBootInProgress = 2,
+    kConnecting = 3,
+};
+
+// ---- Operations the information object calls on the connection code ---------
+// Ending and starting a connection, closing a drive's link and broadcasting
+// a notification belong to the connect worker, the communication wrappers and
+// the notification code. The settings and the shut-down reach them through
+// this interface, which the program installs at start-up and a test replaces
+// with a recorder; while none is installed these calls do nothing.
+class ConnectionServices {
+public:
+    virtual ~ConnectionServices() = default;
+    // Ends the connection; returns after a running connect worker has ended.
+    virtual void Disconnect() = 0;
+    // Starts a connection with the settings in force; 0 when it cannot start
+    // (Speed is not a number), else 1.
+    virtual int ConnectWithSettings() = 0;
+    // Closes the link of a drive of the array.
+    virtual void CloseDrive(int drive) = 0;
+    // Posts the notification to the main frame and the drive's windows and
+    // runs the core's own reaction.
+    virtual void Notify(uint32_t code, win::LPARAM argument) = 0;
+};
+
+class NvTarvikInfo {
+public:
+    // ---- Life of the object (NvTarvikInfo.cpp) --------------------------------
+    NvTarvikInfo();
+    // Shut-down, in this order: the stop flag is set (no more error boxes, the
+    // connect worker ends at its next check) and waiting prompts are
+    // cancelled; the connection lock is awaited without limit (pumping on the
+    // user-interface thread) and released, so a running connect worker has
+    // ended; every drive's link is closed, index 0 upwards; last the task
+    // ticker is stopped and joined, so no task added by the worker on its way
+    // out can start it again.
+    virtual ~NvTarvikInfo();
+    NvTarvikInfo(const NvTarvikInfo&) = delete;
+    NvTarvikInfo& operator=(const NvTarvikInfo&) = delete;
+
+    // Back to the state at program load: default settings, empty baud list,
+    // texts and drive array, no tasks, no ticker, status 0. For tests, which
+    // start up many times in one process.
+    static void ResetProcessState();
+
+    // Not owned; null removes them.
+    static void SetConnectionServices(ConnectionServices* services);
+
+    // ---- Settings (NvTarvikInfo.cpp; the classes are in Settings.h) -----------
+    // Start-up: the program folder, the user and communication settings of
+    // Config\Tarvik.ini, the baud list, the language library and the text
+    // tables, the access words and passwords, and one drive record, current.
+    static int LoadSettings();
+    // Exit: writes sections USER and COM back to Config\Tarvik.ini; the baud
+    // list, the passwords and the other sections are not written. 1 when
+    // every key was written, else 0 (the file then keeps what was written).
+    static int SaveSettings();
+    // Appends the SPEED of sections COM_SPEED_0, COM_SPEED_1 ... up to the
+    // first missing or 0 one to g_BaudRates; returns 1.
+    static int LoadBaudList();
+    // CONFIG\LIV.SER into g_PassSettings: 1 when all of it was read; 0 when it
+    // cannot be opened (the passwords stay) or is damaged (what was read whole
+    // is taken, the rest stays).
+    static int LoadPasswords();
+    // The result of the preferences sheet. When the serial settings changed
+    // the connection is restarted with them (while connected) and they are
+    // stored; a Speed that is not a number is refused with a box, and the
+    // communication settings and the connection then stay as they were. The
+    // user settings are applied either way: a new language shows a box (it
+    // takes effect at the next start), a change of ViewUpperLevelParAndVars
+    // notifies APPN_UPDATEVIEWS, a new WorkDir becomes the last folder. False
+    // when the communication settings were refused.
+    static bool ApplyPreferences(CComSettings com, CMMISettings mmi);
+
+    // Copies of the settings in force, and their replacement, under
+    // g_SettingsLock.
+    static CComSettings GetComSettings();
+    static void SetComSettings(const CComSettings& settings);
+    static CMMISettings GetMmiSettings();
+    static void SetMmiSettings(const CMMISettings& settings);
+    static CAccessWords GetAccessWords();
+
+    // ---- Paths, folders and waiting (NvTarvikInfo.cpp) ------------------------
+    // A program path ("DESCRIP\0602\PAR.DSC") below the program folder,
+    // resolved on the file system (separators and case, platform/win/paths.h).
+    static std::string GetFullPath(const std::string& relative);
+    // The program folder, without a trailing separator.
+    static std::string GetAppDirectory();
+    static std::string GetLastFolder();
+    static void SetLastFolder(const std::string& folder);
+    // The folder part of a file's path, with its trailing separator (and a
+    // drive letter "C:" when the path has one); a path without a folder gives
+    // just its drive, a bare name an empty text. '/' and '\' both separate.
+    static void SetLastFolderFromPath(const std::string& path);
+    // Returns after ms milliseconds; on the user-interface thread its windows
+    // keep working meanwhile, and close requests taken meanwhile are dropped.
+    static void WaitPumping(uint32_t ms);
+
+    // ---- Drives, connection status and settings in force (NvTarvikInfo.cpp) --
+    // A drive is an index of g_Drives. Every accessor checks it: an index that
+    // names no drive gives null, 0, 1 for GetJP15Class, or an empty text.
+    static int GetCurrentDrive();
+    static win::WindowId GetMainWindow();
+    static void SetMainWindow(win::WindowId window);
+    static CGroupList* GetGroups(int drive);
+    static CCommandList* GetCommands(int drive);
+    static int GetAccessLevel(int drive);
+    static int GetDriveKind(int drive);
+    static int IsAsynchronousMotor(int drive);
+    static std::string GetSoftwareVersion(int drive);
+    static int GetJP15Class(int drive);
+    static CHardware* GetHardware(int drive);
+    static std::string GetHardwareReference(int drive);
+    static float GetRatedCurrent(int drive);
+    static void SetHardwareInfoText(int drive, const std::string& text);
+    // The information text, only when the drive's items hold RV7.
+    static std::string GetHardwareInfoText(int drive);
+    static CMotorList* GetMotors(int drive);
+    // 1 when the catalogue holds motors of the drive's motor kind.
+    static int HasMotorsOfKind(int drive);
+    static CErrorGroupList* GetErrorGroups(int drive);
+    static CGrupoMensajes* GetWarningTexts(int drive);
+    static CListaGruposMensajes* GetDriveTexts(int drive);
+    static NvMicroAddressList* GetFirmwareSymbols(int drive);
+    static NvMicroAddressList* GetBootSymbols(int drive);
+    static int GetConnectionStatus();
+    // Only stores the status; nothing is notified.
+    static void SetConnectionStatus(int status);
+    static int GetActiveAxis();
+    static int GetMaxAxis();
+    static int GetViewUpperLevel();
+    static int GetZoomSettings();
+    static int GetOscInitMode();
+    static int GetBootType();
+
+    // ---- Language library and text tables (TextTables.cpp) --------------------
+    // The library of the Language setting (matched exactly) becomes the one in
+    // use when it can be read, then the language file is read. 0 when the
+    // setting is none of the three languages (nothing is loaded); otherwise
+    // 1 when the language file was read, 0 when it was not.
+    static int LoadLanguage();
+    // The communication error file of the Language setting; 1 read, 0 not.
+    static int LoadCommErrorTexts();
+    // Every line of a text file below the program folder to ParseTextLine,
+    // for one file kind (DescriptorFileKind, setup/model/DescriptorLoader.h).
+    // Kind 6 fills g_Texts; every other kind fills the current drive through
+    // the model's own reader. 1 when the file was read, 0 when it cannot be
+    // opened or its kind needs a current drive and there is none. Lines are
+    // read whole, whatever their length.
+    static int LoadTextFile(const std::string& relativePath, int kind);
+    // One line, cut before its first line feed. A line holding ';' anywhere,
+    // or no comma, is skipped; kind 6 goes to g_Texts, the others to the
+    // current drive (nothing when there is none).
+    static void ParseTextLine(const std::string& line, int kind);
+    // A table of g_Texts, or null.
+    static const CGrupoMensajes* GetTextTable(int table);
+    // A text of a table; empty when the table or the index is missing.
+    static std::string GetText(int index, int table);
+    static std::string GetText(TextRef text) { return GetText(text.index, text.table); }
+    // The tool flags of the current drive from a TOOLS.DSC line (set true), or
+    // all cleared (set false).
+    static void SetToolFlags(bool set, const std::string& line);
+
+    // ---- Communication with the drive (NvTarvikInfo_Comms.cpp) ----------------
+
+    // ---- Progress tasks (Tasks.cpp; the record is in Tasks.h) -----------------
+    // Registers a copy of the prototype under a new handle and posts
+    // APPN_TASKSCHANGED: 0. A task of the same drive and text id already
+    // registered: -1, nothing registered, and *handle = 0 (handle 0 never
+    // names a task). An auto-step task starts the ticker when none runs.
+    static int AddTask(const NvTask& prototype, uint32_t* handle);
+    // 0, or 1000 when the handle is not registered (nothing is posted).
+    static int RemoveTask(uint32_t handle);
+    // Each 0, or -1 when the handle is not registered (nothing is posted).
+    static int SetTaskPosition(uint32_t handle, int position);
+    // position += step; above the maximum it becomes the minimum.
+    static int StepTask(uint32_t handle);
+    static int SetTaskText(uint32_t handle, const std::string& text);
+    // 5000, 5001, ... 10,000,000, then 5000 again.
+    static uint32_t NextTaskHandle();
+    // Posts APPN_TASKSCHANGED (argument 0) to the main frame alone, when it is
+    // a live window.
+    static void NotifyTasksChanged();
+    // Copies under g_TaskLock: the number of tasks, the oldest task (the one
+    // the status bar shows and the ticker advances), a task by handle.
+    static int GetTaskCount();
+    static bool GetFirstTask(NvTask* task);
+    static bool GetTask(uint32_t handle, NvTask* task);
+    // The ticker: once a second it steps the oldest task when that task is
+    // auto-step. It runs from the first auto-step task until StopTaskTicker,
+    // which wakes and joins it (so never call it holding g_TaskLock).
+    static bool IsTaskTickerRunning();
+    static void StopTaskTicker();
+    // The ticker reads the time from the clock in use (platform/win/clock.h).
+    // A test that moves a FakeClock calls WakeTaskTicker so the ticker looks
+    // again; TaskTickerPasses counts its passes, stepping or not.
+    static void WakeTaskTicker();
+    static uint64_t TaskTickerPasses();
+    // The ticker thread's body (AddTask starts it): its first pass at
+    // firstTick, then one every kTaskTickMs until StopTaskTicker.
+    static void TaskTickerThreadProc(uint32_t firstTick);
+};
+
+// ---- Process-wide state (NvTarvikInfo.cpp) -------------------------------------
+// g_Drives (setup/model/DriveArray.h) holds the drives and the current-drive
+// index. The flags are polled across threads and take no lock.
+extern std::atomic<int> g_ConnStatus;      // ConnectionStatus
+extern std::atomic<int> g_ConnState;       // the next state of the connect run
+extern std::atomic<int> g_StopRequested;   // while set: the connect worker stops, no error boxes
+extern std::atomic<int> g_Reloading;       // 1 while a drive's descriptors are reloaded under g_ReloadLock
+extern std::atomic<win::WindowId> g_hMainWnd;  // the main frame; owner of the core's boxes
+extern std::atomic<win::WindowId> g_hBootWnd;  // the boot window, one for all drives
+// Held by the connect worker for its whole run; disconnecting and shut-down
+// wait for it.
+extern win::Semaphore1 g_ConnLock;
+// Held while a drive's descriptor set is (re)loaded.
+extern win::CriticalSection g_ReloadLock;
+
+// The settings in force. Read and change them under g_SettingsLock (or
+// through the copies NvTarvikInfo::GetComSettings ... give): the connect
+// worker changes Speed while the user-interface thread reads them.
+extern win::CriticalSection g_SettingsLock;
+extern CComSettings g_ComSettings;
+extern CMMISettings g_MmiSettings;
+extern CPassSettings g_PassSettings;
+extern CAccessWords g_AccessWords;
+// The baud rates to try when connecting, in order, as texts. Filled at
+// start-up, read-only afterwards.
+extern std::vector<std::string> g_BaudRates;
+
+// The editor font of the motion-program debugger.
+struct FontDescription {
+    std::string faceName;
+    int height = 0;
+    int weight = 0;
+    bool italic = false;
+};
+
+// Used by one window each, on the user-interface thread.
+extern FontDescription g_FontSettings;   // the debugger's editor font
+extern std::string g_DebugSourcePath;    // the source the debugger opened last
+extern std::string g_TaskText;           // the task text the main frame shows
+extern std::atomic<int> g_ServiceFlags[2];  // [0] logic boot enabled, [1] service mode
+
+// The drive access code in force for the current access level.
+std::string GetAccessCode();
+void SetAccessCode(const std::string& code);

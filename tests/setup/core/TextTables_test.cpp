@@ -1,0 +1,407 @@
+#include "setup/core/TextTables.h"
+
+#include "platform/win/paths.h"
+#include "platform/win/textfile.h"
+#include "platform/vcom/ErrorCodes.h"
+#include "setup/core/LanguageLibrary.h"
+#include "setup/core/NvTarvikInfo.h"
+#include "setup/model/NvDriveInfo.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+using testsupport::TempDir;
+
+namespace {
+
+class TextTables : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        NvTarvikInfo::ResetProcessState();
+        win::SetProgramFolder(dir.Path());
+    }
+    void TearDown() override
+    {
+        NvTarvikInfo::ResetProcessState();
+        win::SetProgramFolder({});
+    }
+    void SetLanguage(const std::string& language)
+    {
+        CMMISettings mmi;
+        mmi.Language = language;
+        NvTarvikInfo::SetMmiSettings(mmi);
+    }
+    TempDir dir;
+};
+
+struct Language {
+    const char* setting;  // the Language setting
+    const char* folder;   // of its library
+    const char* extension;
+};
+const Language kLanguages[] = {
+    {"CASTELLANO", "spanish", "CAS"},
+    {"ENGLISH", "english", "ENG"},
+    {"EUSKERA", "basque", "EUS"},
+};
+
+}  // namespace
+
+TEST_F(TextTables, LanguageChoosesLibraryAndFiles)
+{
+    for (const Language& l : kLanguages) {
+        dir.Write(std::string("lang/") + l.folder + "/ltarvik.txt",
+                  std::string("[STRINGTABLE]\r\n50107=library ") + l.setting + "\r\n");
+        dir.Write(std::string("IDIOMA/") + l.setting + ".LEN", std::string("1,1,file ") + l.setting + "\r\n");
+        dir.Write(std::string("ERROR/COMERROR.") + l.extension, std::string("0,4001,error ") + l.extension + "\r\n");
+    }
+    dir.Write("IDIOMA/FRANCAIS.LEN", "1,1,file FRANCAIS\r\n");
+    dir.Write("ERROR/COMERROR.FRA", "0,4001,error FRA\r\n");
+
+    struct Case {
+        const char* language;
+        int loadLanguage;
+        const char* libraryText;  // string 50107 afterwards
+        const char* fileText;     // text 1 of table 1
+        int loadErrors;
+        const char* errorText;    // text 4001 of table 0
+    };
+    const Case cases[] = {
+        {"ENGLISH", 1, "library ENGLISH", "file ENGLISH", 1, "error ENG"},
+        {"CASTELLANO", 1, "library CASTELLANO", "file CASTELLANO", 1, "error CAS"},
+        {"EUSKERA", 1, "library EUSKERA", "file EUSKERA", 1, "error EUS"},
+        // Matched exactly: in lower case nothing but the error file, whose
+        // name is found whatever its case.
+        {"english", 0, "", "", 1, "error ENG"},
+        {"FRANCAIS", 0, "", "", 1, "error FRA"},
+        {"", 0, "", "", 0, ""},
+        {"../ETC", 0, "", "", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        NvTarvikInfo::ResetProcessState();
+        SetLanguage(c.language);
+        EXPECT_EQ(NvTarvikInfo::LoadLanguage(), c.loadLanguage);
+        EXPECT_EQ(LoadResourceString(50107), c.libraryText);
+        EXPECT_EQ(NvTarvikInfo::GetText(1, 1), c.fileText);
+        EXPECT_EQ(NvTarvikInfo::LoadCommErrorTexts(), c.loadErrors);
+        EXPECT_EQ(NvTarvikInfo::GetText(4001, 0), c.errorText);
+    }
+}
+
+TEST_F(TextTables, MissingFilesLeaveTablesAbsent)
+{
+    dir.Write("lang/english/ltarvik.txt", "[STRINGTABLE]\r\n50107=from the library\r\n");
+    SetLanguage("ENGLISH");
+    EXPECT_EQ(NvTarvikInfo::LoadLanguage(), 0) << "the library loads, the language file is missing";
+    EXPECT_EQ(LoadResourceString(50107), "from the library");
+    EXPECT_EQ(NvTarvikInfo::LoadCommErrorTexts(), 0);
+    EXPECT_EQ(NvTarvikInfo::GetTextTable(0), nullptr);
+    EXPECT_EQ(NvTarvikInfo::GetText(4001, 0), "");
+
+    // A language without its library keeps the library in use.
+    dir.Write("IDIOMA/EUSKERA.LEN", "1,1,bat\r\n");
+    SetLanguage("EUSKERA");
+    EXPECT_EQ(NvTarvikInfo::LoadLanguage(), 1);
+    EXPECT_EQ(LoadResourceString(50107), "from the library");
+    EXPECT_EQ(NvTarvikInfo::GetText(1, 1), "bat");
+}
+
+TEST_F(TextTables, ApplicationTextLines)
+{
+    struct Case {
+        const char* name;
+        std::string line;
+        int table;
+        int index;
+        std::string text;  // empty: the line was skipped
+    };
+    const Case cases[] = {
+        {"comma inside the text", "2,5,Motor, rated current", 2, 5, "Motor, rated current"},
+        {"semicolon anywhere skips the line", "2,6,one; two", 2, 6, ""},
+        {"a comment line", "; 2,7,comment", 2, 7, ""},
+        {"no comma", "2", 2, 0, ""},
+        {"cut at the first line feed", "2,8,first\nsecond", 2, 8, "first"},
+        {"Windows-1252 bytes kept", "9,0,Par\xE1metros \xBFs\xED?", 9, 0, "Par\xE1metros \xBFs\xED?"},
+        {"blanks kept", "3,1,  padded  ", 3, 1, "  padded  "},
+        {"empty text", "3,2,", 3, 2, ""},
+        {"first text of an index wins", "2,5,Second", 2, 5, "Motor, rated current"},
+        {"a line of 700 characters arrives whole", "4,1," + std::string(700, 'x'), 4, 1, std::string(700, 'x')},
+    };
+    for (const Case& c : cases)
+        NvTarvikInfo::ParseTextLine(c.line, FileKindApplicationTexts);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(NvTarvikInfo::GetText(c.index, c.table), c.text);
+    }
+    EXPECT_EQ(NvTarvikInfo::GetText(TextRef{2, 99}), "") << "missing index";
+    EXPECT_EQ(NvTarvikInfo::GetText(TextRef{77, 1}), "") << "missing table";
+    EXPECT_EQ(NvTarvikInfo::GetTextTable(77), nullptr);
+    ASSERT_NE(NvTarvikInfo::GetTextTable(2), nullptr);
+}
+
+TEST_F(TextTables, TextFileReadsLongLinesWhole)
+{
+    const std::string longText(700, 'y');
+    dir.Write("IDIOMA/ENGLISH.LEN", "; comment\r\n5,16," + longText + "\r\n5,17,after\n0,1,last without line end");
+    EXPECT_EQ(NvTarvikInfo::LoadTextFile("IDIOMA\\ENGLISH.LEN", FileKindApplicationTexts), 1);
+    EXPECT_EQ(NvTarvikInfo::GetText(16, 5), longText);
+    EXPECT_EQ(NvTarvikInfo::GetText(17, 5), "after");
+    EXPECT_EQ(NvTarvikInfo::GetText(1, 0), "last without line end");
+    EXPECT_EQ(NvTarvikInfo::GetTextTable(5)->GetTexts().GetCount(), 2) << "no piece of a line became a line";
+    EXPECT_EQ(NvTarvikInfo::LoadTextFile("IDIOMA\\MISSING.LEN", FileKindApplicationTexts), 0);
+    dir.MakeFolder("IDIOMA/FOLDER.LEN");
+    EXPECT_EQ(NvTarvikInfo::LoadTextFile("IDIOMA\\FOLDER.LEN", FileKindApplicationTexts), 0);
+}
+
+TEST_F(TextTables, DriveKindsGoToTheCurrentDrive)
+{
+    const std::string longText(700, 'h');
+    dir.Write("DESCRIP/T/HARD.ENG", "1,0," + longText + "\r\n1,1,second\r\n");
+    dir.Write("DESCRIP/T/WARNING.ENG", "7,Overheating, fan stopped\r\n8,has;semicolon\r\n");
+
+    // No current drive: nothing to load into.
+    EXPECT_EQ(NvTarvikInfo::LoadTextFile("DESCRIP\\T\\HARD.ENG", FileKindHardwareTexts), 0);
+    NvTarvikInfo::ParseTextLine("9,lost", FileKindWarnings);
+
+    g_Drives.SetSize(2);
+    g_Drives.SetCurrentIndex(1);
+    NvDriveInfo& current = *g_Drives.GetAt(1);
+    EXPECT_EQ(NvTarvikInfo::LoadTextFile("DESCRIP\\t\\hard.eng", FileKindHardwareTexts), 1);
+    EXPECT_EQ(NvTarvikInfo::LoadTextFile("DESCRIP\\T\\WARNING.ENG", FileKindWarnings), 1);
+    EXPECT_EQ(NvTarvikInfo::LoadTextFile("DESCRIP\\T\\MISSING.ENG", FileKindWarnings), 0);
+
+    ASSERT_NE(current.m_DriveTexts.FindGroup(1), nullptr);
+    EXPECT_EQ(current.m_DriveTexts.FindGroup(1)->GetText(0), longText);
+    EXPECT_EQ(current.m_DriveTexts.FindGroup(1)->GetTexts().GetCount(), 2);
+    EXPECT_EQ(current.m_WarningTexts.GetText(7), "Overheating, fan stopped");
+    EXPECT_EQ(current.m_WarningTexts.GetText(8), "");
+    EXPECT_TRUE(g_Drives.GetAt(0)->m_WarningTexts.IsEmpty()) << "only the current drive";
+    EXPECT_EQ(g_Texts.GetCount(), 0) << "drive texts never reach the application's tables";
+
+    // Lines given one by one take the same way.
+    NvTarvikInfo::ParseTextLine("9,one by one", FileKindWarnings);
+    EXPECT_EQ(current.m_WarningTexts.GetText(9), "one by one");
+}
+
+TEST_F(TextTables, ToolFlagLines)
+{
+    struct Case {
+        const char* line;
+        std::array<int, 3> flags;
+    };
+    const Case cases[] = {
+        {"1,2", {0, 1, 1}},
+        {"1,", {1, 1, 0}},  // the empty field reads as 0
+        {"1", {0, 0, 0}},   // no comma: the line is skipped
+        {"0,7,-1", {1, 0, 0}},
+        {"2,2,x", {1, 0, 1}},
+        {"1,2;comment", {0, 0, 0}},
+    };
+    g_Drives.SetSize(1);
+    g_Drives.SetCurrentIndex(0);
+    NvDriveInfo& drive = *g_Drives.GetAt(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        NvTarvikInfo::SetToolFlags(false, "");
+        EXPECT_EQ(drive.m_ToolFlags, (std::array<int, 3>{0, 0, 0}));
+        NvTarvikInfo::ParseTextLine(c.line, FileKindToolFlags);
+        EXPECT_EQ(drive.m_ToolFlags, c.flags);
+    }
+    // Lines only ever set flags.
+    NvTarvikInfo::ParseTextLine("0,1", FileKindToolFlags);
+    NvTarvikInfo::ParseTextLine("2,2", FileKindToolFlags);
+    EXPECT_EQ(drive.m_ToolFlags, (std::array<int, 3>{1, 1, 1}));
+}
+
+TEST(LanguageLibraryFile, Format)
+{
+    LanguageLibrary library;
+    library.LoadFromText(
+        "50100=before any section\r\n"
+        "; comment\r\n"
+        "[StringTable]\r\n"
+        "50107=The language changes; at the next start = later\r\n"
+        "50108 = two words  \r\n"
+        "50109=line\\nbreak\\tand tab, a \\\\ and \\q kept\\\r\n"
+        "50107=second text of the id\r\n"
+        "70000=out of range\r\n"
+        "-1=negative\r\n"
+        "abc=not a number\r\n"
+        "no equals sign\r\n"
+        "   ; indented comment\r\n"
+        "50110=" + std::string(2000, 'z') + "\r\n"
+        "50111=\r\n"
+        "[DIALOG 333]\r\n"
+        "Caption=Communication\r\n"
+        "1537=Port\r\n"
+        "[ dialog 333 ]\r\n"
+        "1538=Baud rate\r\n"
+        "1537=second port\r\n"
+        "[MENU 128]\r\n"
+        "1=&File\r\n"
+        "2=&Edit\n");
+
+    struct Case {
+        int id;
+        bool has;
+        std::string text;
+    };
+    const Case cases[] = {
+        {50100, false, ""},
+        {50107, true, "The language changes; at the next start = later"},
+        {50108, true, " two words  "},
+        {50109, true, "line\nbreak\tand tab, a \\ and \\q kept\\"},
+        {50110, true, std::string(2000, 'z')},
+        {50111, true, ""},
+        {4464, false, ""},
+        {70000, false, ""},
+        {-1, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(library.HasString(c.id), c.has);
+        EXPECT_EQ(library.GetString(c.id), c.text);
+    }
+    EXPECT_EQ(library.GetDialogCaption(333), "Communication");
+    EXPECT_EQ(library.GetDialogText(333, 1537), "Port");
+    EXPECT_EQ(library.GetDialogText(333, 1538), "Baud rate") << "a section named twice continues";
+    EXPECT_EQ(library.GetDialogText(333, 9999), "");
+    EXPECT_EQ(library.GetDialogCaption(334), "");
+    EXPECT_EQ(library.Find("stringtable", "ABC"), nullptr) << "a string table holds ids only";
+    ASSERT_NE(library.Find("stringtable", "50108"), nullptr);
+    EXPECT_EQ(*library.Find("stringtable", "50108"), " two words  ");
+    const std::vector<LanguageLibrary::Entry> menu = library.GetSection("Menu 128");
+    ASSERT_EQ(menu.size(), 2u);
+    EXPECT_EQ(menu[0].text, "&File");
+    EXPECT_EQ(menu[1].key, "2");
+    EXPECT_TRUE(library.GetSection("MENU 129").empty());
+
+    EXPECT_FALSE(library.Load("/nonexistent/ltarvik.txt"));
+    EXPECT_TRUE(library.IsEmpty()) << "a failed load leaves the library empty";
+}
+
+TEST(LanguageLibraryFile, PathsOfTheLanguages)
+{
+    EXPECT_EQ(LanguageLibraryPath("CASTELLANO"), "lang\\spanish\\ltarvik.txt");
+    EXPECT_EQ(LanguageLibraryPath("ENGLISH"), "lang\\english\\ltarvik.txt");
+    EXPECT_EQ(LanguageLibraryPath("EUSKERA"), "lang\\basque\\ltarvik.txt");
+    EXPECT_EQ(LanguageLibraryPath("English"), "");
+    EXPECT_EQ(LanguageFilePath("ENGLISH"), "IDIOMA\\ENGLISH.LEN");
+    EXPECT_EQ(CommErrorFilePath("CASTELLANO"), "ERROR\\COMERROR.CAS");
+    EXPECT_EQ(CommErrorFilePath("en"), "ERROR\\COMERROR.en");
+    EXPECT_EQ(CommErrorFilePath("E.\\"), "");
+    EXPECT_EQ(CommErrorFilePath(""), "");
+}
+
+// ---- The shipped language files ---------------------------------------------------
+
+namespace {
+
+// Every (table, index) of a shipped language file, as its lines name them.
+std::set<std::pair<int, int>> TextKeys()
+{
+    std::set<std::pair<int, int>> keys;
+    for (int g = 0; g < g_Texts.GetCount(); ++g) {
+        const CGrupoMensajes* group = g_Texts.GetAt(g);
+        for (int t = 0; t < group->GetTexts().GetCount(); ++t)
+            keys.emplace(group->GetNumber(), group->GetTexts().GetAt(t)->GetId());
+    }
+    return keys;
+}
+
+std::set<std::string> StringKeys(const LanguageLibrary& library)
+{
+    std::set<std::string> keys;
+    for (const LanguageLibrary::Entry& entry : library.GetSection("STRINGTABLE"))
+        keys.insert(entry.key);
+    return keys;
+}
+
+size_t Count(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(TextTables, ShippedLanguagesHoldEveryTextTheCoreAsksFor)
+{
+    win::SetProgramFolder(testsupport::SourcePath("data"));
+    std::set<std::pair<int, int>> firstTexts;
+    std::set<std::string> firstStrings;
+    for (const Language& l : kLanguages) {
+        SCOPED_TRACE(l.setting);
+        NvTarvikInfo::ResetProcessState();
+        SetLanguage(l.setting);
+        ASSERT_EQ(NvTarvikInfo::LoadLanguage(), 1);
+        const auto library = CurrentLanguageLibrary();
+        ASSERT_FALSE(library->IsEmpty());
+
+        for (const TextRef& text : kCoreTextRefs) {
+            SCOPED_TRACE(std::to_string(text.table) + "," + std::to_string(text.index));
+            EXPECT_NE(NvTarvikInfo::GetText(text), "");
+        }
+        for (int id : kCoreStringIds) {
+            SCOPED_TRACE(id);
+            EXPECT_NE(library->GetString(id), "");
+        }
+        // A text for every result code the communication library gives.
+        ASSERT_EQ(NvTarvikInfo::LoadCommErrorTexts(), 1);
+        int codes = 0;
+        for (int code = 1; code < 10000; ++code) {
+            if (!vcom::IsKnownError(code))
+                continue;
+            ++codes;
+            EXPECT_NE(NvTarvikInfo::GetText(code, 0), "") << code;
+        }
+        EXPECT_GT(codes, 10);
+
+        // Two numbers, node then baud rate, and no other directive.
+        const std::string connecting = library->GetString(kStringConnecting);
+        EXPECT_EQ(Count(connecting, "%d"), 2u);
+        EXPECT_EQ(Count(connecting, "%"), 2u);
+
+        // Every language holds the same texts as the first, so none is
+        // missing a translation.
+        const auto texts = TextKeys();
+        const auto strings = StringKeys(*library);
+        if (firstTexts.empty()) {
+            firstTexts = texts;
+            firstStrings = strings;
+        }
+        EXPECT_EQ(texts, firstTexts);
+        EXPECT_EQ(strings, firstStrings);
+    }
+}
+
+TEST_F(TextTables, ShippedFilesAreWindows1252WithCrlf)
+{
+    win::SetProgramFolder(testsupport::SourcePath("data"));
+    SetLanguage("CASTELLANO");
+    ASSERT_EQ(NvTarvikInfo::LoadLanguage(), 1);
+    EXPECT_EQ(NvTarvikInfo::GetText(kTextParametersCaption), "Par\xE1metros");
+    EXPECT_EQ(LoadResourceString(kStringReadParameters), "Leyendo los par\xE1metros...");
+
+    for (const char* file : {"IDIOMA/CASTELLANO.LEN", "IDIOMA/ENGLISH.LEN", "IDIOMA/EUSKERA.LEN",
+                             "lang/spanish/ltarvik.txt", "lang/english/ltarvik.txt", "lang/basque/ltarvik.txt",
+                             "ERROR/COMERROR.CAS", "ERROR/COMERROR.ENG", "ERROR/COMERROR.EUS", "Config/Tarvik.ini",
+                             "Config/ports.ini"}) {
+        SCOPED_TRACE(file);
+        const auto bytes = win::ReadFileBytes(testsupport::SourcePath(std::string("data/") + file));
+        ASSERT_TRUE(bytes.has_value());
+        EXPECT_EQ(Count(*bytes, "\n"), Count(*bytes, "\r\n")) << "every line ends in CR LF";
+        EXPECT_EQ(bytes->find("\xC3"), std::string::npos) << "no UTF-8 sequences";
+    }
+}
