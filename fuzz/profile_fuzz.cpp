@@ -14,42 +14,17 @@
 #include "platform/win/profile.h"
 #include "platform/win/text.h"
 
+#include "fuzz/FuzzSupport.h"
+
 namespace {
 
-void Require(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
 
-// One scratch file for the whole run, on tmpfs when there is one (every save syncs).
-class Scratch {
+using fuzzsupport::Require;
+
+// One scratch file for the whole run.
+class Scratch : public fuzzsupport::Scratch {
 public:
-    Scratch()
-    {
-        std::string base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        folder_ = base + "/tarvik-profile-fuzz-XXXXXX";
-        if (!::mkdtemp(folder_.data()))
-            std::abort();
-        file_ = folder_ + "/f.ini";
-    }
-    ~Scratch()
-    {
-        ::unlink(file_.c_str());
-        ::rmdir(folder_.c_str());
-    }
-    const std::string& Write(const uint8_t* data, size_t size)
-    {
-        std::FILE* f = std::fopen(file_.c_str(), "wb");
-        Require(f != nullptr);
-        Require(size == 0 || std::fwrite(data, 1, size, f) == size);
-        std::fclose(f);
-        return file_;
-    }
-
-private:
-    std::string folder_;
-    std::string file_;
+    Scratch() : fuzzsupport::Scratch("profile", "f.ini") {}
 };
 
 // Every buffer size up to a little past the whole answer agrees with the
