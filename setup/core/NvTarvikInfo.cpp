@@ -6,6 +6,8 @@
 #include "platform/win/profile.h"
 #include "platform/win/textfile.h"
 #include "platform/win/wait.h"
+#include "setup/core/Extensions.h"
+#include "setup/core/ItemsFile.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/TextTables.h"
 #include "setup/model/CGrupo.h"
@@ -92,7 +94,11 @@ void SetAccessCode(const std::string& code)
 
 // ---- Life of the object ---------------------------------------------------------
 
-NvTarvikInfo::NvTarvikInfo() = default;
+NvTarvikInfo::NvTarvikInfo()
+{
+    // Every descriptor load after start-up reads items files through it.
+    RegisterCoreItemsFileReader();
+}
 
 NvTarvikInfo::~NvTarvikInfo()
 {
@@ -137,6 +143,10 @@ void NvTarvikInfo::ResetProcessState()
     g_ServiceFlags[0] = 0;
     g_ServiceFlags[1] = 0;
     g_Services = nullptr;
+    g_Extensions.RemoveAll();
+    SetPrintService(nullptr);
+    SetShellServices(nullptr);
+    SetDriveDataServices(nullptr);
 }
 
 void NvTarvikInfo::SetConnectionServices(ConnectionServices* services)
@@ -169,6 +179,7 @@ int NvTarvikInfo::LoadSettings()
     LoadLanguage();
     LoadCommErrorTexts();
     LoadPasswords();
+    LoadExtensions();
     g_Drives.SetSize(1);
     g_Drives.SetCurrentIndex(0);
     return 1;

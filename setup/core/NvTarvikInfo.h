@@ -12,6 +12,7 @@
 // NvTarvikInfo_<Subject>.cpp) rather than a second class.
 #include "platform/win/locks.h"
 #include "platform/win/window.h"
+#include "setup/core/PrintService.h"
 #include "setup/core/Settings.h"
 #include "setup/core/Tasks.h"
 #include "setup/core/TextTables.h"
@@ -31,6 +32,12 @@ class CHardware;
 class CListaGruposMensajes;
 class CMotorList;
 class NvMicroAddressList;
+class DriveDataServices;
+class ShellServices;
+struct ItemsFileResult;
+namespace win {
+class TextWriter;
+}  // namespace win
 
 // ---- Application notification codes -----------------------------------------
 // The wParam of WM_APPNOTIFY (win::WM_APPNOTIFY, 2024); lParam is the argument.
@@ -83,8 +90,39 @@ public:
     // Closes the link of a drive of the array.
     virtual void CloseDrive(int drive) = 0;
     // Posts the notification to the main frame and the drive's windows and
-    // runs the core's own reaction.
-    virtual void Notify(uint32_t code, win::LPARAM argument) = 0;
+    // runs the core's own reaction: NvTarvikInfo::Notify unless replaced.
+    virtual void Notify(uint32_t code, win::LPARAM argument);
+};
+
+// ---- Command classes (NvTarvikInfo::IsCommandEnabled) -------------------------
+// 0-11 are the document templates; any class not named here follows the
+// default rule (not in boot mode, items loaded).
+enum CommandClass : int {
+    CC_DOC_0 = 0,    // parameter view
+    CC_DOC_1 = 1,    // variable view
+    CC_DOC_2 = 2,    // oscilloscope
+    CC_DOC_3 = 3,    // motion-program debugger
+    CC_DOC_4 = 4,    // error view
+    CC_DOC_5 = 5,    // memory view
+    CC_DOC_6 = 6,    // positioning-table editor
+    CC_DOC_7 = 7,    // axis configuration
+    CC_DOC_8 = 8,    // axis adjustment
+    CC_DOC_9 = 9,    // cam editor
+    CC_DOC_10 = 10,  // parameter wizard
+    CC_DOC_11 = 11,  // configuration wizard
+    CC_GENERATOR = 102,
+    CC_DAOUTPUT = 103,
+    CC_DIRECTACCESS = 105,
+    CC_WATCH = 106,
+    CC_DIGITALIO = 107,
+    CC_OPSTATUS = 108,
+    CC_DISCONNECTED = 111,  // boot command
+    CC_COMMANDBAR = 201,
+    CC_STATUSBAR = 202,
+    CC_OFFLINE = 203,       // offline device selection
+    CC_HARDSOFT = 204,
+    CC_FILETRANSFER = 206,  // drives that transfer whole drive files
+    CC_ONLINE = 207,        // drives whose files go item by item
 };
 
 class NvTarvikInfo {
@@ -225,7 +263,103 @@ public:
     // all cleared (set false).
     static void SetToolFlags(bool set, const std::string& line);
 
+    // ---- Descriptor, items and PLC error files (NvTarvikInfo_Descriptors.cpp) -
+    // Over the readers of ItemsFile.h, DescriptorFileSet.h and
+    // setup/model/PlcErrorsFile.h, for the current drive in the Language
+    // setting; with no current drive nothing is read and the result is a
+    // failure.
+    // One items file; 1 read, 0 failed (result, when given, says where).
+    static int ReadItemsFile(const std::string& path, ItemsFileResult* result = nullptr);
+    // paths[0] the main file, paths[1] its overlay; 1 read, 0 failed
+    // (result->badFile names the failing file).
+    static int ReadItemsFiles(const std::vector<std::string>& paths, ItemsFileResult* result = nullptr);
+    // True when the version folder holds every file the current drive's
+    // load needs; missing then is empty, else it holds their full paths.
+    static bool CheckDescriptorFiles(const std::string& folder, std::vector<std::string>& missing);
+    // missing gets the full path of every program path in files that names
+    // no file; true when none is missing.
+    static bool FindMissingFiles(const std::vector<std::string>& files, std::vector<std::string>& missing);
+    // The PLC Errors Definition File into the current drive's two maps; 1
+    // read, 0 when it is missing or of the wrong type (the maps stay).
+    static int ReadPlcErrorsFile(const std::string& path);
+
+    // ---- Printing (NvTarvikInfo_Printing.cpp; the service is in PrintService.h)
+    // Not owned; null removes it.
+    static void SetPrintService(PrintService* service);
+    // Writes the current drive's parameter list to TMP\PARS.TXT (a date
+    // line, the drive header while connected, the parameter table with group
+    // headers) and hands that file to the print service.
+    static PrintResult PrintParameters();
+    // The drive header of the print file: a heading, the eight label lines of
+    // the current drive's hardware data, an empty line.
+    static void WritePrintHeader(win::TextWriter& file);
+    // A text of a table of the current drive's hardware texts; empty when the
+    // table or the text is missing.
+    static std::string GetDriveText(int table, int index);
+    // "label = value"; a label with ':' is cut before it and gives
+    // "label= value".
+    static void WriteLabelLine(win::TextWriter& file, const std::string& label, const std::string& value);
+
+    // ---- Motor file and extensions (NvTarvikInfo_Extensions.cpp; the table is
+    // in Extensions.h, the markers in MotorFileMarkers.h) ---------------------
+    // Uploads the drive's motor file to TMP\TMP.TMP and reads its markers
+    // into the drive's motor catalogue (ReadMotorFileMarkers). 1 read; 0 when
+    // the upload failed or the uploaded file cannot be read (the catalogue
+    // then stays as it was).
+    static int ReadMotorFile(int drive);
+    // DESCRIP\EXTENSIONES.TXT into g_Extensions, which is emptied first; 1
+    // read, 0 when the file cannot be opened (the table stays empty).
+    static int LoadExtensions();
+    // extensions is emptied, then gets the extension of every entry of
+    // g_Extensions with flag 7 set, in table order.
+    static void GetActiveExtensions(std::vector<std::string>& extensions);
+
     // ---- Communication with the drive (NvTarvikInfo_Comms.cpp) ----------------
+
+    // ---- Notifications and window slots (NvTarvikInfo_Notify.cpp) -------------
+    // Posts WM_APPNOTIFY (code, argument) to the main frame; then, when there
+    // is a current drive, to the live windows of its document slots 0-11 and
+    // tool slots 2-11 in slot order (never to the boot window), and runs
+    // OnNotify on the calling thread, so on the user-interface thread the
+    // core's reaction is over before any window sees the code. Any thread.
+    static void Notify(uint32_t code, win::LPARAM argument);
+    // The core's own reaction to a code, always on the current drive (none:
+    // nothing). Only Notify calls it.
+    static void OnNotify(uint32_t code, win::LPARAM argument);
+    // A window enters its handle in its slot when it is created and 0 when it
+    // is destroyed; the main frame's controls are then updated. A drive or a
+    // slot that does not exist changes nothing. Tool slot 11 is the boot
+    // window's, one for all drives (g_hBootWnd; the drive is not looked at).
+    static void SetDocWindow(int drive, int slot, win::WindowId window);
+    static void SetToolWindow(int drive, int slot, win::WindowId window);
+    // Not owned; null removes them (CoreServices.h).
+    static void SetShellServices(ShellServices* services);
+    static void SetDriveDataServices(DriveDataServices* services);
+    static ShellServices* GetShellServices();
+    static DriveDataServices* GetDriveDataServices();
+
+    // ---- Command-enable rules (NvTarvikInfo_CommandEnable.cpp) ----------------
+    // 1 when the command class (CommandClass) is available for the drive,
+    // else 0. Classes 111, 203 and 207 read the connection status alone; any
+    // other needs a drive index of the array. No side effects; the drive's
+    // items count as not loaded while a reload runs.
+    static int IsCommandEnabled(int drive, int commandClass);
+
+    // ---- Offline drive (NvTarvikInfo_Offline.cpp; the family table is in
+    // FamilyCapabilities.h) ---------------------------------------------------
+    // The device-selection dialog from the current drive. OK: the family's
+    // serial defaults go into the communication settings, the offline drive
+    // is opened, the status becomes 0 and APPN_CONNECTION (0) is notified; 1.
+    // Cancel changes nothing; 0. flag is not used (callers pass 0).
+    static int SelectDeviceOffline(int flag);
+    // One drive, current, set up offline from the folder (mode 1); 0.
+    static int OpenOfflineDevice(const std::string& folder, int kind, int family);
+    // Level 0 and a fresh hardware record; then, for a folder and mode 1, the
+    // family, its capabilities and the version the folder names. When the
+    // folder's descriptor files are all there the descriptors are loaded (no
+    // values) after APPN_MODELTYPE (family); otherwise a box lists the
+    // missing files and the drive keeps no version folder and no items.
+    static void SetupOfflineDrive(int drive, const std::string& folder, int mode, int family, int kind);
 
     // ---- Progress tasks (Tasks.cpp; the record is in Tasks.h) -----------------
     // Registers a copy of the prototype under a new handle and posts

@@ -226,31 +226,27 @@ bool FileExists(const std::string& path)
     return std::filesystem::exists(std::filesystem::symlink_status(resolved, ec));
 }
 
-void WriteDateLine(win::TextWriter& out, const std::string& prefix)
+std::string LongDateTime()
 {
     static const char* const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
                                        "Thursday", "Friday", "Saturday"};
     static const char* const months[] = {"January", "February", "March", "April",
                                          "May", "June", "July", "August",
                                          "September", "October", "November", "December"};
-    std::string line = prefix + prefix;
     std::time_t now = win::WallTime();
     std::tm local{};
+    if (!localtime_r(&now, &local) || local.tm_wday < 0 || local.tm_wday > 6 || local.tm_mon < 0
+        || local.tm_mon > 11)
+        return {};
+    return std::string(days[local.tm_wday]) + ", " + months[local.tm_mon] + ' ' + win::FormatInt(local.tm_mday)
+           + ", " + win::FormatInt(static_cast<int32_t>(local.tm_year) + 1900) + ", " + TwoDigits(local.tm_hour)
+           + ':' + TwoDigits(local.tm_min) + ':' + TwoDigits(local.tm_sec);
+}
+
+void WriteDateLine(win::TextWriter& out, const std::string& prefix)
+{
     // A time the C library cannot break down leaves the date out, not the line.
-    if (localtime_r(&now, &local) && local.tm_wday >= 0 && local.tm_wday < 7
-        && local.tm_mon >= 0 && local.tm_mon < 12) {
-        line += days[local.tm_wday];
-        line += ", ";
-        line += months[local.tm_mon];
-        line += ' ';
-        line += win::FormatInt(local.tm_mday);
-        line += ", ";
-        line += win::FormatInt(static_cast<int32_t>(local.tm_year) + 1900);
-        line += ", ";
-        line += TwoDigits(local.tm_hour) + ':' + TwoDigits(local.tm_min) + ':' + TwoDigits(local.tm_sec);
-    }
-    line += '\n';
-    out.Write(line);
+    out.WriteLine(prefix + prefix + LongDateTime());
 }
 
 void CopyTextLines(win::TextReader& in, win::TextWriter& out)

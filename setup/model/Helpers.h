@@ -73,6 +73,11 @@ bool DirectoryExists(const std::string& path);
 // True when the path names any entry, file or folder (wildcards allowed).
 bool FileExists(const std::string& path);
 
+// The local date and time (win::WallTime) in one fixed English long form,
+// "Tuesday, March 14, 1995, 12:41:29", whatever the locale; empty when the
+// C library cannot break the time down.
+std::string LongDateTime();
+
 // The prefix twice, the local date and time, and a line feed:
 // ";;Tuesday, March 14, 1995, 12:41:29". English names, 24-hour time, always
 // the same whatever the locale.
