@@ -1,0 +1,43 @@
+#pragma once
+// The drive's side of Modbus (platform/vcom/PROTOCOL.md, section 2): RTU
+// frames through the RTU codec or ASCII frames through the ASCII codec,
+// functions 3 (read holding registers), 6 and 16 (write) on the drive's
+// registers (DriveRegisters.h). Requests to its unit are answered; unit 0
+// (broadcast) writes are executed without an answer.
+#include "platform/vcom/ModbusAsciiFrame.h"
+#include "platform/vcom/ModbusRtuFrame.h"
+#include "sim/drive/DriveRegisters.h"
+#include "sim/drive/ProtocolServer.h"
+
+#include <deque>
+
+namespace drivesim {
+
+class ModbusDriveServer : public ProtocolServer {
+public:
+    // unit: 1-247.
+    // registers: the drive's, shared by its lines.
+    ModbusDriveServer(DriveRegisters& registers, uint8_t unit, bool ascii);
+
+    void Feed(std::span<const uint8_t> bytes) override;
+    void LineIdle() override;
+    size_t Pending() const override;
+    bool HasRequest() const override { return !requests_.empty(); }
+    PendingRequest Peek() const override;
+    void Drop() override;
+    ServedAnswer Serve() override;
+    void Reset() override;
+
+private:
+    void TakeFrames();
+    std::vector<uint8_t> Encode(const vcom::modbus::ModbusFrame& frame) const;
+
+    DriveRegisters& registers_;
+    uint8_t unit_;
+    bool ascii_;
+    vcom::modbus::RtuDecoder rtu_{vcom::modbus::RtuDirection::Request};
+    vcom::modbus::AsciiDecoder asciiDecoder_;
+    std::deque<vcom::modbus::ModbusFrame> requests_;
+};
+
+}  // namespace drivesim

@@ -1,0 +1,199 @@
+// The drive on a pseudo-terminal, reached as a serial port: the library's
+// client through its serial transport, the line hung up by a fault, and the
+// tarvik-drivesim program itself.
+#include "platform/vcom/ErrorCodes.h"
+#include "platform/vcom/NativeClient.h"
+#include "platform/vcom/SerialTransport.h"
+#include "sim/drive/DrivePtyServer.h"
+#include "tests/sim/drive/SimTestSupport.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <csignal>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace vcom;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DrivePty, AnswersAtTheRateTheClientSet)
+{
+    drivesim::DrivePtyServer server;
+    ASSERT_EQ(server.Start(simtest::Simulator(simtest::Profile("kel-axis"))), serial::SerialError::Ok);
+    SerialTransport transport(server.PortPath());
+    ASSERT_EQ(transport.Open(9600, {}), TransportError::Ok);
+    native::NativeClient client(transport, 0);
+    std::string value;
+    EXPECT_EQ(client.ReadVar("GV2", value), kNoAnswer);
+    ASSERT_EQ(transport.SetBaud(57600), TransportError::Ok);
+    ASSERT_EQ(client.ReadVar("GV2", value), kOk);
+    EXPECT_EQ(value, "V06.02 AXIS");
+    std::vector<uint8_t> content;
+    std::string taken;
+    ASSERT_EQ(client.ReadFile("*.MOT", content, taken, {}), kOk);
+    EXPECT_EQ(taken, "1.MOT");
+}
+
+TEST(DrivePty, PacedAnswersReachTheClient)
+{
+    drivesim::DriveProfile profile = simtest::Profile("pux");
+    profile.bauds = {115200};
+    std::shared_ptr<drivesim::DriveSimulator> sim = simtest::Simulator(profile);
+    sim->SetPacing(true);
+    drivesim::DrivePtyServer server;
+    ASSERT_EQ(server.Start(sim), serial::SerialError::Ok);
+    SerialTransport transport(server.PortPath());
+    ASSERT_EQ(transport.Open(115200, {}), TransportError::Ok);
+    native::NativeClient client(transport, 2);
+    std::vector<uint8_t> content;
+    std::string taken;
+    EXPECT_EQ(client.ReadFile("1.PAR", content, taken, {}), kOk);
+    EXPECT_GT(content.size(), 1000u);
+}
+
+// The drive hangs up in the middle of a transfer: the client sees the line
+// lost, the server opens a new port and says where.
+TEST(DrivePty, AHungUpLineComesBackOnANewPort)
+{
+    drivesim::DriveProfile profile = simtest::Profile("pux");
+    profile.faults.dropLinkAfterChunks = 1;
+    std::shared_ptr<drivesim::DriveSimulator> sim = simtest::Simulator(profile);
+    drivesim::DrivePtyServer server;
+    std::mutex mutex;
+    std::string reported;
+    server.SetPortChanged([&](const std::string& path) {
+        std::lock_guard lock(mutex);
+        reported = path;
+    });
+    ASSERT_EQ(server.Start(sim), serial::SerialError::Ok);
+    {
+        SerialTransport transport(server.PortPath());
+        ASSERT_EQ(transport.Open(19200, {}), TransportError::Ok);
+        native::NativeClient client(transport, 2);
+        std::vector<uint8_t> content;
+        std::string taken;
+        EXPECT_EQ(client.ReadFile("1.PAR", content, taken, {}), kPortLost);
+    }
+    for (int i = 0; i < 100 && server.HangUps() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::string path;
+    for (int i = 0; i < 100 && path.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::lock_guard lock(mutex);
+        path = reported;
+    }
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path, server.PortPath());
+    SerialTransport transport(path);
+    ASSERT_EQ(transport.Open(19200, {}), TransportError::Ok);
+    native::NativeClient client(transport, 2);
+    std::vector<uint8_t> content;
+    std::string taken;
+    EXPECT_EQ(client.ReadFile("1.PAR", content, taken, {}), kOk) << "the fault fires once";
+}
+
+// Where the build put the program: beside the test's own folder tree.
+std::string DrivesimProgram()
+{
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    // <build>/tests/sim/drive/test_x -> <build>/sim/drive/tarvik-drivesim
+    fs::path program =
+        self.parent_path().parent_path().parent_path().parent_path() / "sim" / "drive" / "tarvik-drivesim";
+    return fs::exists(program, ec) ? program.string() : std::string();
+}
+
+TEST(DrivesimProgram, ServesOnItsLinkAndEndsCleanlyOnSigterm)
+{
+    std::string program = DrivesimProgram();
+    if (program.empty())
+        GTEST_SKIP() << "tarvik-drivesim is not built beside the tests";
+    testsupport::TempDir dir;
+    const std::string link = dir / "drive.link";
+    const std::string log = dir / "out.txt";
+    const std::string profile = simtest::ProfilePath("kel-axis");
+    const std::string data = testsupport::SourcePath("data");
+
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Only calls that are safe between fork and exec.
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        execl(program.c_str(), program.c_str(), "--profile", profile.c_str(), "--link", link.c_str(), "--data",
+              data.c_str(), "--verbose", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::error_code ec;
+    for (int i = 0; i < 300 && !fs::is_symlink(link, ec); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(fs::is_symlink(link, ec));
+    {
+        SerialTransport transport(link);
+        ASSERT_EQ(transport.Open(57600, {}), TransportError::Ok);
+        native::NativeClient client(transport, 1);
+        std::string value;
+        EXPECT_EQ(client.ReadVar("GV9", value), kOk);
+        EXPECT_EQ(value, "KEL-S0-3-15");
+    }
+    ASSERT_EQ(kill(child, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_FALSE(fs::exists(link, ec) || fs::is_symlink(link, ec)) << "the link is removed";
+    std::ifstream in(log);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("read GV9 = \"KEL-S0-3-15\" -> done"), std::string::npos) << text;
+    EXPECT_NE(text.find("stopped"), std::string::npos) << text;
+}
+
+TEST(DrivesimProgram, RefusesBadArgumentsAndProfiles)
+{
+    std::string program = DrivesimProgram();
+    if (program.empty())
+        GTEST_SKIP() << "tarvik-drivesim is not built beside the tests";
+    testsupport::TempDir dir;
+    std::string bad = dir.Write("bad.ini", "[Drive]\nFamily=NOPE\n");
+    struct Case {
+        std::vector<std::string> args;
+        int code;
+    };
+    const Case cases[] = {
+        {{"--link", dir / "x"}, 2},
+        {{"--profile", bad, "--link", dir / "x", "--fast"}, 2},
+        {{"--profile", bad, "--link", dir / "x"}, 1},
+        {{"--profile", simtest::ProfilePath("pux"), "--link", dir / "x", "--data", dir.Path()}, 1},
+    };
+    for (const Case& c : cases) {
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const std::string& arg : c.args)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDERR_FILENO);
+            execv(program.c_str(), argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.args.size();
+    }
+}
+
+}  // namespace
