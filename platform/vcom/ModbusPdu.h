@@ -1,7 +1,7 @@
 #pragma once
 // Modbus protocol data units of the functions this program uses (PROTOCOL.md,
 // 2.2), both directions: requests the library sends and answers it reads
-// (Modbus ASCII; RTU goes through libmodbus), and requests a drive (the
+// (where libmodbus does not do it), and requests a drive (the
 // simulator) reads and answers it sends. Addresses here are wire addresses,
 // counted from 0.
 #include <cstddef>

@@ -1,7 +1,8 @@
 #pragma once
-// Modbus RTU frames (unit, PDU, CRC-16 low byte first) for the drive side:
-// the simulator decodes libmodbus's requests and sends its answers with
-// these (PROTOCOL.md, 2.7). The library's own RTU client is libmodbus.
+// Modbus RTU frames (unit, PDU, CRC-16 low byte first), both sides: the
+// simulator decodes requests and sends its answers with these (PROTOCOL.md,
+// 2.7), and the library's RTU master uses them where libmodbus cannot serve
+// (in-process links, two-wire lines that echo; PROTOCOL.md, 2.8).
 //
 // RTU has no start byte: a frame is known by its length, which the function
 // code gives for the functions listed below, or else by the silence after

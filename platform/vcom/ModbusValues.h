@@ -13,8 +13,10 @@
 
 namespace vcom::modbus {
 
-// Line framing: the Modbus serial-line defaults, even parity.
-inline constexpr serial::SerialSettings kModbusRtuSettings{8, 1, serial::Parity::Even, serial::FlowControl::None};
+// Line framing. The program has no setting for it, so each kind has one:
+// RTU 8N1 (the framing of the Modbus drives this program sets up), ASCII
+// the Modbus default 7E1.
+inline constexpr serial::SerialSettings kModbusRtuSettings{8, 1, serial::Parity::None, serial::FlowControl::None};
 inline constexpr serial::SerialSettings kModbusAsciiSettings{7, 1, serial::Parity::Even, serial::FlowControl::None};
 
 // Node 0, the program's single drive, addresses this unit: Modbus unit 0 is
