@@ -1,4 +1,5 @@
 #include "setup/model/CVariable.h"
+#include "setup/model/ListedValues.h"
 
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"
@@ -24,11 +25,6 @@ DataFields Fixed(DataFields fields, uint16_t dataType)
     fields.scale = 1;
     fields.units.clear();
     return fields;
-}
-
-size_t ListSize(int count)
-{
-    return static_cast<size_t>(std::clamp(count, 0, kMaxListedValues));
 }
 
 }  // namespace
@@ -160,20 +156,12 @@ std::string CVVariable::GetEnumTextOfValue(const std::string& valueText) const
 
 void CVVariable::SetEnumCount(int count)
 {
-    m_EnumValues.resize(ListSize(count), 0);
-    m_EnumTexts.resize(ListSize(count));
+    listed::SetCount(m_EnumValues, m_EnumTexts, count);
 }
 
 void CVVariable::SetEnumValue(int index, const std::string& valueText)
 {
-    if (index < 0 || index >= GetEnumCount())
-        return;
-    const uint32_t value = TextToRaw(valueText, false);
-    m_EnumValues[static_cast<size_t>(index)] = value;
-    if (index == 0)
-        m_Minimum = value;
-    if (index == GetEnumCount() - 1)
-        m_Maximum = value;
+    listed::SetNumericValue(m_EnumValues, index, TextToRaw(valueText, false), m_Minimum, m_Maximum);
 }
 
 void CVVariable::SetEnumValuesFromLine(const std::string& fields)
@@ -193,15 +181,12 @@ void CVVariable::SetEnumValuesFromList(const std::vector<std::string>& values)
 
 void CVVariable::SetEnumTextsFromLine(const std::string& fields)
 {
-    std::string rest = fields;
-    for (auto& text : m_EnumTexts)
-        text = GetNextToken(rest, ',');
+    listed::TextsFromLine(m_EnumTexts, fields);
 }
 
 void CVVariable::SetEnumTextsFromList(const std::vector<std::string>& texts)
 {
-    const size_t n = std::min(texts.size(), m_EnumTexts.size());
-    std::copy_n(texts.begin(), n, m_EnumTexts.begin());
+    listed::TextsFromList(m_EnumTexts, texts);
 }
 
 // ---- CSVariable ------------------------------------------------------------
@@ -229,8 +214,7 @@ std::string CSVariable::GetEnumText(int index) const
 
 void CSVariable::SetEnumCount(int count)
 {
-    m_EnumValues.resize(ListSize(count));
-    m_EnumTexts.resize(ListSize(count));
+    listed::SetCount(m_EnumValues, m_EnumTexts, count);
 }
 
 void CSVariable::SetEnumValue(int index, const std::string& text)
@@ -255,15 +239,12 @@ void CSVariable::SetEnumValuesFromList(const std::vector<std::string>& values)
 
 void CSVariable::SetEnumTextsFromLine(const std::string& fields)
 {
-    std::string rest = fields;
-    for (auto& text : m_EnumTexts)
-        text = GetNextToken(rest, ',');
+    listed::TextsFromLine(m_EnumTexts, fields);
 }
 
 void CSVariable::SetEnumTextsFromList(const std::vector<std::string>& texts)
 {
-    const size_t n = std::min(texts.size(), m_EnumTexts.size());
-    std::copy_n(texts.begin(), n, m_EnumTexts.begin());
+    listed::TextsFromList(m_EnumTexts, texts);
 }
 
 // ---- CBVariable ------------------------------------------------------------

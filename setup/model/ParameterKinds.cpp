@@ -1,4 +1,5 @@
 #include "setup/model/ParameterKinds.h"
+#include "setup/model/ListedValues.h"
 
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"
@@ -15,11 +16,6 @@ DataFields Fixed(DataFields fields, uint16_t dataType)
     fields.scale = 1;
     fields.isSigned = false;
     return fields;
-}
-
-size_t ListSize(int count)
-{
-    return static_cast<size_t>(std::clamp(count, 0, kMaxListedValues));
 }
 
 // As "%u" reads a text: blanks, an optional sign, then at least one digit.
@@ -203,20 +199,12 @@ std::string CVParameter::GetEnumTextOfSet(int set) const
 
 void CVParameter::SetEnumCount(int count)
 {
-    m_EnumValues.resize(ListSize(count), 0);
-    m_EnumTexts.resize(ListSize(count));
+    listed::SetCount(m_EnumValues, m_EnumTexts, count);
 }
 
 void CVParameter::SetEnumValue(int index, const std::string& valueText)
 {
-    if (index < 0 || index >= GetEnumCount())
-        return;
-    const uint32_t value = TextToRaw(valueText, false);
-    m_EnumValues[static_cast<size_t>(index)] = value;
-    if (index == 0)
-        m_Minimum = value;
-    if (index == GetEnumCount() - 1)
-        m_Maximum = value;
+    listed::SetNumericValue(m_EnumValues, index, TextToRaw(valueText, false), m_Minimum, m_Maximum);
 }
 
 void CVParameter::SetEnumValuesFromLine(const std::string& fields)
@@ -236,15 +224,12 @@ void CVParameter::SetEnumValues(const std::vector<std::string>& values)
 
 void CVParameter::SetEnumTextsFromLine(const std::string& fields)
 {
-    std::string rest = fields;
-    for (auto& text : m_EnumTexts)
-        text = GetNextToken(rest, ',');
+    listed::TextsFromLine(m_EnumTexts, fields);
 }
 
 void CVParameter::SetEnumTexts(const std::vector<std::string>& texts)
 {
-    const size_t n = std::min(texts.size(), m_EnumTexts.size());
-    std::copy_n(texts.begin(), n, m_EnumTexts.begin());
+    listed::TextsFromList(m_EnumTexts, texts);
 }
 
 // ---- CSParameter -----------------------------------------------------------
@@ -307,9 +292,7 @@ std::string CSParameter::TableValue(int set) const
 
 void CSParameter::SetListedTextsFromLine(const std::string& fields)
 {
-    std::string rest = fields;
-    for (auto& text : m_ListTexts)
-        text = GetNextToken(rest, ',');
+    listed::TextsFromLine(m_ListTexts, fields);
 }
 
 std::string CSParameter::GetListValue(int index) const
@@ -328,8 +311,7 @@ std::string CSParameter::GetListText(int index) const
 
 void CSParameter::SetListCount(int count)
 {
-    m_ListValues.resize(ListSize(count));
-    m_ListTexts.resize(ListSize(count));
+    listed::SetCount(m_ListValues, m_ListTexts, count);
 }
 
 void CSParameter::SetListValue(int index, const std::string& text)
@@ -354,8 +336,7 @@ void CSParameter::SetListValues(const std::vector<std::string>& values)
 
 void CSParameter::SetListTexts(const std::vector<std::string>& texts)
 {
-    const size_t n = std::min(texts.size(), m_ListTexts.size());
-    std::copy_n(texts.begin(), n, m_ListTexts.begin());
+    listed::TextsFromList(m_ListTexts, texts);
 }
 
 // ---- CBParameter -----------------------------------------------------------
