@@ -12,7 +12,7 @@
 
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"
-#include "setup/core/ItemsFile.h"
+#include "setup/model/ItemsFile.h"
 #include "setup/model/CData.h"
 #include "setup/model/CIniFile.h"
 #include "setup/model/NvDriveInfo.h"

@@ -36,6 +36,23 @@ public:
         int family = -1;
     };
     virtual std::optional<DeviceChoice> SelectDevice(const DeviceChoice& initial) = 0;
+
+    // The version-selection dialog, owned by the main window: the drive
+    // kind and the descriptor folder sought; the folder chosen, or no value
+    // after Cancel. The core calls it on the user-interface thread.
+    virtual std::optional<std::string> SelectVersionFolder(int driveKind, const std::string& sought)
+    {
+        (void)driveKind;
+        (void)sought;
+        return std::nullopt;
+    }
+    // The main frame's command bar runs a drive command; true when it was
+    // started.
+    virtual bool RunDriveCommand(const std::string& mnemonic)
+    {
+        (void)mnemonic;
+        return false;
+    }
 };
 
 class DriveDataServices {

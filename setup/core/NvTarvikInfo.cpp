@@ -7,7 +7,7 @@
 #include "platform/win/textfile.h"
 #include "platform/win/wait.h"
 #include "setup/core/Extensions.h"
-#include "setup/core/ItemsFile.h"
+#include "setup/model/ItemsFile.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/TextTables.h"
 #include "setup/model/CGrupo.h"
@@ -97,7 +97,7 @@ void SetAccessCode(const std::string& code)
 NvTarvikInfo::NvTarvikInfo()
 {
     // Every descriptor load after start-up reads items files through it.
-    RegisterCoreItemsFileReader();
+    RegisterDefaultItemsFileReader();
 }
 
 NvTarvikInfo::~NvTarvikInfo()

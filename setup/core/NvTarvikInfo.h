@@ -29,15 +29,21 @@ class CErrorGroupList;
 class CGroupList;
 class CGrupoMensajes;
 class CHardware;
+class CItemRegulador;
 class CListaGruposMensajes;
 class CMotorList;
 class NvMicroAddressList;
+class NvTableInfo;
+struct NvTableBlockInfo;
 class DriveDataServices;
 class ShellServices;
 struct ItemsFileResult;
 namespace win {
 class TextWriter;
 }  // namespace win
+namespace vcom {
+struct ModbusMapEntry;
+}  // namespace vcom
 
 // ---- Application notification codes -----------------------------------------
 // The wParam of WM_APPNOTIFY (win::WM_APPNOTIFY, 2024); lParam is the argument.
@@ -93,6 +99,33 @@ public:
     // runs the core's own reaction: NvTarvikInfo::Notify unless replaced.
     virtual void Notify(uint32_t code, win::LPARAM argument);
 };
+
+// ---- Connect run -------------------------------------------------------------
+// The values of g_ConnState. 6 and 15 are never entered.
+enum ConnectState : int {
+    CS_START = 0,
+    CS_FIND_BAUD = 1,
+    CS_TRY_BAUD = 2,
+    CS_IDENTIFY = 3,
+    CS_FOLDER = 4,
+    CS_READ_TABLE = 5,
+    CS_LOAD = 7,
+    CS_MC_OPTION = 8,
+    CS_HARDWARE = 9,
+    CS_ACCESS = 10,
+    CS_HV5 = 11,
+    CS_FINISH = 12,
+    CS_END = 13,
+    CS_BUSY = 14,
+};
+
+// Results of the communication wrappers that are the program's own.
+inline constexpr int kRefusedWriteCode = 3618;  // WriteVar of MP48
+inline constexpr int kWrapperFailed = -1;       // OpenDrive protocol, WriteRegisterFile
+// Registers of a positioning-table block, and where block i starts.
+inline constexpr int kTableRowWords = 12;
+inline constexpr int kTableFirstRegister = 24593;
+inline constexpr int kTableRegisterStride = 16;
 
 // ---- Command classes (NvTarvikInfo::IsCommandEnabled) -------------------------
 // 0-11 are the document templates; any class not named here follows the
@@ -315,6 +348,152 @@ public:
     static void GetActiveExtensions(std::vector<std::string>& extensions);
 
     // ---- Communication with the drive (NvTarvikInfo_Comms.cpp) ----------------
+    // The only calls of the communication library (platform/vcom/VCom.h).
+    // Each returns the library's code unchanged (0 done) and never retries,
+    // closes the port or changes the connection status. A failure is
+    // reported in one box: "<ERROR %d>..." (see each wrapper) followed
+    // directly by the code's text from text table 0, caption "Error", OK and
+    // the information icon, owned by the main frame, shown only while the
+    // main frame is a live window and the stop flag is clear.
+    //
+    // From the drive's serial settings: protocol 0/1 native, 2 Modbus RTU,
+    // 3 Modbus ASCII (then the name map is handed to the library); -1 for
+    // any other protocol (no box). Box "<ERROR %d><PORT %d>".
+    static int OpenDrive(int drive);
+    // Box "<ERROR %d>", except for code 1000 (silent).
+    static int CloseDrive(int drive);
+    // Box "<ERROR %d><%s>" (code, name) only when report is set. On a
+    // motion-controller drive four-decimal items are scaled by PP76.
+    static int ReadVar(int drive, const std::string& name, std::string& value, bool report);
+    // A name that begins with MP48 after leading blanks is refused with
+    // kRefusedWriteCode, silently.
+    static int WriteVar(int drive, const std::string& name, const std::string& value, bool report);
+    // buffer receives the hexadecimal text, *length the bytes delivered.
+    static int ReadDomain(int drive, const std::string& name, std::string& buffer, int* length);
+    // %V28: the request written, then the value read.
+    static int ReadMemory(int drive, const std::string& request, std::string& value);
+    // Channel 0: %V1 = first, %V5 = second; channel 1: %V3, %V7; any other
+    // channel does nothing (0).
+    static int WriteChannel(int drive, int channel, const std::string& first, const std::string& second);
+    // Register numbers counted from 1. Box "<ERROR %d><ModbusID %d>".
+    static int ReadRegisters(int drive, int address, uint16_t* values, int count);
+    static int WriteRegisters(int drive, int address, const uint16_t* values, int count);
+    // Drive files, with a progress task while the transfer runs. Box
+    // "<ERROR %d><%s><%s><%s>" (ReadTab only when report is set).
+    static int ReadTab(int drive, const std::string& localDir, const std::string& remoteName,
+                       const std::string& localName, bool report);
+    static int WriteTab(int drive, const std::string& localDir, const std::string& localName,
+                        const std::string& remoteName);
+    // "*.EXT" of every active extension into "<baseName>.<ext>", silently;
+    // arrived lists the local names that came. 0.
+    static int ReadAllTables(int drive, const std::string& localDir, const std::string& baseName,
+                             std::vector<std::string>* arrived);
+    // The boot register file written in runs of consecutive registers and
+    // read back; 0 done, -1 on any failure.
+    static int WriteRegisterFile(int drive, const std::string& path);
+    // The library's progress callback: posts the tasks-changed notification; 0.
+    static int TransferProgress(int done, int total);
+    // The library's name map on Modbus links: 0 with entry filled, -1 for a
+    // name without registers.
+    static int MapModbusName(int drive, const char* name, vcom::ModbusMapEntry* entry);
+
+    // ---- Connection run (NvTarvikInfo_Connect.cpp) ----------------------------
+    // Speed of the settings parsed with "%d": 0 when it is not a number
+    // (nothing starts), else StartConnect with the settings in force; 1.
+    static int ConnectWithSettings();
+    // Sizes the drive array to MaxAxis, picks the current drive from the
+    // node, stores the serial settings in it and starts the connect worker;
+    // returns 0 at once.
+    static int StartConnect(int port, int protocol, int connection, int baud, int node);
+    // The worker's body: holds g_ConnLock and runs the steps until CS_END or
+    // the stop flag. 0.
+    static uint32_t ConnectThreadProc(void* ignored);
+    // One step of the run (ConnectState); sets g_ConnState to the next.
+    // taskHandle is the step's progress task (0 none).
+    static void RunConnectState(int state, uint32_t taskHandle);
+    // Stop flag, waits for a running worker, status 0, APPN_CONNECTION (0),
+    // closes the current drive. 1.
+    static int Disconnect();
+    // Loads the drive's descriptor set (under g_ReloadLock, g_Reloading
+    // set) and, when readValues, its parameter values by its read mode.
+    static void ReloadDrive(int drive, bool readValues, bool reloadArg);
+    // True while a connect worker thread exists (running or not yet joined).
+    static bool IsConnectWorkerRunning();
+
+    // ---- Parameters (NvTarvikInfo_Parameters.cpp) -----------------------------
+    // Validates, stores, writes (while connected), restores on failure, reads
+    // MP1 back, notifies APPN_VALUESREAD (100); value is the caller's text
+    // (scaled form), set back to the old value when refused.
+    static void SetParameter(int drive, std::string& value, const std::string& mnemonic, int set);
+    // 1 with out = the scaled value text of that set; 0 when no such
+    // parameter (out untouched).
+    static int GetParameterText(int drive, std::string& out, const std::string& mnemonic, int set);
+    // The raw value of that set: 0, -1 when no such parameter or the value
+    // does not fit 32 bits.
+    static int GetParameterValue(int drive, int32_t* out, const std::string& mnemonic, int set);
+    // Parameters, then variables, then commands.
+    static bool HasItem(int drive, const std::string& mnemonic);
+    static CItemRegulador* FindItem(int drive, const std::string& mnemonic);
+    static void SetActiveSet(int drive, int set);
+    static int GetActiveSet(int drive);
+    // "PP159.2" -> "PP159", 2; no '.' -> set 0; a suffix that is not a
+    // number -> the whole text, set unchanged. 0.
+    static int SplitSetSuffix(const std::string& text, std::string& name, int& set);
+    // Runs a drive command through the main frame's command bar (the shell's
+    // RunDriveCommand); true when it was started.
+    static bool RunCommand(const std::string& mnemonic);
+    static int RunGC1(int drive);
+    // After a motor choice: GC10 or a write of GV10, by family and version.
+    static void InitMotorParameters(int drive, const std::string& motor);
+
+    // ---- Access levels and service words (NvTarvikInfo_Access.cpp) ------------
+    // Stores the level and the access code in force that goes with it,
+    // notifies APPN_ACCESSLEVEL (0) and updates the main frame's controls;
+    // nothing when the level is already the drive's. code is not used.
+    static void SetAccessLevel(int drive, int level, const std::string& code = {});
+    // The access code of a level (0-3) by family kind; level 3 outside the
+    // motion-controller families keeps current.
+    static std::string AccessCodeOfLevel(bool mcFamily, int level, const std::string& current);
+    // The one-byte level-0 code of the drives outside the motion-controller
+    // families (a setting, CAccessWords::Level0Code).
+    static std::string Level0AccessCode();
+    // Level 1 replaces the level-1 password, any other level but 0 the
+    // level-2 one; in memory only.
+    static void SetPassword(int level, const std::string& text);
+    static void CheckLogicBootCode(const std::string& typed);
+    static int IsLogicBootEnabled();
+    static void CheckServiceWord(const std::string& typed);
+    static int IsServiceMode();
+
+    // ---- Positioning table (NvTarvikInfo_PositionTable.cpp) -------------------
+    // Native links move the drive file 1.BEX, Modbus links twelve registers a
+    // block. 1 done (also for a protocol outside 0-3: nothing is done), 0
+    // failed.
+    static int ReadPositionTable(int drive, NvTableInfo& table);
+    // On a native link only blocks 0-15 fit 1.BEX: unsent, when given,
+    // receives the blocks beyond them that are not in step with the drive.
+    static int WritePositionTable(int drive, NvTableInfo& table, std::vector<int>* unsent = nullptr);
+    static int WritePositionRows(int drive, const std::vector<int>& blocks, NvTableInfo& table);
+    // The twelve-word register image of a block (kTableRowWords words).
+    static int PackRow(const NvTableBlockInfo& block, uint16_t* words);
+    static int UnpackRow(const uint16_t* words, NvTableBlockInfo& block);
+    static int UnpackRowOld(const uint16_t* words, NvTableBlockInfo& block);
+
+    // ---- Reading all parameters (NvTarvikInfo_ReadParameters.cpp) -------------
+    // which: 0 the value, 1 the second value, 2 both.
+    // Empty path: TMP\TMP.TMP. 1 read, 0 when the file cannot be opened.
+    static int LoadParameterTextFile(int drive, const std::string& path, int which);
+    // The %V30 stream until it repeats its first text or gives its second
+    // empty text (bounded, and ended by the stop flag).
+    static void ReadParameterStream(int drive);
+    // Every whole line (up to a line feed) applied to the current drive.
+    static void ApplyParameterLines(const std::string& text);
+    static void ReadAllParameters(int drive, int which);
+    // The current drive's parameter table, without group headers.
+    static void WriteParameterTable(win::TextWriter& file);
+    // IDN=value lines into mnemonic lines; 1 when the whole file was
+    // converted, 0 otherwise.
+    static int ConvertIdParameterFile(const std::string& source, const std::string& target);
 
     // ---- Notifications and window slots (NvTarvikInfo_Notify.cpp) -------------
     // Posts WM_APPNOTIFY (code, argument) to the main frame; then, when there
@@ -439,6 +618,10 @@ extern FontDescription g_FontSettings;   // the debugger's editor font
 extern std::string g_DebugSourcePath;    // the source the debugger opened last
 extern std::string g_TaskText;           // the task text the main frame shows
 extern std::atomic<int> g_ServiceFlags[2];  // [0] logic boot enabled, [1] service mode
+// The connect run's baud scan: rates tried without an answer, and the index
+// into g_BaudRates of the rate tried now. Written by the worker only.
+extern std::atomic<int> g_BaudTries;
+extern std::atomic<int> g_BaudIndex;
 
 // The drive access code in force for the current access level.
 std::string GetAccessCode();

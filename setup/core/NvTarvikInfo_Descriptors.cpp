@@ -1,7 +1,7 @@
 #include "setup/core/NvTarvikInfo.h"
 
 #include "setup/core/DescriptorFileSet.h"
-#include "setup/core/ItemsFile.h"
+#include "setup/model/ItemsFile.h"
 #include "setup/model/NvDriveInfo.h"
 #include "setup/model/PlcErrorsFile.h"
 

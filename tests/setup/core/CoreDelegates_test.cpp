@@ -3,7 +3,7 @@
 // registers the core's items reader with the model's loader.
 #include "platform/win/paths.h"
 #include "setup/core/DescriptorFileSet.h"
-#include "setup/core/ItemsFile.h"
+#include "setup/model/ItemsFile.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/DescriptorLoader.h"
@@ -147,7 +147,7 @@ TEST_F(CoreDelegates, StartUpRegistersTheCoreItemsReader)
     RegisterItemsFileReader(nullptr);
     {
         NvTarvikInfo info;
-        EXPECT_NE(dynamic_cast<CoreItemsFileReader*>(GetItemsFileReader()), nullptr);
+        EXPECT_NE(dynamic_cast<DefaultItemsFileReader*>(GetItemsFileReader()), nullptr);
     }
     // The reader reads for the loader like the delegate does.
     ItemsFileReader* reader = GetItemsFileReader();

@@ -1,4 +1,4 @@
-#include "setup/core/ItemsFile.h"
+#include "setup/model/ItemsFile.h"
 
 #include "platform/win/numbers.h"
 #include "platform/win/paths.h"
@@ -399,7 +399,7 @@ ItemsFileResult ReadItemsFiles(NvDriveInfo& drive, const std::vector<std::string
     return result;
 }
 
-ItemsReadResult CoreItemsFileReader::ReadItemsFiles(NvDriveInfo& drive, const std::vector<std::string>& paths,
+ItemsReadResult DefaultItemsFileReader::ReadItemsFiles(NvDriveInfo& drive, const std::vector<std::string>& paths,
                                                     const std::string& language)
 {
     const ItemsFileResult read = ::ReadItemsFiles(drive, paths, language);
@@ -408,8 +408,8 @@ ItemsReadResult CoreItemsFileReader::ReadItemsFiles(NvDriveInfo& drive, const st
     return {ItemsReadStatus::Failed, read.badFile, read.Describe()};
 }
 
-void RegisterCoreItemsFileReader()
+void RegisterDefaultItemsFileReader()
 {
-    static CoreItemsFileReader reader;
+    static DefaultItemsFileReader reader;
     RegisterItemsFileReader(&reader);
 }

@@ -1,7 +1,7 @@
 // The items-file reader: the header, what each record becomes, bounds on
 // the numbers that size or wrap, the overlay merge, files that cannot be
 // read, and the shipped GRU folder through the descriptor load.
-#include "setup/core/ItemsFile.h"
+#include "setup/model/ItemsFile.h"
 
 #include "platform/win/paths.h"
 #include "setup/model/CIniFile.h"
@@ -436,7 +436,7 @@ TEST_F(ItemsFileFiles, TheLoadReportsTheFailingFileAndSection)
     drive.SetVersionString("V09.00");
     drive.m_VersionFolder = "GRU900";
 
-    RegisterCoreItemsFileReader();
+    RegisterDefaultItemsFileReader();
     const DescriptorLoadResult failed = drive.LoadDescriptor("ENGLISH");
     EXPECT_EQ(failed.status, DescriptorLoadStatus::ItemsFileFailed);
     EXPECT_EQ(failed.failedFile, "DESCRIP\\GRU900\\descriptor.cfg");
@@ -453,7 +453,7 @@ protected:
     void SetUp() override
     {
         win::SetProgramFolder(testsupport::SourcePath("data"));
-        RegisterCoreItemsFileReader();
+        RegisterDefaultItemsFileReader();
         drive.m_Family = FamilyGRU;
         drive.m_DriveKind = NvDriveInfo::kKindAxis;
         drive.SetVersionString("V01.00");

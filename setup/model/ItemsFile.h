@@ -109,11 +109,11 @@ ItemReadResult ReadItemsItemMerged(NvDriveInfo& drive, const CIniFile& main, con
 
 // The core's reader for the descriptor load (DescriptorLoader.h). Its
 // detail on failure is ItemsFileResult::Describe.
-class CoreItemsFileReader : public ItemsFileReader {
+class DefaultItemsFileReader : public ItemsFileReader {
 public:
     ItemsReadResult ReadItemsFiles(NvDriveInfo& drive, const std::vector<std::string>& paths,
                                    const std::string& language) override;
 };
 
-// Registers one process-wide CoreItemsFileReader with the model's loader.
-void RegisterCoreItemsFileReader();
+// Registers one process-wide DefaultItemsFileReader with the model's loader.
+void RegisterDefaultItemsFileReader();
