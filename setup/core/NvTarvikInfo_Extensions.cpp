@@ -5,17 +5,26 @@
 #include "setup/core/MotorFileMarkers.h"
 #include "setup/model/NvDriveInfo.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 namespace {
 
 constexpr const char* kExtensionsFile = "DESCRIP\\EXTENSIONES.TXT";
+constexpr const char* kMotorFileFolder = "TMP";
+constexpr const char* kMotorFileName = "TMP.TMP";
 constexpr const char* kMotorFileCopy = "TMP\\TMP.TMP";
 
-// Copies the drive's "*.MOT" to TMP\TMP.TMP (ReadTab, reporting on). The
-// transfer belongs to the communication wrappers; until they are in, the
-// upload fails, so no leftover TMP.TMP is ever read as the drive's file.
-bool UploadMotorFile(int /*drive*/)
+// Copies the drive's "*.MOT" to TMP\TMP.TMP (ReadTab, reporting on). A copy
+// left from an earlier transfer is removed first, so a failed upload never
+// leaves it to be read as this drive's file.
+bool UploadMotorFile(int drive)
 {
-    return false;
+    std::error_code ignored;
+    std::filesystem::remove(NvTarvikInfo::GetFullPath(kMotorFileCopy), ignored);
+    const std::string localDir = NvTarvikInfo::GetFullPath(kMotorFileFolder) + "/";
+    return NvTarvikInfo::ReadTab(drive, localDir, "*.MOT", kMotorFileName, true) == 0;
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include "setup/model/CMotor.h"
 #include "setup/model/NvDriveInfo.h"
 #include "tests/support/TempDir.h"
+#include "tests/setup/core/SimulatedDrive.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -282,14 +284,46 @@ TEST_F(Extensions, MotorFileFillsTheCatalogue)
 
 TEST_F(Extensions, ReadMotorFileNeverReadsALeftoverCopy)
 {
-    // Without an upload a TMP.TMP from an earlier transfer is not the
-    // drive's motor file.
+    // Drive 0 has no link: the upload fails, and a TMP.TMP from an earlier
+    // transfer is neither read nor left behind to be read later.
     g_Drives.SetSize(1);
     g_Drives.GetAt(0)->m_Motors.AddMotor("KEEP", CMotorList::kSynchronous);
     dir.Write("TMP/TMP.TMP", "#MOT_STALE x\n");
     EXPECT_EQ(NvTarvikInfo::ReadMotorFile(0), 0);
+    EXPECT_FALSE(std::filesystem::exists(dir / "TMP/TMP.TMP"));
     EXPECT_EQ(NvTarvikInfo::ReadMotorFile(1), 0);
     EXPECT_EQ(NvTarvikInfo::ReadMotorFile(-1), 0);
     ASSERT_EQ(g_Drives.GetAt(0)->m_Motors.GetCount(CMotorList::kSynchronous), 1);
     EXPECT_EQ(g_Drives.GetAt(0)->m_Motors.GetMotorAt(0, false)->GetCode(), "KEEP");
+}
+
+TEST(ExtensionsAgainstSimulator, ReadMotorFileUploadsTheDrivesMotorFile)
+{
+    coretest::SimulatedDrive sim;
+    ASSERT_TRUE(sim.Attach("kel-axis", coretest::Route::InProcess));
+    ASSERT_EQ(sim.Open(), 0);
+    sim.home.Write("TMP/TMP.TMP", "#MOT_STALE x\n");
+    sim.Drive().m_Motors.AddMotor("OLD", CMotorList::kSynchronous);
+    EXPECT_EQ(NvTarvikInfo::ReadMotorFile(0), 1);
+    CMotorList& motors = sim.Drive().m_Motors;
+    EXPECT_EQ(motors.GetFileName(), "A0602");
+    ASSERT_EQ(motors.GetCount(CMotorList::kSynchronous), 1);
+    EXPECT_EQ(motors.GetMotorAt(0, false)->GetCode(), "MQA22.30A.I0.100");
+    EXPECT_TRUE(sim.host.Boxes().empty());
+}
+
+TEST(ExtensionsAgainstSimulator, DriveWithoutAMotorFileKeepsTheCatalogue)
+{
+    // The PUX holds no *.MOT: the upload is reported and nothing changes.
+    coretest::SimulatedDrive sim;
+    ASSERT_TRUE(sim.Attach("pux", coretest::Route::InProcess));
+    ASSERT_EQ(sim.Open(), 0);
+    sim.home.Write("TMP/TMP.TMP", "#MOT_STALE x\n");
+    sim.Drive().m_Motors.AddMotor("KEEP", CMotorList::kSynchronous);
+    EXPECT_EQ(NvTarvikInfo::ReadMotorFile(0), 0);
+    EXPECT_FALSE(std::filesystem::exists(sim.home / "TMP/TMP.TMP"));
+    ASSERT_EQ(sim.Drive().m_Motors.GetCount(CMotorList::kSynchronous), 1);
+    EXPECT_EQ(sim.Drive().m_Motors.GetMotorAt(0, false)->GetCode(), "KEEP");
+    ASSERT_EQ(sim.host.Boxes().size(), 1u);
+    EXPECT_NE(sim.host.Boxes()[0].text.find("<*.MOT><TMP.TMP>"), std::string::npos);
 }
