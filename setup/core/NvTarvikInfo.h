@@ -83,8 +83,9 @@ enum ConnectionStatus : int {
 // Ending and starting a connection, closing a drive's link and broadcasting
 // a notification belong to the connect worker, the communication wrappers and
 // the notification code. The settings and the shut-down reach them through
-// this interface, which the program installs at start-up and a test replaces
-// with a recorder; while none is installed these calls do nothing.
+// this interface, which a test installs as a recorder; while none is
+// installed the core's own Disconnect, ConnectWithSettings, CloseDrive and
+// Notify are called.
 class ConnectionServices {
 public:
     virtual ~ConnectionServices() = default;
@@ -378,8 +379,12 @@ public:
     // Register numbers counted from 1. Box "<ERROR %d><ModbusID %d>".
     static int ReadRegisters(int drive, int address, uint16_t* values, int count);
     static int WriteRegisters(int drive, int address, const uint16_t* values, int count);
-    // Drive files, with a progress task while the transfer runs. Box
-    // "<ERROR %d><%s><%s><%s>" (ReadTab only when report is set).
+    // Drive files, with a progress task while the transfer runs (its text
+    // chosen by the file's extension; a WriteTab of a file of no listed kind
+    // gets a text id of its own, without text, so it is never refused as a
+    // second task). The progress callback and the task are removed after
+    // every transfer. Box "<ERROR %d><%s><%s><%s>" (ReadTab only when report
+    // is set).
     static int ReadTab(int drive, const std::string& localDir, const std::string& remoteName,
                        const std::string& localName, bool report);
     static int WriteTab(int drive, const std::string& localDir, const std::string& localName,
@@ -388,52 +393,81 @@ public:
     // arrived lists the local names that came. 0.
     static int ReadAllTables(int drive, const std::string& localDir, const std::string& baseName,
                              std::vector<std::string>* arrived);
-    // The boot register file written in runs of consecutive registers and
-    // read back; 0 done, -1 on any failure.
+    // The boot register file (RegisterFile.h) written in runs of at most 16
+    // consecutive registers and read back; 0 done, -1 on any failure. A file
+    // of more than kMaxRegisterFileEntries entries is refused before
+    // anything is written.
     static int WriteRegisterFile(int drive, const std::string& path);
     // The library's progress callback: posts the tasks-changed notification; 0.
     static int TransferProgress(int done, int total);
     // The library's name map on Modbus links: 0 with entry filled, -1 for a
-    // name without registers.
+    // name without registers. An item of length n bytes takes (n + 1) / 2
+    // registers and at least one, so a one-byte item takes one.
     static int MapModbusName(int drive, const char* name, vcom::ModbusMapEntry* entry);
 
     // ---- Connection run (NvTarvikInfo_Connect.cpp) ----------------------------
-    // Speed of the settings parsed with "%d": 0 when it is not a number
-    // (nothing starts), else StartConnect with the settings in force; 1.
+    // Speed of the settings parsed with "%d": 0 when it is not a number or
+    // StartConnect refuses the settings (nothing starts), else 1.
     static int ConnectWithSettings();
     // Sizes the drive array to MaxAxis, picks the current drive from the
-    // node, stores the serial settings in it and starts the connect worker;
-    // returns 0 at once.
+    // node, stores the serial settings in it and starts the connect worker
+    // (the connection lock is taken for it before this returns); 0 at once.
+    // With MaxAxis 0 or 1 there is one drive, drive 0, and node is only its
+    // address. -1 and nothing changed when MaxAxis is above 1 and node is
+    // not 1..MaxAxis, while an earlier run still goes, or when no thread can
+    // be had.
     static int StartConnect(int port, int protocol, int connection, int baud, int node);
-    // The worker's body: holds g_ConnLock and runs the steps until CS_END or
-    // the stop flag. 0.
+    // The worker's body for a caller of its own: takes g_ConnLock, runs the
+    // steps until CS_END or the stop flag, releases it. 0.
     static uint32_t ConnectThreadProc(void* ignored);
     // One step of the run (ConnectState); sets g_ConnState to the next.
-    // taskHandle is the step's progress task (0 none).
+    // taskHandle is the step's progress task (0 none). A value that is no
+    // step ends the run (status 0).
     static void RunConnectState(int state, uint32_t taskHandle);
-    // Stop flag, waits for a running worker, status 0, APPN_CONNECTION (0),
-    // closes the current drive. 1.
+    // Stop flag; the worker's prompts are cancelled while it waits (pumping)
+    // for the connection lock, so a running worker ends after its step;
+    // status 0, APPN_CONNECTION (0), closes the current drive. 1.
     static int Disconnect();
     // Loads the drive's descriptor set (under g_ReloadLock, g_Reloading
-    // set) and, when readValues, its parameter values by its read mode.
+    // set) and, when readValues and the load succeeded, its parameter values
+    // by its read mode. reloadArg is not used: every load reads the whole set.
     static void ReloadDrive(int drive, bool readValues, bool reloadArg);
     // True while a connect worker thread exists (running or not yet joined).
     static bool IsConnectWorkerRunning();
+    // Joins a worker whose run has ended; nothing while one still runs. The
+    // shut-down calls it after its wait for the connection lock.
+    static void JoinConnectWorker();
+    // Ends a running worker as Disconnect does (without closing anything or
+    // notifying) and joins it.
+    static void StopConnectWorker();
+    // The family the hardware reference (GV9) and the identification (GV2)
+    // name, searched case-sensitively; KEL when they name none.
+    static int FamilyOfIdentification(const std::string& hardware, const std::string& identification);
+    // Level 0-3 of a GV8 answer 1-4 (blanks around it allowed); -1 for any
+    // other text.
+    static int AccessLevelOfGV8(const std::string& value);
+    // Level 0-3 of a drive access code as GV7 gives it ("5817" ... "3961");
+    // -1 for any other text.
+    static int AccessLevelOfCode(const std::string& code);
 
     // ---- Parameters (NvTarvikInfo_Parameters.cpp) -----------------------------
     // Validates, stores, writes (while connected), restores on failure, reads
     // MP1 back, notifies APPN_VALUESREAD (100); value is the caller's text
-    // (scaled form), set back to the old value when refused.
+    // (scaled form), set back to the old value when refused. On BEX and BEXi
+    // drives a gear ratio that overflows the drive's scaling is then warned
+    // of. Nothing happens while a reload rebuilds the drive's descriptors.
     static void SetParameter(int drive, std::string& value, const std::string& mnemonic, int set);
     // 1 with out = the scaled value text of that set; 0 when no such
     // parameter (out untouched).
     static int GetParameterText(int drive, std::string& out, const std::string& mnemonic, int set);
-    // The raw value of that set: 0, -1 when no such parameter or the value
-    // does not fit 32 bits.
+    // The raw value of that set, read from its raw text: 0; -1 (out
+    // untouched) when no such parameter or the set holds no number.
     static int GetParameterValue(int drive, int32_t* out, const std::string& mnemonic, int set);
     // Parameters, then variables, then commands.
     static bool HasItem(int drive, const std::string& mnemonic);
     static CItemRegulador* FindItem(int drive, const std::string& mnemonic);
+    // Sets 0-7 (another changes nothing); notifies APPN_ACTIVESET with the
+    // current drive in the high word and the set in the low word.
     static void SetActiveSet(int drive, int set);
     static int GetActiveSet(int drive);
     // "PP159.2" -> "PP159", 2; no '.' -> set 0; a suffix that is not a
@@ -449,7 +483,8 @@ public:
     // ---- Access levels and service words (NvTarvikInfo_Access.cpp) ------------
     // Stores the level and the access code in force that goes with it,
     // notifies APPN_ACCESSLEVEL (0) and updates the main frame's controls;
-    // nothing when the level is already the drive's. code is not used.
+    // nothing when the level is already the drive's or is not 0-3. code is
+    // not used.
     static void SetAccessLevel(int drive, int level, const std::string& code = {});
     // The access code of a level (0-3) by family kind; level 3 outside the
     // motion-controller families keeps current.
@@ -465,34 +500,68 @@ public:
     static void CheckServiceWord(const std::string& typed);
     static int IsServiceMode();
 
-    // ---- Positioning table (NvTarvikInfo_PositionTable.cpp) -------------------
-    // Native links move the drive file 1.BEX, Modbus links twelve registers a
-    // block. 1 done (also for a protocol outside 0-3: nothing is done), 0
-    // failed.
+    // ---- Positioning table (NvTarvikInfo_PositionTable.cpp; the 1.BEX text is
+    // in PositionTableFile.h) ---------------------------------------------------
+    // Native links move the drive file 1.BEX (through TMP\TMP.BEX), Modbus
+    // links twelve registers a block at kTableFirstRegister +
+    // kTableRegisterStride x block. 1 done (also for a protocol outside 0-3:
+    // nothing is done), 0 failed (also for a drive index of no drive).
+    // Native: the file is read into a copy of the table, which replaces the
+    // table only when the whole file was read; blocks 0-15 are then marked in
+    // step. A file without a "PARA[" line fails. Modbus: blocks already read
+    // keep their new values when a later one fails; each is marked in step.
     static int ReadPositionTable(int drive, NvTableInfo& table);
-    // On a native link only blocks 0-15 fit 1.BEX: unsent, when given,
-    // receives the blocks beyond them that are not in step with the drive.
+    // Native: blocks 0-15 in 1.BEX, marked in step when it went through.
+    // Only they fit the file: unsent, when given, receives the blocks beyond
+    // them that are not in step with the drive and not empty (whatever the
+    // result; empty on Modbus). Modbus: only the blocks not in step.
     static int WritePositionTable(int drive, NvTableInfo& table, std::vector<int>* unsent = nullptr);
+    // The listed blocks' registers, in list order; the in-step flags are left
+    // alone. A list naming a block outside 0-127 writes nothing (0).
     static int WritePositionRows(int drive, const std::vector<int>& blocks, NvTableInfo& table);
-    // The twelve-word register image of a block (kTableRowWords words).
+    // The twelve-word register image of a block (kTableRowWords words); 0.
+    // Reals are cut toward zero and saturate at the 32-bit range.
     static int PackRow(const NvTableBlockInfo& block, uint16_t* words);
+    // The high byte of w11 as the counter flag and the jump block (current
+    // firmware) or as the counter flag in bit 8 alone (BEX up to version 102,
+    // BEXi of version 0 or less); the reads choose by the drive. 0.
     static int UnpackRow(const uint16_t* words, NvTableBlockInfo& block);
     static int UnpackRowOld(const uint16_t* words, NvTableBlockInfo& block);
 
     // ---- Reading all parameters (NvTarvikInfo_ReadParameters.cpp) -------------
-    // which: 0 the value, 1 the second value, 2 both.
-    // Empty path: TMP\TMP.TMP. 1 read, 0 when the file cannot be opened.
+    // which: 0 the value, 1 the second value, 2 both. Each read that takes
+    // time shows a progress task (string 50100) while it runs; both drive
+    // reads end at once, without APPN_VALUESREAD, when the status is 0.
+    //
+    // "mnemonic[.set] value" lines (trimmed; empty lines and lines holding
+    // ';' skipped) into the drive's values. Empty path: TMP\TMP.TMP. 1 read,
+    // 0 when the file cannot be opened or the drive does not exist.
     static int LoadParameterTextFile(int drive, const std::string& path, int which);
-    // The %V30 stream until it repeats its first text or gives its second
-    // empty text (bounded, and ended by the stop flag).
+    // Reads %V30 and applies each text to the drive (not to the current one)
+    // until a text repeats the first or the second empty text in all came,
+    // pausing 50 ms (pumping) between reads; then APPN_VALUESREAD (100). A
+    // failed read, the stop flag, status 0 or kMaxStreamReads reads end it
+    // without the notification.
     static void ReadParameterStream(int drive);
-    // Every whole line (up to a line feed) applied to the current drive.
+    // A drive's table fits a few dozen texts; a stream that never ends is
+    // given up after this many reads, so its caller (often the connect
+    // worker, holding the connection lock) always returns.
+    static constexpr int kMaxStreamReads = 4096;
+    // Every whole line (up to a line feed), trimmed, applied to the current
+    // drive's values; a last part without its line feed is not applied.
     static void ApplyParameterLines(const std::string& text);
+    // Every parameter of every group, a parameter with sets as .0 to .7
+    // under its own kind letter; a failed read (reported) stores "-". The
+    // stop flag ends it with APPN_VALUESREAD (100), as does the end.
     static void ReadAllParameters(int drive, int which);
     // The current drive's parameter table, without group headers.
     static void WriteParameterTable(win::TextWriter& file);
-    // IDN=value lines into mnemonic lines; 1 when the whole file was
-    // converted, 0 otherwise.
+    // IDN=value lines of the current drive into "mnemonic value" lines
+    // (written through a temporary file; '[' and ';' lines skipped, lines
+    // that name no parameter skipped). 1 when the whole file was converted;
+    // 0 when there is no current drive or a file cannot be opened (the target
+    // untouched), or at a line that begins with a letter (the lines converted
+    // before it stay in the target, unless the target is the source).
     static int ConvertIdParameterFile(const std::string& source, const std::string& target);
 
     // ---- Notifications and window slots (NvTarvikInfo_Notify.cpp) -------------
