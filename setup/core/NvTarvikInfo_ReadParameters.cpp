@@ -2,6 +2,8 @@
 // the %V30 stream, and the identifier parameter files.
 #include "setup/core/NvTarvikInfo.h"
 
+#include "platform/vcom/ErrorCodes.h"
+
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"
 #include "platform/win/textfile.h"
@@ -101,12 +103,21 @@ CParametro* ParameterAt(int drive, int group, int index, char* letter)
 
 // Reads every set of one parameter (a parameter with sets as .0 to .7, any
 // other once) and stores each text unscaled; a failed read stores "-".
-void ReadParameter(int drive, int group, int index, int which)
+// A failure that every later read would meet too: the drive no longer
+// answers, or the line is gone.
+bool IsLinkFailure(int code)
+{
+    return code == vcom::kNoAnswer || code == vcom::kPortLost || code == vcom::kBadHandle;
+}
+
+// Reads the values of one parameter; false when the link failed, which ends
+// the whole read (the rest would fail alike, each with its box and time-out).
+bool ReadParameter(int drive, int group, int index, int which)
 {
     char letter = 0;
     const CParametro* parameter = ParameterAt(drive, group, index, &letter);
     if (!parameter)
-        return;
+        return true;
     // The item's own kind letter: a variable kept in the parameter table is
     // read as itself, never as the parameter of its number.
     const int sets = parameter->HasSets() ? CParametro::kMaxSets : 1;
@@ -115,16 +126,19 @@ void ReadParameter(int drive, int group, int index, int which)
         names.push_back(parameter->GetMnemonic(letter, parameter->HasSets() ? set : -1));
     for (int set = 0; set < sets; ++set) {
         std::string read;
-        const bool failed = NvTarvikInfo::ReadVar(drive, names[static_cast<size_t>(set)], read, true) != 0;
-        const std::string& text = failed ? kFailedReadText : read;
+        const int code = NvTarvikInfo::ReadVar(drive, names[static_cast<size_t>(set)], read, true);
+        const std::string& text = code != 0 ? kFailedReadText : read;
         CParametro* target = ParameterAt(drive, group, index, &letter);
         if (!target || target->GetMnemonic(letter, target->HasSets() ? set : -1) != names[static_cast<size_t>(set)])
-            return;
+            return true;
         if (which == kReadValue || which == kReadBoth)
             target->SetValueText(text, false, set);
         if (which == kReadSecondValue || which == kReadBoth)
             target->SetSecondValueText(text, false, set);
+        if (IsLinkFailure(code))
+            return false;
     }
+    return true;
 }
 
 bool IsAsciiLetter(char c)
@@ -232,8 +246,8 @@ void NvTarvikInfo::ApplyParameterLines(const std::string& text)
 void NvTarvikInfo::ReadAllParameters(int drive, int which)
 {
     ReadTask task(drive);
-    // A lost connection ends the read without the notification; a stop
-    // request ends it with the values read so far.
+    // A lost connection or link ends the read without the notification; a
+    // stop request ends it with the values read so far.
     for (int group = 0; !StopRequested(); ++group) {
         if (ConnectionLost())
             return;
@@ -246,7 +260,8 @@ void NvTarvikInfo::ReadAllParameters(int drive, int which)
             char letter = 0;
             if (!ParameterAt(drive, group, index, &letter))
                 break;
-            ReadParameter(drive, group, index, which);
+            if (!ReadParameter(drive, group, index, which))
+                return;
         }
         task.Step();
     }

@@ -565,6 +565,21 @@ TEST_F(ReadAllParameters, AFailedReadIsReportedAndGivesADash)
     EXPECT_EQ(ValuesReadPosts(), 1);
 }
 
+TEST_F(ReadAllParameters, ADriveThatStopsAnsweringEndsTheReadAtItsFirstSilence)
+{
+    // Every later read would wait out its time-out and show its box too.
+    drivesim::DriveFaults faults;
+    faults.silentAfterFrames = 5;
+    sim.Simulator().SetFaults(faults);
+    NvTarvikInfo::ReadAllParameters(0, 0);
+    const std::vector<win::BoxRecord> boxes = sim.host.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text.rfind("<ERROR 4001>", 0), 0u) << boxes[0].text;
+    EXPECT_LE(Requests(), 5u + 3u) << "five answered reads, then the attempts of one";
+    EXPECT_EQ(ValuesReadPosts(), 0) << "the values were not read";
+    EXPECT_EQ(NvTarvikInfo::GetTaskCount(), 0);
+}
+
 TEST_F(ReadAllParameters, DisconnectAndStopEndTheReadMidWay)
 {
     struct Case {
