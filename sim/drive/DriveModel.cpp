@@ -4,6 +4,7 @@
 #include "platform/win/paths.h"
 #include "platform/win/text.h"
 #include "setup/model/DescriptorLoader.h"
+#include "setup/model/ItemsFile.h"
 #include "setup/model/ParameterKinds.h"
 #include "setup/model/PlcErrorsFile.h"
 
@@ -37,6 +38,10 @@ public:
     ItemsReadResult ReadItemsFiles(NvDriveInfo& drive, const std::vector<std::string>& paths,
                                    const std::string& language) override
     {
+        // The simulator runs without the program, which registers its reader
+        // at start: a drive on the items route gets the model's own.
+        if (GetItemsFileReader() == nullptr)
+            RegisterDefaultItemsFileReader();
         ItemsFileReader* reader = GetItemsFileReader();
         if (reader == nullptr)
             return {ItemsReadStatus::NoReader, 0, "no reader of Drive Items Definition Files"};
@@ -187,6 +192,17 @@ void DriveModel::BuildEntries()
                 domains_.emplace(key, MemoryDomain{key, domain->GetFirstNumber(), domain->GetSecondNumber()});
             entries_.emplace(std::move(key), std::move(entry));
         }
+    }
+    // Items-file variables of no group (RG1 ...) are named by their mnemonic.
+    for (int i = 0; const CVariable* v = drive_->m_Variables.GetAt(i); ++i) {
+        std::optional<Name> parsed = ParseName(v->GetName());
+        if (!parsed || parsed->set >= 0)
+            continue;
+        Entry entry;
+        entry.kind = EntryKind::Variable;
+        entry.item = v;
+        entry.defaults.fill(DefaultValue(*v));
+        entries_.emplace(parsed->key, std::move(entry));
     }
     for (auto& [key, entry] : entries_)
         entry.values = entry.saved = entry.defaults;

@@ -49,28 +49,35 @@ DriveRegisters::DriveRegisters(DriveModel& model) : model_(model), memory_(kRegi
             return std::nullopt;
         return static_cast<int>(*id);
     };
+    auto add = [&](const std::string& name, const CData& item, bool hasSets) {
+        std::optional<int> id = identifier(item);
+        if (!id)
+            return;
+        // As the program sizes them: a one-byte item takes a register, an
+        // odd-length text the register its last character starts.
+        int count = std::max(1, (item.GetLength() + 1) / 2);
+        bool text = item.GetDataType() == 1;
+        AddSlot(name, *id + 1, count, text, item.IsSigned());
+        if (hasSets)
+            for (int set = 1; set <= vcom::modbus::kMaxSet; ++set)
+                AddSlot(name + "." + win::FormatInt(set), *id + 1 + set * vcom::modbus::kModbusSetStride, count, text,
+                        item.IsSigned());
+    };
     for (int g = 0; g < drive.m_Groups.GetGroupCount(); ++g) {
         const CGrupo* group = drive.m_Groups.GetGroupAt(g);
-        auto add = [&](const CData& item, bool hasSets) {
-            std::optional<int> id = identifier(item);
-            if (!id)
-                return;
-            std::string name =
-                std::string{group->GetLetter(), item.GetKindLetter()} + win::FormatUnsigned(item.GetNumber());
-            int count = std::max(1, item.GetLength() / 2);
-            bool text = item.GetDataType() == 1;
-            AddSlot(name, *id + 1, count, text, item.IsSigned());
-            if (hasSets)
-                for (int set = 1; set <= vcom::modbus::kMaxSet; ++set)
-                    AddSlot(name + "." + win::FormatInt(set), *id + 1 + set * vcom::modbus::kModbusSetStride, count,
-                            text, item.IsSigned());
+        auto nameOf = [&](const CData& item) {
+            return std::string{group->GetLetter(), item.GetKindLetter()} + win::FormatUnsigned(item.GetNumber());
         };
         for (int i = 0; const CParametro* p = group->GetParameterAt(i); ++i)
-            add(*p, p->HasSets());
+            add(nameOf(*p), *p, p->HasSets());
         for (int i = 0; const CVariable* v = group->GetVariableAt(i); ++i)
             if (v->GetDataType() != 3)
-                add(*v, false);
+                add(nameOf(*v), *v, false);
     }
+    // Items-file variables of no group go by their mnemonic.
+    for (int i = 0; const CVariable* v = drive.m_Variables.GetAt(i); ++i)
+        if (v->GetDataType() != 3)
+            add(v->GetName(), *v, false);
     for (int i = 0; i < drive.m_Commands.GetCount(); ++i) {
         const CComando* command = drive.m_Commands.GetAt(i);
         if (std::optional<int> id = identifier(*command))

@@ -4,8 +4,9 @@
 //   - the fixed names of the program's name map: GV2 (text, 13 registers at
 //     register 61), GV9 (text, 8 at 281), GP5 (1 at 9602), AA1 (2 at 8195),
 //     AA6 (2 at 8205), HV5 (1 at 8784);
-//   - every item whose descriptor gives a Modbus identifier n, at register
-//     n + 1: its length / 2 registers (at least 1), a text or a number; set s
+//   - every item whose descriptor gives a Modbus identifier n (items-file
+//     variables of no group too), at register n + 1: (length + 1) / 2
+//     registers (at least 1), a text or a number; set s
 //     of a parameter kModbusSetStride x s registers further; a command, one
 //     register (its status word; 3 starts it, 0 resets it);
 //   - the positioning table, block i's twelve words at register
