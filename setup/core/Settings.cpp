@@ -21,6 +21,7 @@ constexpr const char* kDefaultBootWordMaker = "7048";
 constexpr const char* kDefaultBootWordTop = "759";
 constexpr const char* kDefaultLogicBootCode = "8539";
 constexpr const char* kDefaultServiceModeWord = "KRESTOLWINDBEAM";
+constexpr const char* kDefaultLevel0Code = "0";
 
 int ReadInt(const char* section, const char* key, int defaultValue, const std::string& file)
 {
@@ -258,7 +259,8 @@ CAccessWords::CAccessWords()
       BootWordMaker(kDefaultBootWordMaker),
       BootWordTop(kDefaultBootWordTop),
       LogicBootCode(kDefaultLogicBootCode),
-      ServiceModeWord(kDefaultServiceModeWord)
+      ServiceModeWord(kDefaultServiceModeWord),
+      Level0Code(kDefaultLevel0Code)
 {
 }
 
@@ -272,5 +274,9 @@ int CAccessWords::Load(const std::string& file)
     BootWordTop = ReadWord("BootWordTop", kDefaultBootWordTop, file);
     LogicBootCode = ReadWord("LogicBootCode", kDefaultLogicBootCode, file);
     ServiceModeWord = ReadWord("ServiceModeWord", kDefaultServiceModeWord, file);
+    // The drives take exactly one byte as the level-0 code.
+    Level0Code = ReadWord("Level0Code", kDefaultLevel0Code, file);
+    if (Level0Code.size() != 1)
+        Level0Code = kDefaultLevel0Code;
     return 1;
 }

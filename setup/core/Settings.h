@@ -119,4 +119,7 @@ public:
     std::string BootWordTop;        // boot dialog's prompt, top level
     std::string LogicBootCode;      // enables the programmable-logic boot button
     std::string ServiceModeWord;    // switches the boot dialog's service mode on
+    // The one-byte code sent as level 0 to drives outside the motion-controller
+    // families. A configured text of any other length keeps the default.
+    std::string Level0Code;
 };

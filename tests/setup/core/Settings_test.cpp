@@ -344,6 +344,35 @@ TEST_F(CoreSettings, AccessWordsAreSettingsWithDefaults)
     EXPECT_EQ(SettingsText().find("[ACCESS]\r\nServiceModeWord=OPEN-SESAME\r\nOfflineWordLevel1=\r\n"), 0u);
 }
 
+TEST_F(CoreSettings, LevelZeroCodeIsOneByte)
+{
+    struct Case {
+        const char* name;
+        const char* file;  // null: no settings file
+        const char* code;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, "0"},
+        {"no key", "[ACCESS]\r\nServiceModeWord=X\r\n", "0"},
+        {"one character", "[ACCESS]\r\nLevel0Code=A\r\n", "A"},
+        {"one Windows-1252 byte", "[ACCESS]\r\nLevel0Code=\xB5\r\n", "\xB5"},
+        {"two characters are refused", "[ACCESS]\r\nLevel0Code=12\r\n", "0"},
+        {"empty", "[ACCESS]\r\nLevel0Code=\r\n", "0"},
+        {"in another section", "[USER]\r\nLevel0Code=A\r\n", "0"},
+    };
+    EXPECT_EQ(CAccessWords().Level0Code, "0");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NvTarvikInfo::ResetProcessState();
+        win::SetProgramFolder(dir.Path());
+        std::filesystem::remove(dir / "Config/Tarvik.ini");
+        if (c.file)
+            WriteSettings(c.file);
+        NvTarvikInfo::LoadSettings();
+        EXPECT_TRUE(NvTarvikInfo::GetAccessWords().Level0Code == c.code);
+    }
+}
+
 TEST_F(CoreSettings, FailedSaveIsReportedAndKeepsTheFile)
 {
     const std::string original = "[USER]\r\nLanguage=ENGLISH\r\n";
