@@ -91,8 +91,14 @@ std::string CVParameter::GetExtraText() const
 void CVParameter::Store(const std::string& text, bool scaled, int set, bool second)
 {
     const int i = WriteIndex(set);
-    if (i < 0 || text == "-")
+    if (i < 0)
         return;
+    // "-" is a value not known (a failed read): the set shows "-" again
+    // rather than an older value.
+    if (text == "-") {
+        (second ? m_HasSecondValue : m_HasValue)[i] = false;
+        return;
+    }
     (second ? m_SecondValues : m_Values)[i] = TextToRaw(text, scaled);
     (second ? m_HasSecondValue : m_HasValue)[i] = true;
 }
@@ -372,8 +378,14 @@ std::string CBParameter::GetSecondValueText(bool binary, int set) const
 void CBParameter::Store(const std::string& text, bool binary, int set, bool second)
 {
     const int i = WriteIndex(set);
-    if (i < 0 || text == "-")
+    if (i < 0)
         return;
+    // "-" is a value not known (a failed read): the set shows "-" again
+    // rather than an older value.
+    if (text == "-") {
+        (second ? m_HasSecondValue : m_HasValue)[i] = false;
+        return;
+    }
     const uint32_t raw = binary ? TextToRaw(FormatBits(text, false), true) : TextToRaw(text, false);
     (second ? m_SecondValues : m_Values)[i] = raw;
     (second ? m_HasSecondValue : m_HasValue)[i] = true;

@@ -197,7 +197,7 @@ TEST(CParametroSets, SetIndexesAndTheMissingValue)
         {"write set 9 stores nothing", true, 8, 9, "42", 0, "-", "-"},
         {"write past the reduced sets stores nothing", true, 2, 5, "42", 5, "-", "-"},
         {"without sets set 5 writes set 0", false, 1, 5, "42", 0, "42", "42"},
-        {"- stores nothing in numbers, as text in texts", true, 8, 1, "-", 1, "-", "-"},
+        {"- is no value in numbers, a text in texts", true, 8, 1, "-", 1, "-", "-"},
         {"unreadable number stores 0", true, 8, 1, "abc", 1, "0", "abc"},
     };
     for (const auto& c : cases) {
@@ -221,6 +221,18 @@ TEST(CParametroSets, SetIndexesAndTheMissingValue)
     EXPECT_EQ(p.GetSecondValueText(true, 2), "3.5");
     EXPECT_EQ(p.GetSecondValueText(false, 2), "35");
     EXPECT_EQ(p.GetSecondValueText(false, 1), "-");
+    // A value that is no longer known ("-", a failed read) never leaves the
+    // older one showing.
+    CBParameter b(Bits(2), true, {});
+    for (CParametro* q : std::vector<CParametro*>{&p, &b}) {
+        q->SetValueText("7", false, 2);
+        q->SetSecondValueText("7", false, 2);
+        q->SetValueText("-", false, 2);
+        EXPECT_EQ(q->GetValueText(false, 2), "-");
+        EXPECT_EQ(q->GetSecondValueText(false, 2), "7");
+        q->SetSecondValueText("-", false, 2);
+        EXPECT_EQ(q->GetSecondValueText(false, 2), "-");
+    }
 }
 
 TEST(CVParameterTexts, RangeLimitsAndListedValues)
