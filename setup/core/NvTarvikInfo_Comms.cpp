@@ -5,6 +5,7 @@
 
 #include "platform/vcom/ErrorCodes.h"
 #include "platform/vcom/LinkCallbacks.h"
+#include "platform/vcom/ModbusValues.h"
 #include "platform/vcom/VCom.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/numbers.h"
@@ -108,6 +109,29 @@ std::optional<int32_t> ScalingWordFor(int drive, const std::string& name)
     if (!item || item->GetDecimals() != 4)
         return std::nullopt;
     return word;
+}
+
+// Modbus registers carry no sign: the library shows every number signed, so
+// an unsigned item above the signed range reads negative. The item's own
+// sign decides, as it does on the native protocol.
+void UnsignModbusNumber(int drive, const std::string& name, std::string& value)
+{
+    const NvDriveInfo* record = g_Drives.GetAt(drive);
+    if (!record || (record->m_CommProtocol != 2 && record->m_CommProtocol != 3))
+        return;
+    const CGroupList* groups = NvTarvikInfo::GetGroups(drive);
+    if (!groups)
+        return;
+    const CData* item = groups->FindAnyItem(vcom::modbus::SplitSetSuffix(name).base);
+    if (!item || item->IsSigned() || item->GetDataType() != 0)
+        return;
+    const std::optional<int64_t> number = win::ParseInt64(win::Trim(value));
+    if (!number || *number >= 0)
+        return;
+    const int bits = 16 * std::max(1, (item->GetLength() + 1) / 2);
+    if (bits > 32 || *number < -(int64_t{1} << (bits - 1)))
+        return;
+    value = FormatLong(*number + (int64_t{1} << bits));
 }
 
 struct TransferText {
@@ -222,6 +246,8 @@ int NvTarvikInfo::ReadVar(int drive, const std::string& name, std::string& value
         ReportFailure(ErrorPrefix(code) + Field(name), code, true);
         return code;
     }
+    if (code == vcom::kOk)
+        UnsignModbusNumber(drive, name, value);
     // Four-decimal items come ten times coarser unless PP76 has bit 0 set.
     if (std::optional<int32_t> word = ScalingWordFor(drive, name); word && (*word & 1) == 0)
         if (std::optional<int32_t> number = ScanLong(value))

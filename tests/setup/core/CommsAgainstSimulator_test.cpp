@@ -56,7 +56,14 @@ std::vector<DriveCase> DriveCases()
          {{"GV2", nullptr, "V06.02"}, {"HV5", nullptr, "103"}, {"AP1", "4", "4"}, {"PP76", "65", "65"}}},
         {"pux-modbus", nullptr, FamilyPUX, true,
          {{"GV2", nullptr, "V06.02"}, {"GV9", nullptr, "PUX-A1-2-08"}, {"HV5", nullptr, "103"}}},
-        {"gru", "GRU100", FamilyGRU, false, {{"GV2", nullptr, nullptr}, {"AP1", "3", "3"}, {"AP3", "7", "7"}}},
+        // GP8 is unsigned and above the signed range; OP4 and PP5 are signed.
+        {"gru", "GRU100", FamilyGRU, false,
+         {{"GV2", nullptr, nullptr},
+          {"AP1", "3", "3"},
+          {"AP3", "7", "7"},
+          {"GP8", "60000", "60000"},
+          {"OP4", "-9000", "-9000"},
+          {"PP5", "-2000000000", "-2000000000"}}},
     };
 }
 
