@@ -107,9 +107,15 @@ NvTarvikInfo::~NvTarvikInfo()
     win::CancelPrompts();
     g_ConnLock.AcquirePumping(win::kInfinite);
     g_ConnLock.Release();
-    if (ConnectionServices* services = g_Services.load()) {
-        for (int drive = 0; drive < g_Drives.GetCount(); ++drive)
+    JoinConnectWorker();
+    // The worker clears the flag on its way out; the shut-down shows no box.
+    g_StopRequested = 1;
+    ConnectionServices* services = g_Services.load();
+    for (int drive = 0; drive < g_Drives.GetCount(); ++drive) {
+        if (services)
             services->CloseDrive(drive);
+        else
+            CloseDrive(drive);
     }
     StopTaskTicker();
     win::ResumePrompts();
@@ -117,6 +123,8 @@ NvTarvikInfo::~NvTarvikInfo()
 
 void NvTarvikInfo::ResetProcessState()
 {
+    // A run still going ends first: it uses everything reset below.
+    StopConnectWorker();
     ResetTaskRegistry();
     ResetTextTables();
     {
@@ -131,6 +139,8 @@ void NvTarvikInfo::ResetProcessState()
     g_ConnStatus = kDisconnected;
     g_ConnState = 0;
     g_StopRequested = 0;
+    g_BaudTries = 0;
+    g_BaudIndex = 0;
     g_Reloading = 0;
     g_hMainWnd = 0;
     g_hBootWnd = 0;
@@ -241,9 +251,13 @@ bool NvTarvikInfo::ApplyPreferences(CComSettings com, CMMISettings mmi)
         } else if (g_ConnStatus.load() == kConnected) {
             if (services)
                 services->Disconnect();
+            else
+                Disconnect();
             SetComSettings(com);
             if (services)
                 services->ConnectWithSettings();
+            else
+                ConnectWithSettings();
         } else {
             SetComSettings(com);
         }
@@ -264,6 +278,8 @@ bool NvTarvikInfo::ApplyPreferences(CComSettings com, CMMISettings mmi)
         }
         if (services)
             services->Notify(APPN_UPDATEVIEWS, 0);
+        else
+            Notify(APPN_UPDATEVIEWS, 0);
     }
     if (mmi.WorkDir != oldMmi.WorkDir) {
         {

@@ -24,9 +24,36 @@ constexpr int kReadValue = 0;
 constexpr int kReadBoth = 2;
 constexpr win::LPARAM kValuesReadByCore = 100;
 
+// The core's own reads and access level, used while no other services are
+// installed.
+class CoreDriveData final : public DriveDataServices {
+public:
+    int ReadTab(int drive, const std::string& localDir, const std::string& remoteName,
+                const std::string& localName, bool report) override
+    {
+        return NvTarvikInfo::ReadTab(drive, localDir, remoteName, localName, report);
+    }
+    int LoadParameterTextFile(int drive, const std::string& path, int which) override
+    {
+        return NvTarvikInfo::LoadParameterTextFile(drive, path, which);
+    }
+    void ReadAllParameters(int drive, int which) override { NvTarvikInfo::ReadAllParameters(drive, which); }
+    void ReadParameterStream(int drive) override { NvTarvikInfo::ReadParameterStream(drive); }
+    int ReadVar(int drive, const std::string& name, std::string& value, bool report) override
+    {
+        return NvTarvikInfo::ReadVar(drive, name, value, report);
+    }
+    int RunGC1(int drive) override { return NvTarvikInfo::RunGC1(drive); }
+    void SetAccessLevel(int drive, int level) override { NvTarvikInfo::SetAccessLevel(drive, level); }
+    std::string Level0AccessCode() override { return NvTarvikInfo::Level0AccessCode(); }
+};
+
+CoreDriveData g_CoreDriveData;
+
 DriveDataServices* DriveData()
 {
-    return g_DriveData.load();
+    DriveDataServices* installed = g_DriveData.load();
+    return installed ? installed : &g_CoreDriveData;
 }
 
 // The current drive, looked up again after every call that may run other
@@ -202,7 +229,7 @@ ShellServices* NvTarvikInfo::GetShellServices()
 
 DriveDataServices* NvTarvikInfo::GetDriveDataServices()
 {
-    return g_DriveData.load();
+    return DriveData();
 }
 
 void NvTarvikInfo::Notify(uint32_t code, win::LPARAM argument)

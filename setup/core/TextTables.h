@@ -66,6 +66,7 @@ inline constexpr int kStringReadLogicVersion = 35107;
 inline constexpr int kStringConnecting = 50106;  // format: node address, then baud rate ("%d")
 inline constexpr int kStringNoAnswer = 50108;
 inline constexpr int kStringReloadDrive = 50111;
+inline constexpr int kStringBadAccessLevel = 50130;  // format: the GV8 answer ("%s")
 // Progress texts of file transfers, from the drive and to it.
 inline constexpr int kStringReadMotionProgram = 35150;
 inline constexpr int kStringReadMotorFile = 35151;
@@ -97,7 +98,8 @@ inline constexpr int kCoreStringIds[] = {
     kStringFindBaudRate,        kStringIdentifyDrive,        kStringFindDescriptorFolder,
     kStringLoadDescriptors,     kStringReadOptions,          kStringReadHardware,
     kStringReadAccessLevel,     kStringReadLogicVersion,     kStringConnecting,
-    kStringNoAnswer,            kStringReloadDrive,          kStringReadMotionProgram,
+    kStringNoAnswer,            kStringReloadDrive,          kStringBadAccessLevel,
+    kStringReadMotionProgram,
     kStringReadMotorFile,       kStringReadPcdFile,          kStringReadCamTable,
     kStringReadConfiguration,   kStringReadCanFile,          kStringReadPositioningFile,
     kStringReadPswFile,         kStringReadParameterTable,   kStringWriteMotionProgram,

@@ -203,7 +203,9 @@ TEST_F(OfflineDrive, KelFolderLoadsItsDescriptorsWithoutValues)
         EXPECT_EQ(host.Boxes().size(), 0u);
         EXPECT_EQ(NvTarvikInfo::GetTaskCount(), 0) << "the load's task is removed";
         host.Pump();
-        EXPECT_EQ(main.notified, (std::vector<std::pair<uint32_t, int>>{{APPN_MODELTYPE, FamilyKEL}}));
+        // The level falls from 2 to 0, which is told before the family.
+        EXPECT_EQ(main.notified,
+                  (std::vector<std::pair<uint32_t, int>>{{APPN_ACCESSLEVEL, 0}, {APPN_MODELTYPE, FamilyKEL}}));
     }
 }
 
