@@ -430,7 +430,9 @@ int NvTarvikInfo::WriteRegisterFile(int drive, const std::string& path)
 int NvTarvikInfo::TransferProgress(int /*done*/, int /*total*/)
 {
     NotifyTasksChanged();
-    return 0;
+    // A disconnect or shut-down waiting for the connect run does not wait
+    // for the rest of a file the run is fetching.
+    return g_StopRequested.load() != 0 && g_ConnStatus.load() == kConnecting ? 1 : 0;
 }
 
 int NvTarvikInfo::MapModbusName(int drive, const char* name, vcom::ModbusMapEntry* entry)

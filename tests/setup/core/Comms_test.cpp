@@ -815,6 +815,27 @@ TEST(CommsTransfers, FilesOfNoKnownKindGetTextIdsOfTheirOwn)
     EXPECT_EQ(NvTarvikInfo::AddTask(second, &other), 0);
 }
 
+TEST(CommsTransfers, AStopDuringTheConnectRunEndsTheTransfer)
+{
+    SimulatedDrive sim;
+    ASSERT_TRUE(sim.Attach("kel-axis", Route::InProcess));
+    ASSERT_EQ(sim.Open(), 0);
+    const std::string folder = (sim.home / "TMP");
+    struct Case {
+        int status;
+        int stop;
+        int expected;
+    };
+    for (const Case& c : {Case{kConnecting, 1, vcom::kTransferStopped}, Case{kConnecting, 0, 0},
+                          Case{kConnected, 1, 0}, Case{kBootInProgress, 1, 0}}) {
+        SCOPED_TRACE(::testing::Message() << "status " << c.status << " stop " << c.stop);
+        g_ConnStatus = c.status;
+        g_StopRequested = c.stop;
+        EXPECT_EQ(NvTarvikInfo::ReadTab(0, folder, "1.PAR", "p.par", false), c.expected);
+        EXPECT_EQ(NvTarvikInfo::GetTaskCount(), 0);
+    }
+}
+
 TEST(CommsTransfers, ProgressWithoutAMainWindowPostsNothing)
 {
     SimulatedDrive sim;
