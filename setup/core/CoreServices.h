@@ -7,10 +7,8 @@
 // needs of the main frame and its dialogs goes through here.
 //
 // DriveDataServices are the core's own reads of drive data and its access
-// level, which the communication group defines; the program installs an
-// adapter over them. While none is installed a read fails (nothing is loaded
-// or notified after it), the level is only stored in the drive record, and
-// the access code is not resent after GV11.
+// level. While none is installed the core's own functions serve them (a
+// built-in adapter); tests install recorders.
 #include <optional>
 #include <string>
 
