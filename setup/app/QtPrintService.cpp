@@ -1,9 +1,11 @@
 #include "setup/app/QtPrintService.h"
 
+#include "setup/app/AppStrings.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/paths.h"
 #include "platform/win/text.h"
 #include "platform/win/textfile.h"
+#include "setup/core/LanguageLibrary.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -27,7 +29,6 @@
 namespace {
 
 constexpr const char* kCreator = "TarvikSetup";
-constexpr const char* kDefaultCaption = "Print";
 constexpr qreal kFontPoints = 9.0;
 constexpr qreal kMarginMillimetres = 15.0;
 // Lines of a page that are not text: the title, a blank under it, a blank
@@ -42,6 +43,12 @@ QString FromCp1252(std::string_view bytes)
 std::string ToCp1252(const QString& text)
 {
     return win::Utf8ToCp1252(text.toStdString());
+}
+
+// A text of the language library in use with its fields filled.
+std::string Text(int id, std::initializer_list<std::string_view> values = {})
+{
+    return FillStringFields(LoadResourceString(id), values);
 }
 
 // File-system paths are UTF-8; box texts are Windows-1252.
@@ -99,8 +106,7 @@ bool QtPrintService::PrintTextFile(const std::string& path, const std::string& t
 {
     const QCoreApplication* app = QCoreApplication::instance();
     if (!qobject_cast<const QGuiApplication*>(app)) {
-        Box("Printing is not available: the program runs without its window system.", title,
-            win::MB_OK | win::MB_ICONERROR);
+        Box(Text(kStringPrintNoWindowSystem), title, win::MB_OK | win::MB_ICONERROR);
         return false;
     }
     // Fonts, printers and the PDF writer belong to the GUI thread.
@@ -177,8 +183,7 @@ bool QtPrintService::PrintOnGuiThread(const std::string& path, const std::string
 {
     const std::optional<std::string> bytes = win::ReadFileBytes(path);
     if (!bytes) {
-        Box("The file to print could not be read:\n" + PathForBox(path) + "\nNothing was printed.", title,
-            win::MB_OK | win::MB_ICONERROR);
+        Box(Text(kStringPrintFileUnreadable, {PathForBox(path)}), title, win::MB_OK | win::MB_ICONERROR);
         return false;
     }
     const QString text = FromCp1252(*bytes);
@@ -202,9 +207,7 @@ bool QtPrintService::PrintOnPrinter(QPrinter& printer, const QString& text, cons
                            QPageLayout::Millimeter);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        Box("The printer \"" + printerName + "\" could not be started. Nothing was printed.\n"
-            "Check the printer, then print again.",
-            title, win::MB_OK | win::MB_ICONERROR);
+        Box(Text(kStringPrinterNotStarted, {printerName}), title, win::MB_OK | win::MB_ICONERROR);
         return false;
     }
     const bool painted = PaintPages(painter, printer, text, FromCp1252(title));
@@ -213,8 +216,7 @@ bool QtPrintService::PrintOnPrinter(QPrinter& printer, const QString& text, cons
     const bool ended = painter.end();
     if (!painted || !ended || printer.printerState() == QPrinter::Error ||
         printer.printerState() == QPrinter::Aborted) {
-        Box("Printing on \"" + printerName + "\" failed.\nCheck the printer, then print again.", title,
-            win::MB_OK | win::MB_ICONERROR);
+        Box(Text(kStringPrintingFailed, {printerName}), title, win::MB_OK | win::MB_ICONERROR);
         return false;
     }
     return true;
@@ -223,10 +225,9 @@ bool QtPrintService::PrintOnPrinter(QPrinter& printer, const QString& text, cons
 bool QtPrintService::WritePdf(const QString& text, const std::string& title, bool noPrinter)
 {
     const std::string pdfPath = PdfPathFor(title);
-    const std::string cannotWrite = "The PDF file could not be written:\n" + PathForBox(pdfPath) + "\n";
-    const std::string whatToDo = "\nCheck that the folder exists and can be written to, then print again.";
+    const std::string pdfForBox = PathForBox(pdfPath);
     if (!win::CreateParentFolders(pdfPath)) {
-        Box(cannotWrite + "Its folder could not be created." + whatToDo, title, win::MB_OK | win::MB_ICONERROR);
+        Box(Text(kStringPdfFolderNotCreated, {pdfForBox}), title, win::MB_OK | win::MB_ICONERROR);
         return false;
     }
 
@@ -234,7 +235,8 @@ bool QtPrintService::WritePdf(const QString& text, const std::string& title, boo
     // whole, so a failure never leaves half a PDF in place of an older one.
     QSaveFile file(QString::fromStdString(pdfPath));
     if (!file.open(QIODevice::WriteOnly)) {
-        Box(cannotWrite + ToCp1252(file.errorString()) + "." + whatToDo, title, win::MB_OK | win::MB_ICONERROR);
+        Box(Text(kStringPdfNotWritten, {pdfForBox, ToCp1252(file.errorString())}), title,
+            win::MB_OK | win::MB_ICONERROR);
         return false;
     }
     bool painted = false;
@@ -253,22 +255,22 @@ bool QtPrintService::WritePdf(const QString& text, const std::string& title, boo
     }
     if (!painted) {
         file.cancelWriting();  // the temporary file goes with the QSaveFile
-        Box(cannotWrite + "The pages could not be laid out." + whatToDo, title, win::MB_OK | win::MB_ICONERROR);
+        Box(Text(kStringPdfNotLaidOut, {pdfForBox}), title, win::MB_OK | win::MB_ICONERROR);
         return false;
     }
     if (!file.commit()) {
-        Box(cannotWrite + ToCp1252(file.errorString()) + "." + whatToDo, title, win::MB_OK | win::MB_ICONERROR);
+        Box(Text(kStringPdfNotWritten, {pdfForBox, ToCp1252(file.errorString())}), title,
+            win::MB_OK | win::MB_ICONERROR);
         return false;
     }
 
-    const std::string where = "a PDF file:\n" + PathForBox(pdfPath);
-    Box(noPrinter ? "No printer is available, so the document was saved as " + where
-                  : "The document was saved as " + where,
-        title, win::MB_OK | win::MB_ICONINFORMATION);
+    Box(Text(noPrinter ? kStringPdfSavedNoPrinter : kStringPdfSaved, {pdfForBox}), title,
+        win::MB_OK | win::MB_ICONINFORMATION);
     return true;
 }
 
 int QtPrintService::Box(const std::string& text, const std::string& title, uint32_t flags) const
 {
-    return win::MessageBox(options_.owner, text, title.empty() ? std::string_view(kDefaultCaption) : title, flags);
+    return win::MessageBox(options_.owner, text, title.empty() ? LoadResourceString(kStringPrintCaption) : title,
+                           flags);
 }

@@ -3,7 +3,8 @@
 // fixed-pitch font on the default printer, or writes it as a PDF file when
 // there is no usable printer and tells the user where the file is. Every
 // failure ends in a box that says what failed (win::MessageBox, so a test's
-// headless host records it).
+// headless host records it). The box texts and the caption of an untitled
+// document are strings of the language library in use (AppStrings.h).
 //
 // Runs its Qt work on the GUI thread: a call from another thread is carried
 // there through win::RunPrompt and waited for (false when prompts are

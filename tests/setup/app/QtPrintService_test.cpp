@@ -1,11 +1,14 @@
 // The print service under offscreen Qt: page layout and file names as
 // tables, then whole runs that write PDF files into a temporary folder with
-// the headless host recording the boxes.
+// the headless host recording the boxes. The boxes are checked against the
+// texts of the shipped English library, which the runs install.
 #include "setup/app/QtPrintService.h"
 
 #include "platform/win/headless_host.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/paths.h"
+#include "setup/app/AppStrings.h"
+#include "setup/core/LanguageLibrary.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -15,8 +18,10 @@
 
 #include <atomic>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -119,7 +124,24 @@ TEST(QtPrintServiceNames, CleansTitlesToSafeFileNames)
 
 class QtPrintServiceRun : public ::testing::Test {
 protected:
-    ~QtPrintServiceRun() override { win::SetProgramFolder(""); }
+    void SetUp() override
+    {
+        auto library = std::make_shared<LanguageLibrary>();
+        ASSERT_TRUE(library->Load(testsupport::SourcePath("data/lang/english/ltarvik.txt")));
+        SetCurrentLanguageLibrary(std::move(library));
+    }
+    ~QtPrintServiceRun() override
+    {
+        SetCurrentLanguageLibrary(nullptr);
+        win::SetProgramFolder("");
+    }
+    // A box text as the library in use gives it.
+    static std::string Expected(int id, std::initializer_list<std::string_view> values)
+    {
+        const std::string format = LoadResourceString(id);
+        EXPECT_NE(format, "") << id;
+        return FillStringFields(format, values);
+    }
 
     std::string Input(std::string_view bytes) const { return temp_.Write("in/PARS.TXT", bytes); }
     QtPrintService::Options PdfInto(const std::string& folder) const
@@ -185,7 +207,8 @@ TEST_F(QtPrintServiceRun, WritesPdfAndSaysWhere)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].flags & win::MB_ICONMASK, win::MB_ICONINFORMATION);
     EXPECT_EQ(boxes[0].caption, "Par\xE1metros");
-    // The box is Windows-1252, as every box is.
+    // The path in the box is Windows-1252, as every box text is.
+    EXPECT_EQ(boxes[0].text, Expected(kStringPdfSaved, {folder + "/Par\xE1metros.pdf"}));
     EXPECT_NE(boxes[0].text.find(folder + "/Par\xE1metros.pdf"), std::string::npos) << boxes[0].text;
     // Only the finished file is left in the folder, no temporary one.
     size_t files = 0;
@@ -231,8 +254,13 @@ TEST_F(QtPrintServiceRun, DefaultFolderIsProgramTmp)
         options.forcePdf = true;
         QtPrintService service(options);
 
+        host_.ClearBoxes();
         EXPECT_TRUE(service.PrintTextFile(Input("x\r\n"), ""));
         EXPECT_TRUE(IsPdf(program / c.expected));
+        // Without a title the box takes the library's caption.
+        const std::vector<win::BoxRecord> boxes = host_.Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].caption, Expected(kStringPrintCaption, {}));
     }
 }
 
@@ -243,12 +271,16 @@ TEST_F(QtPrintServiceRun, FailuresGiveFalseAndAnErrorBox)
         const char* name;
         std::string input;
         std::string pdfFolder;
-        const char* boxSays;
+        int boxText;
+        std::string boxPath;  // the path the box names
     };
     const Case cases[] = {
-        {"missing input file", temp_ / "in/missing.txt", temp_ / "out1", "could not be read"},
-        {"input is a folder", temp_.MakeFolder("in/folder"), temp_ / "out2", "could not be read"},
-        {"PDF folder under a file", Input("x\r\n"), temp_ / "plain-file/sub", "PDF file could not be written"},
+        {"missing input file", temp_ / "in/missing.txt", temp_ / "out1", kStringPrintFileUnreadable,
+         temp_ / "in/missing.txt"},
+        {"input is a folder", temp_.MakeFolder("in/folder"), temp_ / "out2", kStringPrintFileUnreadable,
+         temp_ / "in/folder"},
+        {"PDF folder under a file", Input("x\r\n"), temp_ / "plain-file/sub", kStringPdfFolderNotCreated,
+         temp_ / "plain-file/sub/List.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -262,7 +294,9 @@ TEST_F(QtPrintServiceRun, FailuresGiveFalseAndAnErrorBox)
         const std::vector<win::BoxRecord> boxes = host_.Boxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].flags & win::MB_ICONMASK, win::MB_ICONERROR);
-        EXPECT_NE(boxes[0].text.find(c.boxSays), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(boxes[0].caption, "List");
+        EXPECT_EQ(boxes[0].text, Expected(c.boxText, {c.boxPath}));
+        EXPECT_NE(boxes[0].text.find(c.boxPath), std::string::npos) << boxes[0].text;
     }
 }
 
@@ -300,7 +334,7 @@ TEST_F(QtPrintServiceRun, WithoutPrinterFallsBackToPdf)
     EXPECT_TRUE(IsPdf(folder + "/List.pdf"));
     const std::vector<win::BoxRecord> boxes = host_.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("No printer"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].text, Expected(kStringPdfSavedNoPrinter, {folder + "/List.pdf"}));
 }
 
 }  // namespace
