@@ -30,6 +30,7 @@ class CGroupList;
 class CGrupoMensajes;
 class CHardware;
 class CItemRegulador;
+struct DescriptorLoadResult;
 class CListaGruposMensajes;
 class CMotorList;
 class NvMicroAddressList;
@@ -431,7 +432,9 @@ public:
     // Loads the drive's descriptor set (under g_ReloadLock, g_Reloading
     // set) and, when readValues and the load succeeded, its parameter values
     // by its read mode. reloadArg is not used: every load reads the whole set.
-    static void ReloadDrive(int drive, bool readValues, bool reloadArg);
+    // True when the descriptors loaded; outcome, when given, gets the load's
+    // result (what failed).
+    static bool ReloadDrive(int drive, bool readValues, bool reloadArg, DescriptorLoadResult* outcome = nullptr);
     // True while a connect worker thread exists (running or not yet joined).
     static bool IsConnectWorkerRunning();
     // Joins a worker whose run has ended; nothing while one still runs. The

@@ -828,9 +828,9 @@ int NvTarvikInfo::Disconnect()
     return 1;
 }
 
-void NvTarvikInfo::ReloadDrive(int drive, bool readValues, bool /*reloadArg*/)
+bool NvTarvikInfo::ReloadDrive(int drive, bool readValues, bool /*reloadArg*/, DescriptorLoadResult* outcome)
 {
-    LoadDrive(drive, readValues, nullptr);
+    return LoadDrive(drive, readValues, outcome);
 }
 
 bool NvTarvikInfo::IsConnectWorkerRunning()

@@ -22,27 +22,12 @@ std::string Language()
     return NvTarvikInfo::GetMmiSettings().Language;
 }
 
-// The descriptors of the drive's version folder, without values, under the
-// reload lock; a failed load says what failed.
+// The descriptors of the drive's version folder, without values; a failed
+// load says what failed.
 void LoadOfflineDescriptors(int index)
 {
-    NvTask task;
-    task.m_Drive = index;
-    task.m_TextId = kStringReloadDrive;
-    task.m_Text = LoadResourceString(kStringReloadDrive);
-    uint32_t handle = 0;
-    NvTarvikInfo::AddTask(task, &handle);
     DescriptorLoadResult result;
-    {
-        win::CriticalSection::Guard guard(g_ReloadLock);
-        g_Reloading = 1;
-        if (NvDriveInfo* drive = g_Drives.GetAt(index))
-            result = drive->LoadDescriptor(Language());
-        g_Reloading = 0;
-    }
-    if (handle != 0)
-        NvTarvikInfo::RemoveTask(handle);
-    if (!result.Succeeded())
+    if (!NvTarvikInfo::ReloadDrive(index, false, false, &result))
         win::MessageBox(g_hMainWnd.load(), result.Describe(), "Error", win::MB_OK | win::MB_ICONERROR);
 }
 
