@@ -1,11 +1,25 @@
+# tarvik_use_moc(<target> <files...>): moc for the target when one of the
+# files declares a Q_OBJECT class (moc over every target slows the build).
+function(tarvik_use_moc target)
+  foreach(file ${ARGN})
+    file(STRINGS ${file} declares REGEX "Q_OBJECT" LIMIT_COUNT 1)
+    if(declares)
+      set_target_properties(${target} PROPERTIES AUTOMOC ON)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
 # tarvik_library(<target> [DEPS ...]): a static library of every .cpp in the
 # current folder (not its subfolders).
 function(tarvik_library target)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   if(sources)
     add_library(${target} STATIC ${sources})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    tarvik_use_moc(${target} ${sources} ${headers})
   else()
     add_library(${target} INTERFACE)
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
@@ -22,6 +36,7 @@ function(tarvik_tests prefix)
     set(exe ${prefix}_${name})
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${ARG_DEPS} tarvik_testsupport GTest::gmock GTest::gtest_main Threads::Threads)
+    tarvik_use_moc(${exe} ${src})
     target_compile_definitions(${exe} PRIVATE TARVIK_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     gtest_discover_tests(${exe} DISCOVERY_TIMEOUT 30
       PROPERTIES ENVIRONMENT "TARVIK_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
