@@ -41,6 +41,11 @@ uint32_t InterFrameGapMs(uint32_t baud)
     return std::max(gap, kMinimumGapMs);
 }
 
+uint32_t StalledFrameMs(uint32_t baud)
+{
+    return std::max(InterFrameGapMs(baud), kStalledFrameMs);
+}
+
 uint32_t RepeatWindowMs(size_t longestFrameBytes, uint32_t baud)
 {
     AnswerTimeouts t = AnswerTimeoutsFor(longestFrameBytes, longestFrameBytes, baud);

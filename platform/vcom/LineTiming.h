@@ -37,6 +37,14 @@ AnswerTimeouts AnswerTimeoutsFor(size_t requestBytes, size_t longestAnswerBytes,
 // Silence between frames: 3.5 byte times, at least kMinimumGapMs.
 uint32_t InterFrameGapMs(uint32_t baud);
 
+// Silence inside a frame after which a receiver gives the frame up. Longer
+// than the inter-frame gap: a USB adapter hands a frame on in pieces (a short
+// rest waits for its latency timer, 16 ms by default) and a busy system reads
+// late, so a pause of a few milliseconds inside a frame is not its end.
+inline constexpr uint32_t kStalledFrameMs = 50;
+// max(InterFrameGapMs(baud), kStalledFrameMs).
+uint32_t StalledFrameMs(uint32_t baud);
+
 // How long a drive keeps its last answer for a repeat of the request: the
 // master's kAttempts of the longest exchange, each with its gap. A request
 // equal to the last one that comes later is a new request.

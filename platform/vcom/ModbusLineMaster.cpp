@@ -107,6 +107,7 @@ int ModbusLineMaster::Exchange(const Pdu& request, size_t longestAnswerPdu, cons
         return kBadArgument;
     const AnswerTimeouts timeouts = AnswerTimeoutsFor(bytes.size(), FrameBytes(longestAnswerPdu), baud_);
     const int gapMs = static_cast<int>(InterFrameGapMs(baud_));
+    const auto stalled = std::chrono::milliseconds(StalledFrameMs(baud_));
     bool answerLike = false;
     std::array<uint8_t, 256> buffer{};
 
@@ -180,11 +181,13 @@ int ModbusLineMaster::Exchange(const Pdu& request, size_t longestAnswerPdu, cons
                 }
                 take(std::span<const uint8_t>(buffer.data(), got.count));
             } else if (got.error == TransportError::Timeout) {
-                // An echo comes in one piece; a pause inside it means it was none.
-                if (echoHeld > 0)
-                    settleEcho();
-                if (Pending() > 0)
-                    LineIdle();
+                // An echo comes whole; a stall inside it means it was none.
+                if (SteadyClock::now() - lastTraffic_ >= stalled) {
+                    if (echoHeld > 0)
+                        settleEcho();
+                    if (Pending() > 0)
+                        LineIdle();
+                }
             } else if (!got.Ok()) {
                 return ResultCodeOfTransport(got.error);
             }

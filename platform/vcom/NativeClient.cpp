@@ -71,6 +71,7 @@ NativeClient::Exchange NativeClient::Transact(Function function, std::span<const
     const uint32_t baud = transport_.Baud();
     const AnswerTimeouts timeouts = AnswerTimeoutsFor(bytes.size(), FrameBytes(std::min(longestAnswer, kMaxPayload)), baud);
     const int gapMs = static_cast<int>(InterFrameGapMs(baud));
+    const auto stalled = std::chrono::milliseconds(StalledFrameMs(baud));
     bool answerLike = false;  // an answer began to come in some attempt
     std::array<uint8_t, 256> buffer{};
 
@@ -92,6 +93,25 @@ NativeClient::Exchange NativeClient::Transact(Function function, std::span<const
         auto deadline = sentAt + std::chrono::milliseconds(timeouts.firstByteMs);
         bool anyByte = false;
         bool malformed = false;
+        // The request heard back (an RS-485 adapter's echo) is dropped before
+        // the decoder: an answer start byte inside it would read as a broken
+        // answer. Only bytes that begin the stream and equal the request.
+        size_t echoHeld = 0;
+        bool echoSettled = false;
+        auto feed = [&](std::span<const uint8_t> got) {
+            size_t i = 0;
+            while (!echoSettled && i < got.size()) {
+                if (got[i] != bytes[echoHeld]) {
+                    decoder_.Feed(std::span<const uint8_t>(bytes.data(), echoHeld));
+                    echoSettled = true;
+                    break;
+                }
+                ++i;
+                if (++echoHeld == bytes.size())
+                    echoSettled = true;
+            }
+            decoder_.Feed(got.subspan(i));
+        };
 
         while (!malformed && SteadyClock::now() < deadline) {
             int wait = std::min(MillisecondsUntil(deadline), gapMs);
@@ -102,10 +122,10 @@ NativeClient::Exchange NativeClient::Transact(Function function, std::span<const
                     anyByte = true;
                     deadline = sentAt + std::chrono::milliseconds(timeouts.completeMs);
                 }
-                decoder_.Feed(std::span<const uint8_t>(buffer.data(), got.count));
+                feed(std::span<const uint8_t>(buffer.data(), got.count));
             } else if (got.error == TransportError::Timeout) {
-                // A quiet gap: a frame still incomplete will not be finished.
-                if (decoder_.Pending() > 0)
+                // A frame still incomplete after a stall will not be finished.
+                if (decoder_.Pending() > 0 && SteadyClock::now() - lastTraffic_ >= stalled)
                     decoder_.LineIdle();
             } else if (!got.Ok()) {
                 result.code = ResultCodeOfTransport(got.error);

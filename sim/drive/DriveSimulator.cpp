@@ -176,8 +176,9 @@ void DriveLine::IdleIfQuiet(const LineSettings& line, SteadyTime now)
 {
     if (server_->Pending() == 0)
         return;
-    auto gap = std::chrono::milliseconds(vcom::InterFrameGapMs(line.baud));
-    if (now - lastByte_ >= gap)
+    // A request still incomplete after a stall will not be finished.
+    auto stalled = std::chrono::milliseconds(vcom::StalledFrameMs(line.baud));
+    if (now - lastByte_ >= stalled)
         server_->LineIdle();
 }
 

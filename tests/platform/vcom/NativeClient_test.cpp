@@ -351,6 +351,8 @@ TEST_F(NativeClientTest, SilenceIsNoAnswerAtEveryAttempt)
         std::string value;
         EXPECT_EQ(client_->ReadVar("GV2", value), vcom::kNoAnswer);
         EXPECT_EQ(client_->Stats().sends, static_cast<size_t>(vcom::kAttempts));
+        // 'Z' is the answer start byte: inside the echo it starts no answer.
+        EXPECT_EQ(client_->ReadVar("ZV9Z", value), vcom::kNoAnswer);
     }
     // The right node answers, and node 0 reaches whichever drive is there.
     for (uint8_t clientNode : {uint8_t{2}, uint8_t{0}}) {

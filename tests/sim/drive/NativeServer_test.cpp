@@ -2,6 +2,7 @@
 // client over an in-process line, and by hand-made frames where the client
 // would never send them.
 #include "platform/vcom/ErrorCodes.h"
+#include "platform/vcom/LineTiming.h"
 #include "platform/vcom/NativeClient.h"
 #include "platform/vcom/NativeFrame.h"
 #include "platform/vcom/NativeMessages.h"
@@ -244,7 +245,9 @@ TEST(NativeServer, FindsRequestsInNoiseAndSurvivesRandomBytes)
     bytes.insert(bytes.end(), request.begin(), request.end());
     std::vector<drivesim::Outgoing> out = line->Receive(bytes, at57600, now);
     EXPECT_TRUE(out.empty());
-    out = line->Quiet(at57600, now + std::chrono::milliseconds(10));
+    out = line->Quiet(at57600, now + std::chrono::milliseconds(vcom::kStalledFrameMs - 1));
+    EXPECT_TRUE(out.empty()) << "a pause shorter than a stall is no end of the stray frame";
+    out = line->Quiet(at57600, now + std::chrono::milliseconds(vcom::kStalledFrameMs));
     std::optional<Frame> answer = AnswerOf(out);
     ASSERT_TRUE(answer);
     EXPECT_EQ(std::string(answer->payload.begin(), answer->payload.end()), "V06.02 AXIS");
