@@ -101,44 +101,19 @@ TEST(DrivePty, AHungUpLineComesBackOnANewPort)
     EXPECT_EQ(client.ReadFile("1.PAR", content, taken, {}), kOk) << "the fault fires once";
 }
 
-// Where the build put the program: beside the test's own folder tree.
-std::string DrivesimProgram()
-{
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
-    // <build>/tests/sim/drive/test_x -> <build>/sim/drive/tarvik-drivesim
-    fs::path program =
-        self.parent_path().parent_path().parent_path().parent_path() / "sim" / "drive" / "tarvik-drivesim";
-    return fs::exists(program, ec) ? program.string() : std::string();
-}
-
 TEST(DrivesimProgram, ServesOnItsLinkAndEndsCleanlyOnSigterm)
 {
-    std::string program = DrivesimProgram();
+    std::string program = simtest::DrivesimProgram();
     if (program.empty())
         GTEST_SKIP() << "tarvik-drivesim is not built beside the tests";
     testsupport::TempDir dir;
     const std::string link = dir / "drive.link";
     const std::string log = dir / "out.txt";
-    const std::string profile = simtest::ProfilePath("kel-axis");
-    const std::string data = testsupport::SourcePath("data");
-
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Only calls that are safe between fork and exec.
-        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, STDOUT_FILENO);
-        execl(program.c_str(), program.c_str(), "--profile", profile.c_str(), "--link", link.c_str(), "--data",
-              data.c_str(), "--verbose", static_cast<char*>(nullptr));
-        _exit(127);
-    }
+    bool linked = false;
+    pid_t child = simtest::StartDrivesim(program, simtest::ProfilePath("kel-axis"), link, log, {"--verbose"}, &linked);
+    ASSERT_GT(child, 0);
     std::error_code ec;
-    for (int i = 0; i < 300 && !fs::is_symlink(link, ec); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_TRUE(fs::is_symlink(link, ec));
+    ASSERT_TRUE(linked);
     {
         SerialTransport transport(link);
         ASSERT_EQ(transport.Open(57600, {}), TransportError::Ok);
@@ -153,15 +128,14 @@ TEST(DrivesimProgram, ServesOnItsLinkAndEndsCleanlyOnSigterm)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_FALSE(fs::exists(link, ec) || fs::is_symlink(link, ec)) << "the link is removed";
-    std::ifstream in(log);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = simtest::ReadWholeFile(log);
     EXPECT_NE(text.find("read GV9 = \"KEL-S0-3-15\" -> done"), std::string::npos) << text;
     EXPECT_NE(text.find("stopped"), std::string::npos) << text;
 }
 
 TEST(DrivesimProgram, RefusesBadArgumentsAndProfiles)
 {
-    std::string program = DrivesimProgram();
+    std::string program = simtest::DrivesimProgram();
     if (program.empty())
         GTEST_SKIP() << "tarvik-drivesim is not built beside the tests";
     testsupport::TempDir dir;

@@ -433,45 +433,18 @@ TEST_P(GruLink, RefusalsGiveTheLibrarysCodes)
 
 // ---------------------------------------------------------------- program
 
-std::string DrivesimProgram()
-{
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec)
-        return {};
-    // <build>/tests/sim/drive/test_x -> <build>/sim/drive/tarvik-drivesim
-    fs::path program =
-        self.parent_path().parent_path().parent_path().parent_path() / "sim" / "drive" / "tarvik-drivesim";
-    return fs::exists(program, ec) ? program.string() : std::string();
-}
-
 // The program in a process of its own, which registers no items reader.
 TEST(GruProgram, ServesTheProfileOnItsLink)
 {
-    std::string program = DrivesimProgram();
+    std::string program = simtest::DrivesimProgram();
     if (program.empty())
         GTEST_SKIP() << "tarvik-drivesim is not built beside the tests";
     testsupport::TempDir dir;
     const std::string link = dir / "gru.link";
     const std::string log = dir / "out.txt";
-    const std::string profile = simtest::ProfilePath("gru");
-    const std::string data = testsupport::SourcePath("data");
-
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // Only calls that are safe between fork and exec.
-        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(out, STDOUT_FILENO);
-        dup2(out, STDERR_FILENO);
-        execl(program.c_str(), program.c_str(), "--profile", profile.c_str(), "--link", link.c_str(), "--data",
-              data.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    std::error_code ec;
-    for (int i = 0; i < 300 && !fs::is_symlink(link, ec); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    bool linked = fs::is_symlink(link, ec);
+    bool linked = false;
+    pid_t child = simtest::StartDrivesim(program, simtest::ProfilePath("gru"), link, log, {}, &linked);
+    ASSERT_GT(child, 0);
     std::string value;
     int code = -1;
     if (linked) {
@@ -496,8 +469,7 @@ TEST(GruProgram, ServesTheProfileOnItsLink)
     kill(child, SIGTERM);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    std::ifstream in(log);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = simtest::ReadWholeFile(log);
     ASSERT_TRUE(linked) << text;
     EXPECT_EQ(code, kOk);
     EXPECT_EQ(value, "GRU-M1-2-04");

@@ -12,6 +12,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+#include <vector>
+
 #include <memory>
 #include <string>
 
@@ -79,5 +90,55 @@ struct PeerLine {
         EXPECT_EQ(transport->Open(baud, settings), vcom::TransportError::Ok);
     }
 };
+
+// Where the build put tarvik-drivesim: beside the test's own folder tree
+// (<build>/tests/sim/drive/test_x -> <build>/sim/drive/tarvik-drivesim);
+// empty when it is not there.
+inline std::string DrivesimProgram()
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec)
+        return {};
+    fs::path program =
+        self.parent_path().parent_path().parent_path().parent_path() / "sim" / "drive" / "tarvik-drivesim";
+    return fs::exists(program, ec) ? program.string() : std::string();
+}
+
+// tarvik-drivesim in a process of its own, serving a profile on link with
+// the shipped data, its output (both streams) in log. The child's pid, or
+// -1; linked tells whether the link appeared within three seconds.
+inline pid_t StartDrivesim(const std::string& program, const std::string& profile, const std::string& link,
+                           const std::string& log, const std::vector<std::string>& extra, bool* linked)
+{
+    const std::string data = testsupport::SourcePath("data");
+    std::vector<std::string> args = {program, "--profile", profile, "--link", link, "--data", data};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        // Only calls that are safe between fork and exec.
+        int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    std::error_code ec;
+    for (int i = 0; child > 0 && i < 300 && !std::filesystem::is_symlink(link, ec); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    *linked = child > 0 && std::filesystem::is_symlink(link, ec);
+    return child;
+}
+
+inline std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 }  // namespace simtest
