@@ -6,6 +6,10 @@
 
 #include <optional>
 
+NvDriveInfo::NvDriveInfo() = default;
+
+NvDriveInfo::~NvDriveInfo() = default;
+
 namespace {
 
 constexpr int kVersionReadsTable = 400;     // up to here the parameter table, above it the stream

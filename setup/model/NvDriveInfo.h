@@ -40,8 +40,10 @@ public:
     static constexpr int kReadTable = 1;
     static constexpr int kReadStream = 2;
 
-    NvDriveInfo() = default;
-    ~NvDriveInfo() override = default;
+    // Out of line: the record is large, and every file that makes one would
+    // otherwise build its whole constructor and destructor.
+    NvDriveInfo();
+    ~NvDriveInfo() override;
 
     // Parses the drive's identification text (the value of GV2, for example
     // "V06.02 AXIS") and stores the upper-cased text, the version (the text
