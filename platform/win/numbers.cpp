@@ -326,6 +326,23 @@ uint32_t LeadingUnsigned(std::string_view text, int radix)
     return negative ? 0u - v : v;
 }
 
+std::optional<int64_t> ScanInt64(std::string_view text, int radix, std::string_view* rest)
+{
+    if (!ValidRadix(radix))
+        return std::nullopt;
+    bool negative = false;
+    const size_t pos = ReadSign(text, SkipBlanks(text, 0), negative);
+    constexpr uint64_t kMax = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    const Magnitude m = ReadMagnitude(text, pos, radix, negative ? kMax + 1 : kMax);
+    if (m.digits == 0)
+        return std::nullopt;
+    if (rest)
+        *rest = text.substr(m.end);
+    if (!negative)
+        return static_cast<int64_t>(m.value);
+    return m.value > kMax ? std::numeric_limits<int64_t>::min() : -static_cast<int64_t>(m.value);
+}
+
 double LeadingDouble(std::string_view text)
 {
     const RealText r = ScanReal(text, SkipBlanks(text, 0));

@@ -31,6 +31,11 @@ std::optional<double> ParseDouble(std::string_view text);
 // Out-of-range values saturate at the limits of the type (as strtol does).
 int32_t LeadingInt(std::string_view text, int radix = 10);
 uint32_t LeadingUnsigned(std::string_view text, int radix = 10);  // '-' negates modulo 2^32
+// As sscanf's "%d" / "%x" reads: leading blanks, a sign, digits (radix 16
+// also a 0x prefix), saturating at the 64-bit limits. Empty when no digit is
+// there, which the readers above cannot tell from a 0; rest, when given,
+// gets the text after the digits.
+std::optional<int64_t> ScanInt64(std::string_view text, int radix = 10, std::string_view* rest = nullptr);
 // The leading decimal real only: "inf", "nan" and hex floats read no number
 // (0, or the "0" of "0x"). Too large gives +-HUGE_VAL, as strtod does.
 double LeadingDouble(std::string_view text);

@@ -76,7 +76,7 @@ std::string Field(const std::string& text)
 // begin (after blanks and a sign) with a digit. 32-bit, saturating.
 std::optional<int32_t> ScanLong(const std::string& text)
 {
-    if (!ScanLeadingInteger(text, 10))
+    if (!win::ScanInt64(text, 10))
         return std::nullopt;
     return win::LeadingInt(text);
 }

@@ -9,7 +9,6 @@
 #include "platform/win/numbers.h"
 #include "setup/core/CoreServices.h"
 #include "setup/core/NvTarvikInfo.h"
-#include "setup/core/RegisterFile.h"
 #include "setup/core/TextTables.h"
 #include "setup/model/CComando.h"
 #include "setup/model/CGrupo.h"
@@ -220,7 +219,7 @@ int NvTarvikInfo::SplitSetSuffix(const std::string& text, std::string& name, int
     }
     const std::string suffix = text.substr(point + 1);
     // Read as "%d" reads: blanks, a sign and at least one digit.
-    if (ScanLeadingInteger(suffix, 10)) {
+    if (win::ScanInt64(suffix, 10)) {
         name = text.substr(0, point);
         set = win::LeadingInt(suffix);
     } else {

@@ -1,54 +1,10 @@
 #include "setup/core/RegisterFile.h"
 
+#include "platform/win/numbers.h"
 #include "platform/win/text.h"
 #include "platform/win/textfile.h"
 
 #include <limits>
-
-namespace {
-
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return 99;
-}
-
-}  // namespace
-
-std::optional<int64_t> ScanLeadingInteger(std::string_view text, int radix, std::string_view* rest)
-{
-    size_t at = 0;
-    while (at < text.size() && win::IsBlank(text[at]))
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        negative = text[at] == '-';
-        ++at;
-    }
-    // "0x" counts as a prefix only when a hexadecimal digit follows it;
-    // otherwise the "0" is the number.
-    if (radix == 16 && at + 2 < text.size() && text[at] == '0' && (text[at + 1] == 'x' || text[at + 1] == 'X') &&
-        DigitValue(text[at + 2]) < 16)
-        at += 2;
-    const size_t first = at;
-    constexpr int64_t kLimit = std::numeric_limits<int64_t>::max();
-    int64_t value = 0;
-    while (at < text.size() && DigitValue(text[at]) < radix) {
-        const int digit = DigitValue(text[at]);
-        value = value > (kLimit - digit) / radix ? kLimit : value * radix + digit;
-        ++at;
-    }
-    if (at == first)
-        return std::nullopt;
-    if (rest)
-        *rest = text.substr(at);
-    return negative ? -value : value;
-}
 
 bool RegisterFileParser::AddLine(std::string_view line)
 {
@@ -62,7 +18,7 @@ bool RegisterFileParser::AddLine(std::string_view line)
     if (lineNumber_ == 1)
         return true;
     if (lineNumber_ == 2) {
-        std::optional<int64_t> base = ScanLeadingInteger(line, 16);
+        std::optional<int64_t> base = win::ScanInt64(line, 16);
         if (!base) {
             content_.complete = false;
             ended_ = true;
@@ -72,10 +28,10 @@ bool RegisterFileParser::AddLine(std::string_view line)
         return true;
     }
     std::string_view rest;
-    std::optional<int64_t> offset = ScanLeadingInteger(line, 10, &rest);
+    std::optional<int64_t> offset = win::ScanInt64(line, 10, &rest);
     std::optional<int64_t> value;
     if (offset && !rest.empty() && rest.front() == ',')
-        value = ScanLeadingInteger(rest.substr(1), 10);
+        value = win::ScanInt64(rest.substr(1), 10);
     // An offset that leads outside the registers is as bad as no number:
     // it would otherwise wrap onto a register the file never named.
     const bool inRange = offset && *offset >= kFirstRegisterNumber - firstRegister_ &&

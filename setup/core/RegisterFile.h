@@ -52,8 +52,3 @@ private:
 RegisterFileContent ParseRegisterFile(std::string_view bytes);
 // The file at a resolved path; empty when it cannot be opened.
 std::optional<RegisterFileContent> ReadRegisterFile(const std::string& path);
-
-// "%x" and "%d" as sscanf reads them: blanks, a sign, (for hexadecimal) an
-// optional 0x, then at least one digit. rest receives the text after the
-// number. Values beyond the 64-bit range saturate.
-std::optional<int64_t> ScanLeadingInteger(std::string_view text, int radix, std::string_view* rest = nullptr);

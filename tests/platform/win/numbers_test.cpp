@@ -337,6 +337,37 @@ TEST(LeadingReaders, Integers)
         EXPECT_EQ(win::LeadingUnsigned(c.text, c.radix), c.expected) << c.name;
 }
 
+TEST(LeadingReaders, ScanTellsNoNumberFromZero)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int radix;
+        std::optional<int64_t> expected;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"digits then text", " -42,7", 10, -42, ",7"},
+        {"zero is a number", "0", 10, 0, ""},
+        {"no digits", "abc", 10, std::nullopt, ""},
+        {"only a sign", "-", 10, std::nullopt, ""},
+        {"hex with prefix", "0x1Fz", 16, 31, "z"},
+        {"hex prefix alone is the zero", "0xg", 16, 0, "xg"},
+        {"largest", "9223372036854775807", 10, INT64_MAX, ""},
+        {"saturates high", "99999999999999999999", 10, INT64_MAX, ""},
+        {"smallest", "-9223372036854775808", 10, INT64_MIN, ""},
+        {"saturates low", "-99999999999999999999", 10, INT64_MIN, ""},
+        {"bad radix", "10", 1, std::nullopt, ""},
+    };
+    for (const auto& c : cases) {
+        std::string_view rest;
+        EXPECT_EQ(win::ScanInt64(c.text, c.radix, &rest), c.expected) << c.name;
+        if (c.expected) {
+            EXPECT_EQ(rest, c.rest) << c.name;
+        }
+    }
+}
+
 TEST(LeadingReaders, Reals)
 {
     struct Case {
