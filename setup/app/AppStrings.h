@@ -5,10 +5,8 @@
 // hold each of them with the same "%s" fields. Code that needs a new text
 // adds it here. The shell's ids are 50140-50159.
 //
-// A comment names a text's "%s" fields in the order they are filled.
-#include <initializer_list>
-#include <string>
-#include <string_view>
+// A comment names a text's "%s" fields in the order they are filled
+// (FillTextFields, setup/core/LanguageLibrary.h).
 
 // Printing (QtPrintService).
 inline constexpr int kStringPrintCaption = 50140;           // box caption when the document has no title
@@ -27,30 +25,3 @@ inline constexpr int kAppStringIds[] = {
     kStringPrintingFailed,      kStringPdfFolderNotCreated, kStringPdfNotWritten,       kStringPdfNotLaidOut,
     kStringPdfSavedNoPrinter,   kStringPdfSaved,
 };
-
-// A text with its "%s" fields filled by values in order; "%%" is one '%'.
-// Values go in as they are: a '%' inside one is not read as a field. A field
-// without a value stays as written, a value without a field is dropped. Bytes
-// are copied unchanged, so Windows-1252 texts stay Windows-1252.
-inline std::string FillStringFields(std::string_view format, std::initializer_list<std::string_view> values)
-{
-    std::string text;
-    text.reserve(format.size());
-    const std::string_view* next = values.begin();
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            if (format[i + 1] == '%') {
-                text += '%';
-                ++i;
-                continue;
-            }
-            if (format[i + 1] == 's' && next != values.end()) {
-                text += *next++;
-                ++i;
-                continue;
-            }
-        }
-        text += format[i];
-    }
-    return text;
-}

@@ -48,7 +48,7 @@ std::string ToCp1252(const QString& text)
 // A text of the language library in use with its fields filled.
 std::string Text(int id, std::initializer_list<std::string_view> values = {})
 {
-    return FillStringFields(LoadResourceString(id), values);
+    return FillTextFields(LoadResourceString(id), values);
 }
 
 // File-system paths are UTF-8; box texts are Windows-1252.

@@ -195,3 +195,27 @@ std::string LoadResourceString(int id)
 {
     return CurrentLanguageLibrary()->GetString(id);
 }
+
+std::string FillTextFields(std::string_view format, std::initializer_list<std::string_view> values)
+{
+    std::string text;
+    text.reserve(format.size());
+    const std::string_view* next = values.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size()) {
+            const char kind = format[i + 1];
+            if (kind == '%') {
+                text += '%';
+                ++i;
+                continue;
+            }
+            if ((kind == 's' || kind == 'd') && next != values.end()) {
+                text += *next++;
+                ++i;
+                continue;
+            }
+        }
+        text += format[i];
+    }
+    return text;
+}

@@ -25,6 +25,7 @@
 // ignored. A dialog's section is "DIALOG <id>", with CAPTION and its control
 // ids as keys; a menu's is "MENU <id>" with its entries in file order.
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <map>
 #include <string>
@@ -82,3 +83,9 @@ std::shared_ptr<const LanguageLibrary> CurrentLanguageLibrary();
 void SetCurrentLanguageLibrary(std::shared_ptr<const LanguageLibrary> library);
 // A string of the library in use; empty when missing.
 std::string LoadResourceString(int id);
+
+// A text with its "%s" and "%d" fields filled by values in order; "%%" is
+// one '%'. Values go in as they are: a '%' inside one is not read as a field.
+// A field without a value stays as written, a value without a field is
+// dropped. Bytes are copied unchanged, so Windows-1252 texts stay so.
+std::string FillTextFields(std::string_view format, std::initializer_list<std::string_view> values);

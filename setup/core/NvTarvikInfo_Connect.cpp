@@ -109,30 +109,6 @@ void ShowBox(const std::string& text, const std::string& caption, uint32_t flags
         win::MessageBox(g_hMainWnd.load(), text, caption, flags);
 }
 
-// The "%d" (or "%s") fields of a text filled in order; "%%" is one '%'.
-std::string FillFields(const std::string& format, const std::vector<std::string>& values)
-{
-    std::string text;
-    size_t next = 0;
-    for (size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size()) {
-            const char kind = format[i + 1];
-            if (kind == '%') {
-                text += '%';
-                ++i;
-                continue;
-            }
-            if ((kind == 'd' || kind == 's') && next < values.size()) {
-                text += values[next++];
-                ++i;
-                continue;
-            }
-        }
-        text += format[i];
-    }
-    return text;
-}
-
 std::vector<std::string> BaudRates()
 {
     win::CriticalSection::Guard guard(g_SettingsLock);
@@ -330,7 +306,7 @@ void StepTryBaud(int index, uint32_t task)
         return;
     }
     if (task != 0) {
-        NvTarvikInfo::SetTaskText(task, FillFields(LoadResourceString(kStringConnecting),
+        NvTarvikInfo::SetTaskText(task, FillTextFields(LoadResourceString(kStringConnecting),
                                                    {win::FormatInt(drive->m_Node), win::FormatInt(drive->m_BaudRate)}));
     }
 
@@ -553,7 +529,7 @@ void StepAccess(int index)
         level = NvTarvikInfo::AccessLevelOfGV8(value);
         if (level < 0) {
             const std::string quoted = value.substr(0, kMaxQuotedAnswer);
-            ShowBox(FillFields(LoadResourceString(kStringBadAccessLevel), {quoted}), "Error",
+            ShowBox(FillTextFields(LoadResourceString(kStringBadAccessLevel), {quoted}), "Error",
                     win::MB_OK | win::MB_ICONERROR);
             EndRunFailed(index);
             return;

@@ -37,13 +37,13 @@ TEST(AppStrings, FillsFieldsInOrder)
         {"double '%' before s is no field", "%%s %s", {"x"}, "%s x"},
         {"field without a value stays", "%s and %s", {"one"}, "one and %s"},
         {"value without a field dropped", "only %s", {"a", "b"}, "only a"},
-        {"other directives stay", "%d %x %s", {"v"}, "%d %x v"},
+        {"%d is a field too, other directives stay", "%d %x %s", {"7", "v"}, "7 %x v"},
         {"lone '%' at the end", "50%", {"v"}, "50%"},
         {"Windows-1252 bytes unchanged", "Par\xE1metros: %s", {"\xF1\xB5"}, "Par\xE1metros: \xF1\xB5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(FillStringFields(c.format, c.values), c.expected);
+        EXPECT_EQ(FillTextFields(c.format, c.values), c.expected);
     }
 }
 

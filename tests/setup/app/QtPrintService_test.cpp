@@ -140,7 +140,7 @@ protected:
     {
         const std::string format = LoadResourceString(id);
         EXPECT_NE(format, "") << id;
-        return FillStringFields(format, values);
+        return FillTextFields(format, values);
     }
 
     std::string Input(std::string_view bytes) const { return temp_.Write("in/PARS.TXT", bytes); }
