@@ -158,22 +158,23 @@ void ShowMissingFiles(const std::vector<std::string>& missing)
     ShowBox(text, "Error", win::MB_YESNO, true);
 }
 
-// An option word (GV35, GV36) when the drive lists it; false when the
-// reported read failed.
-bool ReadOptionWord(int index, const char* name, std::string& text, bool& installed)
+// An option word (GV35, GV36) into the current drive's text and flag: read
+// when the drive lists it, else not installed. False when the reported read
+// failed or the drive went while it ran; the run then ends.
+bool TakeOptionWord(int index, const char* name, std::string NvDriveInfo::*text, bool NvDriveInfo::*installed)
 {
     NvDriveInfo* drive = g_Drives.GetAt(index);
     if (!drive)
         return false;
     if (!drive->m_Groups.FindAnyItem(name)) {
-        installed = false;
+        drive->*installed = false;
         return true;
     }
     std::string value;
-    if (NvTarvikInfo::ReadVar(index, name, value, true) != vcom::kOk)
+    if (NvTarvikInfo::ReadVar(index, name, value, true) != vcom::kOk || !(drive = CurrentOrEnd(index)))
         return false;
-    installed = IsOptionInstalled(value);
-    text = installed ? value : std::string();
+    drive->*installed = IsOptionInstalled(value);
+    drive->*text = drive->*installed ? value : std::string();
     return true;
 }
 
@@ -471,30 +472,21 @@ void StepLoad(int index)
         drive->LoadMicroAddressLists(true);
     drive->m_HasGC4 = drive->m_Commands.FindByMnemonic("GC4") != nullptr;
 
-    std::string text = drive->m_PlcOptionText;
-    bool installed = drive->m_HasPlcOption;
-    if (!ReadOptionWord(index, "GV35", text, installed) || !(drive = CurrentOrEnd(index))) {
+    if (!TakeOptionWord(index, "GV35", &NvDriveInfo::m_PlcOptionText, &NvDriveInfo::m_HasPlcOption)) {
         EndRunFailed(index);
         return;
     }
-    drive->m_PlcOptionText = text;
-    drive->m_HasPlcOption = installed;
     g_ConnState = CS_MC_OPTION;
 }
 
 void StepMcOption(int index)
 {
-    NvDriveInfo* drive = CurrentOrEnd(index);
-    if (!drive)
+    if (!CurrentOrEnd(index))
         return;
-    std::string text = drive->m_McOptionText;
-    bool installed = drive->m_HasMcOption;
-    if (!ReadOptionWord(index, "GV36", text, installed) || !(drive = CurrentOrEnd(index))) {
+    if (!TakeOptionWord(index, "GV36", &NvDriveInfo::m_McOptionText, &NvDriveInfo::m_HasMcOption)) {
         EndRunFailed(index);
         return;
     }
-    drive->m_McOptionText = text;
-    drive->m_HasMcOption = installed;
     g_ConnState = CS_HARDWARE;
 }
 
