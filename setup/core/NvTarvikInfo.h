@@ -390,6 +390,11 @@ public:
                        const std::string& localName, bool report);
     static int WriteTab(int drive, const std::string& localDir, const std::string& localName,
                         const std::string& remoteName);
+    // ReadTab into the program folder's TMP\ (created when missing) after
+    // removing TMP\<localName>, so a failed upload leaves no earlier copy to be
+    // read as this one. The library's code, or kLocalFileError when the old
+    // copy cannot be removed (nothing is transferred).
+    static int ReadTabIntoTmp(int drive, const std::string& remoteName, const std::string& localName, bool report);
     // "*.EXT" of every active extension into "<baseName>.<ext>", silently;
     // arrived lists the local names that came. 0.
     static int ReadAllTables(int drive, const std::string& localDir, const std::string& baseName,

@@ -9,6 +9,7 @@
 #include "platform/vcom/VCom.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/numbers.h"
+#include "platform/win/paths.h"
 #include "platform/win/text.h"
 #include "platform/win/window.h"
 #include "setup/core/LanguageLibrary.h"
@@ -25,6 +26,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -336,6 +338,18 @@ int NvTarvikInfo::ReadTab(int drive, const std::string& localDir, const std::str
         ReportFailure(ErrorPrefix(code) + Field(localDir) + Field(remoteName) + Field(localName), code, true);
     const int removed = scope.End();
     return code != vcom::kOk ? code : removed;
+}
+
+int NvTarvikInfo::ReadTabIntoTmp(int drive, const std::string& remoteName, const std::string& localName,
+                                 bool report)
+{
+    const std::string local = GetFullPath("TMP\\" + localName);
+    win::CreateParentFolders(local);
+    std::error_code error;
+    std::filesystem::remove(local, error);
+    if (error)
+        return vcom::kLocalFileError;
+    return ReadTab(drive, GetFullPath("TMP") + "/", remoteName, localName, report);
 }
 
 int NvTarvikInfo::WriteTab(int drive, const std::string& localDir, const std::string& localName,

@@ -21,12 +21,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -413,15 +411,10 @@ void StepFolder(int index)
 
 void StepReadTable(int index)
 {
-    const std::string folder = NvTarvikInfo::GetFullPath("TMP");
-    const std::string file = NvTarvikInfo::GetFullPath("TMP\\TMP.TMP");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
     for (int upload = 0; upload < kMaxTableUploads; ++upload) {
         // A table left by an earlier upload is not this drive's: without a
         // fresh one the load that follows finds none.
-        std::filesystem::remove(file, ec);
-        if (NvTarvikInfo::ReadTab(index, folder + "/", "1.PAR", "TMP.TMP", true) == vcom::kOk) {
+        if (NvTarvikInfo::ReadTabIntoTmp(index, "1.PAR", "TMP.TMP", true) == vcom::kOk) {
             g_ConnState = CS_LOAD;
             return;
         }

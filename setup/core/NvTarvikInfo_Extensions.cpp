@@ -5,26 +5,19 @@
 #include "setup/core/MotorFileMarkers.h"
 #include "setup/model/NvDriveInfo.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 namespace {
 
 constexpr const char* kExtensionsFile = "DESCRIP\\EXTENSIONES.TXT";
-constexpr const char* kMotorFileFolder = "TMP";
 constexpr const char* kMotorFileName = "TMP.TMP";
 constexpr const char* kMotorFileCopy = "TMP\\TMP.TMP";
 
-// Copies the drive's "*.MOT" to TMP\TMP.TMP (ReadTab, reporting on). A copy
-// left from an earlier transfer is removed first, so a failed upload never
-// leaves it to be read as this drive's file.
+// Copies the drive's "*.MOT" to TMP\TMP.TMP (reporting on), never leaving
+// an earlier copy to be read as this drive's file.
 bool UploadMotorFile(int drive)
 {
-    std::error_code ignored;
-    std::filesystem::remove(NvTarvikInfo::GetFullPath(kMotorFileCopy), ignored);
-    const std::string localDir = NvTarvikInfo::GetFullPath(kMotorFileFolder) + "/";
-    return NvTarvikInfo::ReadTab(drive, localDir, "*.MOT", kMotorFileName, true) == 0;
+    return NvTarvikInfo::ReadTabIntoTmp(drive, "*.MOT", kMotorFileName, true) == 0;
 }
 
 }  // namespace

@@ -11,9 +11,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 
 static_assert(kPositionRowWords == kTableRowWords);
 static_assert(kPositionTableRows == NvTableInfo::kBlockCount);
@@ -141,14 +139,8 @@ std::string LocalFolder()
 
 int ReadTableFile(int drive, const NvDriveInfo& record, NvTableInfo& table)
 {
-    const std::string local = NvTarvikInfo::GetFullPath(kLocalFile);
-    win::CreateParentFolders(local);
-    // A copy left by an earlier transfer must never be taken for the drive's.
-    std::error_code error;
-    std::filesystem::remove(local, error);
-    if (error)
-        return 0;
-    if (NvTarvikInfo::ReadTab(drive, LocalFolder(), kDriveFile, kLocalName, true) != 0)
+    // A copy left by an earlier transfer is never taken for the drive's.
+    if (NvTarvikInfo::ReadTabIntoTmp(drive, kDriveFile, kLocalName, true) != 0)
         return 0;
     const std::optional<std::vector<PositionTableRow>> rows = ReadPositionTableFile(NvTarvikInfo::GetFullPath(kLocalFile));
     if (!rows)
