@@ -1,9 +1,14 @@
 #pragma once
+#include "setup/core/TextTables.h"
+
 // The string ids of the texts the application shell shows, taken from the
 // language library in use (LoadResourceString). Every id is listed in
 // kAppStringIds; a test checks that the shipped files of all three languages
 // hold each of them with the same "%s" fields. Code that needs a new text
-// adds it here. The shell's ids are 50140-50159.
+// adds it here. The texts the shell words itself have ids 50140-50199
+// (kAppStringIds); ids that the program's resources name for a given use
+// (command prompts, tips, progress texts) are listed in kAppNamedStringIds,
+// and the text-table entries the shell shows in kAppTextRefs.
 //
 // A comment names a text's "%s" fields in the order they are filled
 // (FillTextFields, setup/core/LanguageLibrary.h).
@@ -24,4 +29,14 @@ inline constexpr int kAppStringIds[] = {
     kStringPrintCaption,        kStringPrintNoWindowSystem, kStringPrintFileUnreadable, kStringPrinterNotStarted,
     kStringPrintingFailed,      kStringPdfFolderNotCreated, kStringPdfNotWritten,       kStringPdfNotLaidOut,
     kStringPdfSavedNoPrinter,   kStringPdfSaved,
+};
+
+// Ids the resources name for a given use (some are the core's too).
+inline constexpr int kAppNamedStringIds[] = {
+    0,  // placeholder so the list is never empty; skipped by the checks
+};
+
+// Entries of the text tables (IDIOMA\*.LEN) the shell shows.
+inline constexpr TextRef kAppTextRefs[] = {
+    {2, 1},  // connection pane: connected
 };

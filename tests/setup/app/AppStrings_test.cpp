@@ -6,7 +6,11 @@
 #include "setup/core/TextTables.h"
 #include "tests/support/TempDir.h"
 
+#include "platform/win/textfile.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <initializer_list>
 #include <iterator>
@@ -55,7 +59,7 @@ TEST(AppStrings, IdsAreDistinctAndTheShellsOwn)
         SCOPED_TRACE(id);
         EXPECT_TRUE(ids.insert(id).second) << "listed twice";
         EXPECT_GE(id, 50140);
-        EXPECT_LE(id, 50159);
+        EXPECT_LE(id, 50199);
         EXPECT_EQ(coreIds.count(id), 0u) << "an id of the core";
     }
 }
@@ -102,6 +106,52 @@ TEST(AppStrings, ShippedLanguagesHoldEveryIdWithTheSameFields)
             const auto filled = kFilled.find(id);
             ASSERT_NE(filled, kFilled.end()) << "no row for the id";
             EXPECT_EQ(*fields, filled->second) << text;
+        }
+    }
+}
+
+TEST(AppStrings, ShippedLanguagesHoldEveryNamedIdAndTextOfTheShell)
+{
+    const struct {
+        const char* library;
+        const char* table;
+    } languages[] = {{"english", "ENGLISH"}, {"spanish", "CASTELLANO"}, {"basque", "EUSKERA"}};
+    for (const auto& language : languages) {
+        SCOPED_TRACE(language.library);
+        LanguageLibrary library;
+        ASSERT_TRUE(library.Load(testsupport::SourcePath(std::string("data/lang/") + language.library + "/ltarvik.txt")));
+        for (int id : kAppNamedStringIds) {
+            if (id == 0)
+                continue;
+            SCOPED_TRACE(id);
+            EXPECT_NE(library.GetString(id), "");
+        }
+        const auto bytes =
+            win::ReadFileBytes(testsupport::SourcePath(std::string("data/IDIOMA/") + language.table + ".LEN"));
+        ASSERT_TRUE(bytes.has_value());
+        std::set<std::pair<int, int>> present;
+        size_t start = 0;
+        while (start < bytes->size()) {
+            size_t end = bytes->find('\n', start);
+            if (end == std::string::npos)
+                end = bytes->size();
+            const std::string line = bytes->substr(start, end - start);
+            start = end + 1;
+            int table = 0;
+            int index = 0;
+            int used = 0;
+            if (line.empty() || line[0] == ';' || std::sscanf(line.c_str(), "%d,%d,%n", &table, &index, &used) < 2 ||
+                used == 0)
+                continue;
+            std::string text = line.substr(static_cast<size_t>(used));
+            if (!text.empty() && text.back() == '\r')
+                text.pop_back();
+            if (!text.empty())
+                present.insert({table, index});
+        }
+        for (const TextRef& ref : kAppTextRefs) {
+            SCOPED_TRACE(std::to_string(ref.table) + "," + std::to_string(ref.index));
+            EXPECT_EQ(present.count({ref.table, ref.index}), 1u) << "missing or empty";
         }
     }
 }
