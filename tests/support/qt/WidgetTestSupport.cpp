@@ -1,0 +1,154 @@
+#include "tests/support/qt/WidgetTestSupport.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QThread>
+#include <QToolButton>
+
+#include <memory>
+
+namespace testsupport {
+
+namespace {
+
+int g_argc = 1;
+char g_name[] = "widget-test";
+char* g_argv[] = {g_name, nullptr};
+
+std::string Describe(const QWidget* widget, const QString& text)
+{
+    const QString name = widget->objectName().isEmpty() ? QString::fromLatin1(widget->metaObject()->className())
+                                                        : widget->objectName();
+    return (name + QStringLiteral(": ") + text).toStdString();
+}
+
+// The text without its mnemonic marks, as it is drawn.
+QString Shown(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+bool LabelCut(const QLabel* label)
+{
+    if (label->text().isEmpty() || label->textFormat() == Qt::RichText || !label->pixmap().isNull())
+        return false;
+    const QFontMetrics metrics(label->font());
+    const QRect room = label->contentsRect();
+    const QString text = Shown(label->text());
+    if (label->wordWrap()) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap, text);
+        return needed.height() > room.height();
+    }
+    const QRect needed = metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, text);
+    return needed.width() > room.width() || needed.height() > room.height() + 1;
+}
+
+bool ButtonCut(const QAbstractButton* button)
+{
+    if (button->text().isEmpty())
+        return false;
+    const QSize hint = button->sizeHint();
+    // A button or box whose size hint does not fit is drawn with its text cut.
+    return button->width() < hint.width() - 1 || button->height() < hint.height() - 4;
+}
+
+}  // namespace
+
+QApplication& TestApplication()
+{
+    static std::unique_ptr<QApplication> app;
+    if (!app) {
+        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return *existing;
+        app = std::make_unique<QApplication>(g_argc, g_argv);
+    }
+    return *app;
+}
+
+void ProcessEvents(int ms)
+{
+    TestApplication();
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (ms > 0)
+            QThread::msleep(1);
+    } while (timer.elapsed() < ms);
+    QCoreApplication::processEvents();
+}
+
+std::string SaveScreenshot(QWidget* widget, const std::string& name)
+{
+    if (!widget)
+        return {};
+    if (!widget->isVisible())
+        widget->show();
+    ProcessEvents(20);
+    const QString folder = QStringLiteral(TARVIK_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    const QString path = folder + QLatin1Char('/') + QString::fromStdString(name) + QStringLiteral(".png");
+    return widget->grab().save(path) ? path.toStdString() : std::string();
+}
+
+std::vector<std::string> FindCutTexts(QWidget* top)
+{
+    std::vector<std::string> cut;
+    if (!top)
+        return cut;
+    ProcessEvents();
+    auto widgets = top->findChildren<QWidget*>();
+    widgets.prepend(top);
+    for (QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(top) && widget != top)
+            continue;
+        if (auto* label = qobject_cast<QLabel*>(widget)) {
+            if (LabelCut(label))
+                cut.push_back(Describe(label, label->text()));
+        } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            if (!qobject_cast<QToolButton*>(button) && ButtonCut(button))
+                cut.push_back(Describe(button, button->text()));
+        } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+            const QFontMetrics metrics(group->font());
+            if (!group->title().isEmpty() && metrics.horizontalAdvance(Shown(group->title())) + 16 > group->width())
+                cut.push_back(Describe(group, group->title()));
+        } else if (auto* header = qobject_cast<QHeaderView*>(widget)) {
+            if (!header->isVisible() || !header->model())
+                continue;
+            const QFontMetrics metrics(header->font());
+            for (int section = 0; section < header->count(); ++section) {
+                if (header->isSectionHidden(section))
+                    continue;
+                const QString text = header->model()->headerData(section, header->orientation()).toString();
+                if (header->orientation() == Qt::Horizontal && !text.isEmpty() &&
+                    metrics.horizontalAdvance(text) + 8 > header->sectionSize(section))
+                    cut.push_back(Describe(header, text));
+            }
+        } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
+            const QFontMetrics metrics(tabs->font());
+            for (int tab = 0; tab < tabs->count(); ++tab) {
+                const QString text = Shown(tabs->tabText(tab));
+                if (metrics.horizontalAdvance(text) + 8 > tabs->tabRect(tab).width())
+                    cut.push_back(Describe(tabs, text));
+            }
+        }
+    }
+    return cut;
+}
+
+}  // namespace testsupport
