@@ -25,18 +25,31 @@ inline constexpr int kStringPdfNotLaidOut = 50147;          // the PDF file
 inline constexpr int kStringPdfSavedNoPrinter = 50148;      // the PDF file
 inline constexpr int kStringPdfSaved = 50149;               // the PDF file
 
+// The shell's windows.
+inline constexpr int kStringMcFilesToDrive = 50190;    // motion-controller files, PC to drive
+inline constexpr int kStringMcFilesFromDrive = 50191;  // motion-controller files, drive to PC
+
 inline constexpr int kAppStringIds[] = {
     kStringPrintCaption,        kStringPrintNoWindowSystem, kStringPrintFileUnreadable, kStringPrinterNotStarted,
     kStringPrintingFailed,      kStringPdfFolderNotCreated, kStringPdfNotWritten,       kStringPdfNotLaidOut,
     kStringPdfSavedNoPrinter,   kStringPdfSaved,
+    kStringMcFilesToDrive,      kStringMcFilesFromDrive,
 };
 
 // Ids the resources name for a given use (some are the core's too).
 inline constexpr int kAppNamedStringIds[] = {
-    0,  // placeholder so the list is never empty; skipped by the checks
+    // The main frame's commands: "status prompt\ntip".
+    32771, 32773, 32776, 32777, 32778, 32779, 32780, 32781, 32783, 32784, 32788, 32795, 32796, 32799, 32800,
+    32812, 32813, 32814, 32815, 32816, 32876, 32878, 32930, 32955, 32961, 32976, 32977, 32978, 33002, 33003,
+    57650, 57651, 57664, 57665,
+    // The document templates: "\n<window title>".
+    129, 130, 131, 132, 133, 135, 136, 137, 138, 139, 155,
 };
 
 // Entries of the text tables (IDIOMA\*.LEN) the shell shows.
 inline constexpr TextRef kAppTextRefs[] = {
-    {2, 1},  // connection pane: connected
+    // Status panes: connection states, access levels, motor and hardware.
+    {2, 1}, {2, 2}, {2, 4}, {2, 5}, {2, 6}, {2, 8}, {2, 9}, {2, 10}, {2, 11},
+    // The print question: caption, question, OK and Cancel texts.
+    {29, 0}, {29, 1}, {29, 2}, {29, 3},
 };

@@ -90,7 +90,7 @@ TEST(AppStrings, ShippedLanguagesHoldEveryIdWithTheSameFields)
         {kStringPrintCaption, 0},        {kStringPrintNoWindowSystem, 0}, {kStringPrintFileUnreadable, 1},
         {kStringPrinterNotStarted, 1},   {kStringPrintingFailed, 1},      {kStringPdfFolderNotCreated, 1},
         {kStringPdfNotWritten, 2},       {kStringPdfNotLaidOut, 1},       {kStringPdfSavedNoPrinter, 1},
-        {kStringPdfSaved, 1},
+        {kStringPdfSaved, 1},           {kStringMcFilesToDrive, 0},      {kStringMcFilesFromDrive, 0},
     };
     const char* const languages[] = {"english", "spanish", "basque"};
     for (const char* language : languages) {

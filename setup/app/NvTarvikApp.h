@@ -1,0 +1,90 @@
+#pragma once
+// The application object: start-up in its fixed order (crash-report hook,
+// settings and texts, single instance, the twelve document templates, the
+// main frame, the first connection), opening views by template, and
+// shut-down (settings written, crash-report library freed, the core ended
+// last). One instance per process, made by the executable after the
+// QApplication; the command line is not read.
+#include "platform/win/library.h"
+#include "setup/core/NvTarvikInfo.h"
+
+#include <QObject>
+
+#include <memory>
+#include <string>
+
+class QLocalServer;
+class QLockFile;
+class QMdiSubWindow;
+class NvTarvikMainFrm;
+class ShellServices;
+
+// The documents of the templates hold no data; a document lives as long as
+// its window.
+class CDocument : public QObject {
+public:
+    explicit CDocument(QObject* window) : QObject(window) {}
+    QWidget* View() const { return view_; }
+    void SetView(QWidget* view) { view_ = view; }
+
+private:
+    QWidget* view_ = nullptr;
+};
+class NvTarvikDoc : public CDocument {
+public:
+    using CDocument::CDocument;
+};
+class CPropPgFormDoc : public CDocument {
+public:
+    using CDocument::CDocument;
+};
+
+// The tag the crash-report library is told, with the program folder.
+inline constexpr const char* kCrashReportTag = "TKS";
+
+class NvTarvikApp {
+public:
+    NvTarvikApp();
+    ~NvTarvikApp();
+    NvTarvikApp(const NvTarvikApp&) = delete;
+    NvTarvikApp& operator=(const NvTarvikApp&) = delete;
+
+    // The one instance (it must exist).
+    static NvTarvikApp& Instance();
+    static bool HasInstance();
+
+    // True when the main frame is up; false ends the program (ExitInstance is
+    // still called).
+    bool InitInstance();
+    // Settings written whatever SaveSettings says, then the crash-report
+    // library freed. 0.
+    int ExitInstance();
+
+    void HookCrashReport();
+    void FreeCrashReport();
+    bool IsCrashReportLoaded() const { return crashReport_.IsLoaded(); }
+    // 1 when no other instance runs for this program folder (this one now
+    // holds the lock and answers later starts); 0 when one runs and was
+    // asked to come to the front.
+    int ActivateOtherInstance();
+    // The program folder without a trailing separator.
+    static void GetAppDirectory(std::string* out);
+    // A new, untitled document of a template (0-11) in a new window, shown;
+    // null for an index of no template or without a main frame.
+    CDocument* OpenView(int index);
+    void OnAppAbout();
+
+    NvTarvikMainFrm* MainFrame() const { return frame_.get(); }
+
+private:
+    void BringToFront();
+
+    // Constructed first and destroyed last: its destructor ends the
+    // connection and the workers after every window is gone.
+    NvTarvikInfo info_;
+    win::Library crashReport_;
+    std::unique_ptr<ShellServices> services_;
+    std::unique_ptr<QLockFile> instanceLock_;
+    std::unique_ptr<QLocalServer> instanceServer_;
+    std::unique_ptr<NvTarvikMainFrm> frame_;
+};

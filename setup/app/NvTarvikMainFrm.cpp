@@ -1,0 +1,615 @@
+#include "setup/app/NvTarvikMainFrm.h"
+
+#include "platform/win/messagebox.h"
+#include "platform/win/qt/QtHost.h"
+#include "setup/app/AboutDialog.h"
+#include "setup/app/AppIcons.h"
+#include "setup/app/MainFrameCommands.h"
+#include "setup/app/NvTarvikApp.h"
+#include "setup/app/ShellDialogs.h"
+#include "setup/app/ShellResources.h"
+#include "setup/app/WindowFactories.h"
+#include "setup/core/LanguageLibrary.h"
+#include "setup/core/NvTarvikInfo.h"
+#include "setup/model/DriveArray.h"
+#include "setup/model/Helpers.h"
+#include "setup/model/NvDriveInfo.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include <mutex>
+
+namespace {
+
+using win::qt::ToQString;
+
+// Commands whose menu entry or button carries a check mark.
+bool CanBeChecked(int id)
+{
+    switch (id) {
+    case ID_PREFERENCES:
+    case ID_UPLOAD:
+    case ID_DOWNLOAD:
+    case ID_ACCESS_LEVEL:
+    case ID_SELECT_DEVICE:
+    case ID_DIRECT_ACCESS:
+    case ID_HARD_SOFT:
+    case ID_PRINT_PARAMETERS:
+    case ID_MEMORY_VIEW:
+    case ID_MC_FILES_DOWNLOAD:
+    case ID_MC_FILES_UPLOAD:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The order of the panes in normal mode and in task mode.
+const std::vector<unsigned> kNormalPanes = {kPaneConnection, kPaneDeviceId,       kPaneAccessLevel, kPaneSoftwareVersion,
+                                            kPaneMotor,      kPaneHardware,       kPaneLogic};
+const std::vector<unsigned> kTaskPanes = {kPaneConnection,      kPaneTask,  kPaneDeviceId, kPaneAccessLevel,
+                                          kPaneSoftwareVersion, kPaneMotor, kPaneHardware, kPaneLogic};
+
+NvDriveInfo* CurrentDrive()
+{
+    return g_Drives.GetAt(NvTarvikInfo::GetCurrentDrive());
+}
+
+}  // namespace
+
+NvTarvikMainFrm::NvTarvikMainFrm() : QtWindow(this)
+{
+    setObjectName(QStringLiteral("QtlSetupFrame"));
+    setWindowIcon(AppIcon(128));
+}
+
+NvTarvikMainFrm::~NvTarvikMainFrm()
+{
+    // Children that unregister their windows must still find the frame.
+    Unregister();
+}
+
+bool NvTarvikMainFrm::OnCreate()
+{
+    mdi_ = new QMdiArea(this);
+    mdi_->setObjectName(QStringLiteral("MdiClient"));
+    setCentralWidget(mdi_);
+
+    CreateActions();
+    toolbar_ = new QToolBar(this);
+    toolbar_->setObjectName(QStringLiteral("59392"));
+    toolbar_->setMovable(true);
+    addToolBar(Qt::LeftToolBarArea, toolbar_);
+    LoadFamilyResources(128);
+
+    commandBarHolder_ = new QToolBar(this);
+    commandBarHolder_->setObjectName(QStringLiteral("191"));
+    addToolBar(Qt::TopToolBarArea, commandBarHolder_);
+    commandBarHolder_->hide();
+    driveStatusHolder_ = new QToolBar(this);
+    driveStatusHolder_->setObjectName(QStringLiteral("247"));
+    addToolBar(Qt::TopToolBarArea, driveStatusHolder_);
+    driveStatusHolder_->hide();
+
+    statusBar()->setObjectName(QStringLiteral("59393"));
+    SetTaskMode(false);
+    UpdateStatusTexts();
+    UpdateCommandStates();
+    return true;
+}
+
+void NvTarvikMainFrm::CreateActions()
+{
+    std::vector<int> ids = MainFrameCommandIds();
+    ids.insert(ids.end(), {ID_APP_ABOUT, ID_APP_EXIT, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ});
+    for (int id : ids) {
+        auto* action = new QAction(this);
+        action->setObjectName(QString::number(id));
+        action->setCheckable(CanBeChecked(id) && id < ID_APP_ABOUT);
+        action->setIcon(AppIcon(id));
+        const CommandPrompt prompt = SplitCommandString(LoadResourceString(id));
+        action->setStatusTip(ToQString(prompt.prompt));
+        action->setToolTip(ToQString(prompt.tip));
+        action->setText(ToQString(prompt.tip));
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        actions_[id] = action;
+    }
+}
+
+QAction* NvTarvikMainFrm::Action(int id) const
+{
+    const auto found = actions_.find(id);
+    return found == actions_.end() ? nullptr : found->second;
+}
+
+void NvTarvikMainFrm::LoadFamilyResources(int resourceId)
+{
+    const auto library = CurrentLanguageLibrary();
+    const std::vector<MenuPopup> menu = LoadMenuResource(*library, resourceId);
+    const std::vector<int> buttons = LoadToolbarResource(*library, resourceId);
+    familyResource_ = resourceId;
+
+    // A missing menu leaves the menu empty; a missing toolbar leaves the
+    // buttons as they are.
+    menuBar()->clear();
+    for (const MenuPopup& popup : menu) {
+        QMenu* sub = menuBar()->addMenu(ToQString(popup.text));
+        connect(sub, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+        for (const MenuEntry& entry : popup.entries) {
+            if (entry.command == 0) {
+                sub->addSeparator();
+                continue;
+            }
+            QAction* action = Action(entry.command);
+            if (!action)
+                continue;
+            action->setText(ToQString(entry.text));
+            sub->addAction(action);
+        }
+    }
+    if (!buttons.empty()) {
+        toolbar_->clear();
+        for (int id : buttons) {
+            if (id == 0) {
+                toolbar_->addSeparator();
+            } else if (QAction* action = Action(id)) {
+                toolbar_->addAction(action);
+            }
+        }
+    }
+    UpdateCommandStates();
+}
+
+bool NvTarvikMainFrm::IsCommandBarVisible() const
+{
+    return commandBarHolder_ && commandBarHolder_->isVisible();
+}
+
+bool NvTarvikMainFrm::IsDriveStatusBarVisible() const
+{
+    return driveStatusHolder_ && driveStatusHolder_->isVisible();
+}
+
+void NvTarvikMainFrm::UpdateCommandStates()
+{
+    const CommandContext context = CurrentCommandContext(IsCommandBarVisible(), IsDriveStatusBarVisible());
+    for (int id : MainFrameCommandIds()) {
+        QAction* action = Action(id);
+        const CommandState state = EvaluateCommand(id, context);
+        action->setEnabled(state.enabled);
+        if (state.checked && action->isCheckable())
+            action->setChecked(*state.checked);
+    }
+}
+
+int NvTarvikMainFrm::ConnectOrSelectDevice()
+{
+    NvTarvikInfo::Notify(APPN_LANGUAGE, 0);
+    if (NvTarvikInfo::GetMmiSettings().ConnectOnStart != 0) {
+        Action(ID_CONNECT)->setChecked(true);
+        return NvTarvikInfo::ConnectWithSettings();
+    }
+    NvTarvikInfo::SelectDeviceOffline(0);
+    return 1;
+}
+
+win::LRESULT NvTarvikMainFrm::OnMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam)
+{
+    if (msg == win::WM_APPNOTIFY)
+        return OnAppNotify(static_cast<uint32_t>(wParam), lParam);
+    if (msg == win::WM_COMMAND) {
+        OnCommand(static_cast<int>(wParam & 0xFFFF));
+        return 0;
+    }
+    return QtWindow::OnMessage(msg, wParam, lParam);
+}
+
+int NvTarvikMainFrm::OnAppNotify(uint32_t code, win::LPARAM argument)
+{
+    switch (code) {
+    case APPN_CONNECTION:
+        OnToggleCommandBar();
+        if (IsDriveStatusBarVisible())
+            OnToggleDriveStatusBar();
+        if (IsCommandBarVisible() && commandBar_)
+            win::SendMessage(CommandBarWindow(), win::WM_APPNOTIFY, APPN_CONNECTION,
+                             NvTarvikInfo::GetConnectionStatus());
+        UpdateCommandStates();
+        UpdateStatusTexts();
+        break;
+    case APPN_ACCESSLEVEL:
+        if (IsCommandBarVisible() && commandBar_)
+            win::SendMessage(CommandBarWindow(), win::WM_APPNOTIFY, APPN_ACCESSLEVEL, 0);
+        UpdateStatusTexts();
+        break;
+    case APPN_VALUESREAD:
+        UpdateStatusTexts();
+        break;
+    case APPN_LANGUAGE:
+        UpdateCommandStates();
+        if (IsCommandBarVisible() && commandBar_)
+            win::SendMessage(CommandBarWindow(), win::WM_APPNOTIFY, APPN_LANGUAGE, 0);
+        if (IsDriveStatusBarVisible() && driveStatusBar_)
+            win::SendMessage(DriveStatusBarWindow(), win::WM_APPNOTIFY, APPN_LANGUAGE, 0);
+        break;
+    case APPN_UPDATEVIEWS:
+        UpdateCommandStates();
+        break;
+    case APPN_DC1DONE:
+        if (driveStatusBar_)
+            win::SendMessage(DriveStatusBarWindow(), win::WM_APPNOTIFY, APPN_DC1DONE, 0);
+        break;
+    case APPN_MODELTYPE: {
+        const NvDriveInfo* drive = CurrentDrive();
+        const int family = drive ? drive->m_Family : -1;
+        const int version = VersionToNumber(NvTarvikInfo::GetSoftwareVersion(NvTarvikInfo::GetCurrentDrive()));
+        LoadFamilyResources(FamilyResourceId(static_cast<int>(argument), family, version));
+        break;
+    }
+    case APPN_TASKSCHANGED:
+        OnTasksChanged();
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+void NvTarvikMainFrm::OnTasksChanged()
+{
+    std::lock_guard<win::CriticalSection> lock(g_TaskLock);
+    NvTask first;
+    const bool any = NvTarvikInfo::GetTaskCount() > 0;
+    if (!any) {
+        if (taskMode_) {
+            SetTaskMode(false);
+        }
+        g_TaskText.clear();
+        UpdateStatusTexts();
+        return;
+    }
+    if (!taskMode_)
+        SetTaskMode(true);
+    if (NvTarvikInfo::GetFirstTask(&first)) {
+        SetTaskProgress(first.m_Min, first.m_Max, first.m_Pos);
+        g_TaskText = first.m_Text;
+    }
+    UpdateStatusTexts();
+}
+
+int NvTarvikMainFrm::UpdateStatusTexts()
+{
+    const StatusTexts texts = ComputeStatusTexts(CurrentStatusInput(shown_.softwareVersion, shown_.hardware));
+    ApplyStatusTexts(texts);
+    return 0;
+}
+
+void NvTarvikMainFrm::OnToggleCommandBar()
+{
+    const int drive = NvTarvikInfo::GetCurrentDrive();
+    if (NvTarvikInfo::IsCommandEnabled(drive, CC_COMMANDBAR) && !IsCommandBarVisible())
+        commandBarHolder_->show();
+    else
+        commandBarHolder_->hide();
+    UpdateCommandStates();
+}
+
+void NvTarvikMainFrm::OnToggleDriveStatusBar()
+{
+    const int drive = NvTarvikInfo::GetCurrentDrive();
+    if (NvTarvikInfo::IsCommandEnabled(drive, CC_STATUSBAR) && !IsDriveStatusBarVisible()) {
+        if (driveStatusBar_)
+            win::SendMessage(DriveStatusBarWindow(), win::WM_APPNOTIFY, APPN_SHOWSTATUS, 0);
+        driveStatusHolder_->show();
+    } else {
+        if (driveStatusBar_)
+            win::SendMessage(DriveStatusBarWindow(), win::WM_APPNOTIFY, APPN_STOPSTATUS, 0);
+        driveStatusHolder_->hide();
+    }
+    UpdateCommandStates();
+}
+
+bool NvTarvikMainFrm::RunDriveCommand(std::string mnemonic)
+{
+    (void)mnemonic;
+    return false;
+}
+
+QMdiSubWindow* NvTarvikMainFrm::AddDocumentWindow(QWidget* view, int templateIndex)
+{
+    const DocTemplateInfo& info = GetDocTemplateInfo(templateIndex);
+    auto* frame = mdi_->addSubWindow(view);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    frame->setObjectName(QString::number(info.resourceId));
+    frame->setWindowIcon(AppIcon(info.resourceId));
+    if (view->windowTitle().isEmpty())
+        frame->setWindowTitle(QString::fromLatin1(info.viewClass));
+    return frame;
+}
+
+void NvTarvikMainFrm::ToggleDocWindow(int templateIndex)
+{
+    const NvDriveInfo* drive = CurrentDrive();
+    if (!drive)
+        return;
+    const int slot = GetDocTemplateInfo(templateIndex).slot;
+    const win::WindowId window = slot >= 0 ? drive->GetDocWindow(slot) : 0;
+    if (win::IsWindow(window)) {
+        win::SendMessage(window, win::WM_APPNOTIFY, ID_FILE_CLOSE, 0);
+        return;
+    }
+    NvTarvikApp::Instance().OpenView(templateIndex);
+}
+
+void NvTarvikMainFrm::ToggleToolWindow(int slot, int commandClass, int kind)
+{
+    const NvDriveInfo* drive = CurrentDrive();
+    if (!drive)
+        return;
+    const win::WindowId window = drive->GetToolWindow(slot);
+    if (win::IsWindow(window)) {
+        win::SendMessage(window, win::WM_CLOSE, 0, 0);
+        return;
+    }
+    if (!NvTarvikInfo::IsCommandEnabled(NvTarvikInfo::GetCurrentDrive(), commandClass))
+        return;
+    CreateToolWindow(static_cast<ToolWindowKind>(kind), this);
+}
+
+void NvTarvikMainFrm::CreateGeneratorDialog()
+{
+    const NvDriveInfo* drive = CurrentDrive();
+    if (!drive)
+        return;
+    switch (ChooseGenerator(drive->m_IsMcFamily, drive->m_SoftwareVersion)) {
+    case GeneratorKind::V5:
+        CreateToolWindow(ToolWindowKind::GeneratorV5, this);
+        break;
+    case GeneratorKind::BelowV401:
+        CreateToolWindow(ToolWindowKind::Generator, this);
+        break;
+    case GeneratorKind::V401:
+        CreateToolWindow(ToolWindowKind::GeneratorV4, this);
+        break;
+    }
+}
+
+void NvTarvikMainFrm::OnCommand(int id)
+{
+    switch (id) {
+    case ID_PREFERENCES:
+        CurrentShellDialogs().OpenPreferences(this);
+        break;
+    case ID_SIGNAL_GENERATOR: {
+        const NvDriveInfo* drive = CurrentDrive();
+        if (!drive)
+            break;
+        if (win::IsWindow(drive->GetToolWindow(kToolSlotGenerator)))
+            win::SendMessage(drive->GetToolWindow(kToolSlotGenerator), win::WM_CLOSE, 0, 0);
+        else if (NvTarvikInfo::IsCommandEnabled(NvTarvikInfo::GetCurrentDrive(), CC_GENERATOR))
+            CreateGeneratorDialog();
+        break;
+    }
+    case ID_UPLOAD:
+    case ID_DOWNLOAD:
+        break;
+    case ID_ANALOG_OUTPUTS:
+        ToggleToolWindow(kToolSlotAnalogOutputs, CC_DAOUTPUT, static_cast<int>(ToolWindowKind::AnalogOutputs));
+        break;
+    case ID_ACCESS_LEVEL:
+        OnAccessLevel();
+        break;
+    case ID_PARAMETER_VIEW:
+        ToggleDocWindow(0);
+        break;
+    case ID_CONNECT:
+        OnConnect();
+        break;
+    case ID_VARIABLE_VIEW:
+        ToggleDocWindow(1);
+        break;
+    case ID_SELECT_DEVICE:
+        NvTarvikInfo::SelectDeviceOffline(0);
+        break;
+    case ID_ERROR_VIEW:
+        ToggleDocWindow(4);
+        break;
+    case ID_DIRECT_ACCESS:
+        ToggleToolWindow(kToolSlotDirectAccess, CC_DIRECTACCESS, static_cast<int>(ToolWindowKind::DirectAccess));
+        break;
+    case ID_TOGGLE_COMMAND_BAR:
+        OnToggleCommandBar();
+        break;
+    case ID_HARD_SOFT:
+        OnHardSoft();
+        break;
+    case ID_WATCH:
+        ToggleToolWindow(kToolSlotWatch, CC_WATCH, static_cast<int>(ToolWindowKind::Watch));
+        break;
+    case ID_TOGGLE_DRIVE_STATUS_BAR:
+        OnToggleDriveStatusBar();
+        break;
+    case ID_DIGITAL_IO:
+        ToggleToolWindow(kToolSlotDigitalIO, CC_DIGITALIO, static_cast<int>(ToolWindowKind::DigitalIO));
+        break;
+    case ID_OP_STATUS:
+        ToggleToolWindow(kToolSlotOpStatus, CC_OPSTATUS, static_cast<int>(ToolWindowKind::OpStatus));
+        break;
+    case ID_PRINT_PARAMETERS:
+        OnPrintParameters();
+        break;
+    case ID_OSCILLOSCOPE:
+        ToggleDocWindow(2);
+        break;
+    case ID_DEBUGGER:
+        ToggleDocWindow(3);
+        break;
+    case ID_MEMORY_VIEW:
+        NvTarvikApp::Instance().OpenView(5);
+        break;
+    case ID_BOOT:
+        break;
+    case ID_TABLE_EDITOR:
+        ToggleDocWindow(6);
+        break;
+    case ID_CONFIGURATION:
+        OnConfiguration();
+        break;
+    case ID_CAM_EDITOR:
+        ToggleDocWindow(9);
+        break;
+    case ID_PARAMETER_WIZARD:
+        ToggleDocWindow(10);
+        break;
+    case ID_AXIS_ADJUSTMENT:
+        ToggleDocWindow(8);
+        break;
+    case ID_MC_FILES_DOWNLOAD:
+        RunMcFilesDialog(this, 1);
+        break;
+    case ID_MC_FILES_UPLOAD:
+        RunMcFilesDialog(this, 0);
+        break;
+    case ID_APP_ABOUT:
+        OnAppAbout();
+        break;
+    case ID_APP_EXIT:
+        close();
+        break;
+    case ID_WINDOW_CASCADE:
+        mdi_->cascadeSubWindows();
+        break;
+    case ID_WINDOW_TILE_HORZ:
+        mdi_->tileSubWindows();
+        break;
+    default:
+        break;
+    }
+    UpdateCommandStates();
+}
+
+void NvTarvikMainFrm::OnConnect()
+{
+    switch (NvTarvikInfo::GetConnectionStatus()) {
+    case kDisconnected:
+        NvTarvikInfo::ConnectWithSettings();
+        break;
+    case kConnected:
+    case kConnecting:
+        NvTarvikInfo::Disconnect();
+        break;
+    default:  // booting
+        break;
+    }
+}
+
+void NvTarvikMainFrm::OnAccessLevel()
+{
+    setEnabled(false);
+    // A dialog that does not open never leaves the frame disabled.
+    if (!CurrentShellDialogs().OpenAccessLevel(this, false, std::string()))
+        setEnabled(true);
+}
+
+void NvTarvikMainFrm::OnHardSoft()
+{
+    setEnabled(false);
+    QWidget* dialog = CreateToolWindow(ToolWindowKind::HardSoft, this);
+    if (!dialog)
+        setEnabled(true);
+    else
+        dialog->setEnabled(true);
+}
+
+void NvTarvikMainFrm::OnPrintParameters()
+{
+    constexpr int kTable = 29;
+    const bool ok = CurrentShellDialogs().AskQuestion(nullptr, NvTarvikInfo::GetText(0, kTable),
+                                                      NvTarvikInfo::GetText(1, kTable),
+                                                      NvTarvikInfo::GetText(2, kTable),
+                                                      NvTarvikInfo::GetText(3, kTable));
+    if (ok)
+        NvTarvikInfo::PrintParameters();
+}
+
+void NvTarvikMainFrm::OnConfiguration()
+{
+    const NvDriveInfo* drive = CurrentDrive();
+    if (!drive)
+        return;
+    const int templateIndex = ConfigurationTemplate(drive->m_Family);
+    if (templateIndex >= 0)
+        ToggleDocWindow(templateIndex);
+}
+
+void NvTarvikMainFrm::OnAppAbout()
+{
+    ShowAboutBox(this);
+}
+
+void NvTarvikMainFrm::closeEvent(QCloseEvent* event)
+{
+    // The framework closes the document windows before the frame goes.
+    mdi_->closeAllSubWindows();
+    event->accept();
+}
+
+void NvTarvikMainFrm::SetTaskMode(bool on)
+{
+    taskMode_ = on;
+    QStatusBar* bar = statusBar();
+    for (QLabel* label : bar->findChildren<QLabel*>())
+        delete label;
+    const std::vector<unsigned>& panes = on ? kTaskPanes : kNormalPanes;
+    for (unsigned id : panes) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QString::number(id));
+        if (id == kPaneConnection)
+            bar->addWidget(label, 1);
+        else
+            bar->addPermanentWidget(label);
+    }
+}
+
+void NvTarvikMainFrm::SetTaskProgress(int minimum, int maximum, int position)
+{
+    (void)minimum;
+    (void)maximum;
+    (void)position;
+}
+
+void NvTarvikMainFrm::SetPaneText(unsigned paneId, const std::string& text)
+{
+    if (auto* label = statusBar()->findChild<QLabel*>(QString::number(paneId)))
+        label->setText(ToQString(text));
+}
+
+void NvTarvikMainFrm::ApplyStatusTexts(const StatusTexts& texts)
+{
+    shown_ = texts;
+    SetPaneText(kPaneConnection, texts.connection);
+    SetPaneText(kPaneDeviceId, texts.deviceId);
+    SetPaneText(kPaneAccessLevel, texts.accessLevel);
+    SetPaneText(kPaneSoftwareVersion, texts.softwareVersion);
+    SetPaneText(kPaneMotor, texts.motor);
+    SetPaneText(kPaneHardware, texts.hardware);
+    SetPaneText(kPaneLogic, texts.logic);
+}
+
+win::WindowId NvTarvikMainFrm::CommandBarWindow() const
+{
+    return 0;
+}
+
+win::WindowId NvTarvikMainFrm::DriveStatusBarWindow() const
+{
+    return 0;
+}

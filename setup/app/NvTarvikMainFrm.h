@@ -1,0 +1,106 @@
+#pragma once
+// The main window: the MDI area of the document windows, the one toolbar
+// (on the left, replaced per drive family), the family's menu, the main
+// status bar and the two dialog bars (command bar 191, drive-status bar 247,
+// hidden until their commands or the connection show them). It is the first
+// receiver of every application notification and runs the thirty commands of
+// MainFrameCommands.h through the current drive's window slots.
+#include "platform/win/qt/QtWindow.h"
+#include "setup/app/StatusTexts.h"
+
+#include <QMainWindow>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QAction;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+class CCommandDialogBar;
+class CDriveStatusDialogBar;
+class NvXStatusBar;
+
+class NvTarvikMainFrm : public QMainWindow, public win::qt::QtWindow {
+public:
+    NvTarvikMainFrm();
+    ~NvTarvikMainFrm() override;
+
+    // The creation steps: toolbar 128, status bar, the two dialog bars,
+    // the first pane texts. False when a part could not be made.
+    bool OnCreate();
+
+    // The first action after start: every window loads its texts, then a
+    // connection with the saved settings (ConnectOnStart) or the offline
+    // device selection. The connection's result, or 1.
+    int ConnectOrSelectDevice();
+
+    win::LRESULT OnMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam) override;
+    int OnAppNotify(uint32_t code, win::LPARAM argument);
+
+    // Runs a command by id as its menu entry or button does.
+    void OnCommand(int id);
+    // Re-runs the update rules of every command.
+    void UpdateCommandStates();
+    int UpdateStatusTexts();
+    void OnToggleCommandBar();
+    void OnToggleDriveStatusBar();
+    // The command bar runs the drive's command; true when it started.
+    bool RunDriveCommand(std::string mnemonic);
+
+    // Puts a new document window into the MDI area; the frame kind only
+    // names the window class. The subwindow, which owns the view.
+    QMdiSubWindow* AddDocumentWindow(QWidget* view, int templateIndex);
+
+    // For tests and the shell's services.
+    QAction* Action(int id) const;
+    QToolBar* Toolbar() const { return toolbar_; }
+    QToolBar* CommandBarHolder() const { return commandBarHolder_; }
+    QToolBar* DriveStatusBarHolder() const { return driveStatusHolder_; }
+    CCommandDialogBar* CommandBar() const { return commandBar_; }
+    CDriveStatusDialogBar* DriveStatusBar() const { return driveStatusBar_; }
+    NvXStatusBar* MainStatusBar() const { return statusBar_; }
+    QMdiArea* MdiArea() const { return mdi_; }
+    int FamilyResource() const { return familyResource_; }
+    bool IsCommandBarVisible() const;
+    bool IsDriveStatusBarVisible() const;
+    const StatusTexts& ShownStatusTexts() const { return shown_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void CreateActions();
+    void LoadFamilyResources(int resourceId);
+    void OnTasksChanged();
+    void ApplyStatusTexts(const StatusTexts& texts);
+    void SetPaneText(unsigned paneId, const std::string& text);
+    void SetTaskMode(bool on);
+    void SetTaskProgress(int minimum, int maximum, int position);
+    win::WindowId CommandBarWindow() const;
+    win::WindowId DriveStatusBarWindow() const;
+
+    void ToggleDocWindow(int templateIndex);
+    void ToggleToolWindow(int slot, int commandClass, int kind);
+    void CreateGeneratorDialog();
+    void OnConnect();
+    void OnAccessLevel();
+    void OnHardSoft();
+    void OnPrintParameters();
+    void OnConfiguration();
+    void OnAppAbout();
+
+    QMdiArea* mdi_ = nullptr;
+    QToolBar* toolbar_ = nullptr;
+    QToolBar* commandBarHolder_ = nullptr;
+    QToolBar* driveStatusHolder_ = nullptr;
+    CCommandDialogBar* commandBar_ = nullptr;
+    CDriveStatusDialogBar* driveStatusBar_ = nullptr;
+    NvXStatusBar* statusBar_ = nullptr;
+    std::map<int, QAction*> actions_;
+    int familyResource_ = 128;
+    bool taskMode_ = false;
+    StatusTexts shown_;
+};

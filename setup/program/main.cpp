@@ -1,0 +1,82 @@
+// TarvikSetup: the program. It registers the windows of the subsystems with
+// the shell, installs the Qt host and the shell's dialogs and services, and
+// runs the application object. The command line is not read.
+//
+// TARVIK_SCREENSHOT=<file.png> (the demo and its checks): once the drive is
+// connected and no progress task runs, the main window is saved to that file
+// and the program ends with 0; after TARVIK_SCREENSHOT_TIMEOUT seconds (60)
+// without a connection it ends with 1.
+#include "platform/win/host.h"
+#include "platform/win/qt/QtHost.h"
+#include "setup/app/NvTarvikApp.h"
+#include "setup/app/NvTarvikMainFrm.h"
+#include "setup/app/QtPrintService.h"
+#include "setup/core/NvTarvikInfo.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+void ArmScreenshot(NvTarvikApp& app)
+{
+    const char* path = std::getenv("TARVIK_SCREENSHOT");
+    if (!path || !*path)
+        return;
+    const char* limitText = std::getenv("TARVIK_SCREENSHOT_TIMEOUT");
+    const int limitMs = (limitText && std::atoi(limitText) > 0 ? std::atoi(limitText) : 60) * 1000;
+    auto* timer = new QTimer(qApp);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    auto* settledSince = new qint64(-1);
+    const std::string target = path;
+    QObject::connect(timer, &QTimer::timeout, [&app, timer, clock, settledSince, limitMs, target] {
+        const bool settled = NvTarvikInfo::GetConnectionStatus() == kConnected && NvTarvikInfo::GetTaskCount() == 0;
+        if (!settled) {
+            *settledSince = -1;
+            if (clock->elapsed() > limitMs) {
+                timer->stop();
+                QCoreApplication::exit(1);
+            }
+            return;
+        }
+        if (*settledSince < 0)
+            *settledSince = clock->elapsed();
+        // A moment for the bars and panes to show what the connection brought.
+        if (clock->elapsed() - *settledSince < 700)
+            return;
+        timer->stop();
+        NvTarvikMainFrm* frame = app.MainFrame();
+        const bool saved = frame && frame->grab().save(QString::fromStdString(target));
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+    timer->start(100);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication qtApp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TarvikSetup"));
+    win::qt::QtHost host;
+    win::ScopedHost installed(host);
+    QtPrintService printing;
+    NvTarvikInfo::SetPrintService(&printing);
+
+    int result = 0;
+    {
+        NvTarvikApp app;
+        if (app.InitInstance()) {
+            ArmScreenshot(app);
+            result = QApplication::exec();
+        }
+        app.ExitInstance();
+    }
+    NvTarvikInfo::SetPrintService(nullptr);
+    return result;
+}
