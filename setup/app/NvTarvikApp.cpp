@@ -15,6 +15,7 @@
 #include <QLockFile>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScreen>
 
 #include <unistd.h>
 
@@ -196,6 +197,9 @@ bool NvTarvikApp::InitInstance()
     }
     g_hMainWnd = frame_->Id();
     NvTarvikInfo::SetMainWindow(frame_->Id());
+    // Without a window manager "maximised" means nothing: take the screen.
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        frame_->setGeometry(screen->availableGeometry());
     frame_->showMaximized();
     frame_->ConnectOrSelectDevice();
     return true;

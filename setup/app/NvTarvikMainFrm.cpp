@@ -87,6 +87,8 @@ bool NvTarvikMainFrm::OnCreate()
     toolbar_ = new QToolBar(this);
     toolbar_->setObjectName(QStringLiteral("59392"));
     toolbar_->setMovable(true);
+    toolbar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbar_->setIconSize(QSize(24, 24));
     addToolBar(Qt::LeftToolBarArea, toolbar_);
     LoadFamilyResources(128);
 

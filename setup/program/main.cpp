@@ -6,12 +6,15 @@
 // connected and no progress task runs, the main window is saved to that file
 // and the program ends with 0; after TARVIK_SCREENSHOT_TIMEOUT seconds (60)
 // without a connection it ends with 1.
+#include "platform/vcom/PortTransport.h"
 #include "platform/win/host.h"
+#include "platform/win/paths.h"
 #include "platform/win/qt/QtHost.h"
 #include "setup/app/NvTarvikApp.h"
 #include "setup/app/NvTarvikMainFrm.h"
 #include "setup/app/QtPrintService.h"
 #include "setup/core/NvTarvikInfo.h"
+#include "sim/drive/DrivePeer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,6 +70,10 @@ int main(int argc, char** argv)
     win::ScopedHost installed(host);
     QtPrintService printing;
     NvTarvikInfo::SetPrintService(&printing);
+    // "sim:<profile>" ports: the drive simulator, its profiles in the program
+    // folder's SIMULATOR, the descriptor folders the program's own.
+    auto simulators = drivesim::SimulatorRegistry::Create(win::ResolvePath("SIMULATOR"), win::ProgramFolder());
+    vcom::SetSimulatorPeerFactory(simulators->PeerFactory());
 
     int result = 0;
     {
@@ -78,5 +85,6 @@ int main(int argc, char** argv)
         app.ExitInstance();
     }
     NvTarvikInfo::SetPrintService(nullptr);
+    vcom::SetSimulatorPeerFactory({});
     return result;
 }

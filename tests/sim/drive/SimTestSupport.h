@@ -92,7 +92,7 @@ struct PeerLine {
 };
 
 // Where the build put tarvik-drivesim: beside the test's own folder tree
-// (<build>/tests/sim/drive/test_x -> <build>/sim/drive/tarvik-drivesim);
+// (<build>/tests/sim/drive/test_x -> <build>/bin/tarvik-drivesim);
 // empty when it is not there.
 inline std::string DrivesimProgram()
 {
@@ -102,7 +102,7 @@ inline std::string DrivesimProgram()
     if (ec)
         return {};
     fs::path program =
-        self.parent_path().parent_path().parent_path().parent_path() / "sim" / "drive" / "tarvik-drivesim";
+        self.parent_path().parent_path().parent_path().parent_path() / "bin" / "tarvik-drivesim";
     return fs::exists(program, ec) ? program.string() : std::string();
 }
 
