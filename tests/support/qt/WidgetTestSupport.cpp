@@ -71,12 +71,10 @@ bool ButtonCut(const QAbstractButton* button)
 
 QApplication& TestApplication()
 {
-    static std::unique_ptr<QApplication> app;
-    if (!app) {
-        if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            return *existing;
-        app = std::make_unique<QApplication>(g_argc, g_argv);
-    }
+    if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *existing;
+    // Never destroyed: Qt's own statics may be gone when exit handlers run.
+    static QApplication* app = new QApplication(g_argc, g_argv);
     return *app;
 }
 
@@ -89,8 +87,11 @@ void ProcessEvents(int ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         if (ms > 0)
             QThread::msleep(1);
+        // Windows closed with WA_DeleteOnClose go as the event loop would let them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     } while (timer.elapsed() < ms);
     QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 std::string SaveScreenshot(QWidget* widget, const std::string& name)
