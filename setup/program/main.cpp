@@ -6,6 +6,11 @@
 // connected and no progress task runs, the main window is saved to that file
 // and the program ends with 0; after TARVIK_SCREENSHOT_TIMEOUT seconds (60)
 // without a connection it ends with 1.
+//
+// TARVIK_STARTUP_REPORT=1 (the start-up benchmark): the program writes
+// "shown <ns>" when the main window is first shown and "connected <ns>" when
+// the first connection is settled to standard error, in CLOCK_MONOTONIC
+// nanoseconds, and ends after the second line.
 #include "platform/vcom/PortTransport.h"
 #include "platform/win/host.h"
 #include "platform/win/paths.h"
@@ -20,10 +25,41 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 namespace {
+
+long long MonotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+bool Settled()
+{
+    return NvTarvikInfo::GetConnectionStatus() == kConnected && NvTarvikInfo::GetTaskCount() == 0;
+}
+
+void ArmStartupReport()
+{
+    const char* report = std::getenv("TARVIK_STARTUP_REPORT");
+    if (!report || !*report)
+        return;
+    QTimer::singleShot(0, [] { std::fprintf(stderr, "shown %lld\n", MonotonicNs()); });
+    auto* timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [timer] {
+        if (!Settled())
+            return;
+        timer->stop();
+        std::fprintf(stderr, "connected %lld\n", MonotonicNs());
+        QCoreApplication::exit(0);
+    });
+    timer->start(1);
+}
 
 void ArmScreenshot(NvTarvikApp& app)
 {
@@ -38,8 +74,7 @@ void ArmScreenshot(NvTarvikApp& app)
     auto* settledSince = new qint64(-1);
     const std::string target = path;
     QObject::connect(timer, &QTimer::timeout, [&app, timer, clock, settledSince, limitMs, target] {
-        const bool settled = NvTarvikInfo::GetConnectionStatus() == kConnected && NvTarvikInfo::GetTaskCount() == 0;
-        if (!settled) {
+        if (!Settled()) {
             *settledSince = -1;
             if (clock->elapsed() > limitMs) {
                 timer->stop();
@@ -79,6 +114,7 @@ int main(int argc, char** argv)
     {
         NvTarvikApp app;
         if (app.InitInstance()) {
+            ArmStartupReport();
             ArmScreenshot(app);
             result = QApplication::exec();
         }
