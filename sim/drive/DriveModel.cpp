@@ -160,6 +160,11 @@ std::string DriveModel::LoadDescriptor()
     drive.m_VersionFolder = profile_.descriptorFolder;
     std::string folder = profile_.dataFolder.empty() ? win::ProgramFolder() : profile_.dataFolder;
     DataFolderFiles files(folder);
+    const std::string versionFolder = "DESCRIP\\" + profile_.descriptorFolder;
+    if (!files.Exists(versionFolder))
+        return "drive " + profile_.name + ": " + versionFolder + " is not in " + folder +
+               " (a descriptor folder holds descriptor.cfg, the items file, or the DSC files); give the folder that"
+               " holds DESCRIP with --data FOLDER";
     DescriptorLoadResult loaded = drive.LoadDescriptor(profile_.language, files);
     if (!loaded.Succeeded())
         return "drive " + profile_.name + ": the descriptor in " + folder + " did not load: " + loaded.Describe();

@@ -5,6 +5,7 @@
 #include "setup/model/NvDriveInfo.h"
 #include "sim/drive/DriveModel.h"
 #include "tests/sim/drive/SimTestSupport.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -479,6 +480,27 @@ TEST(DriveFaultNames, RefusedNamesAreUnknownWhateverTheDriveHas)
     EXPECT_EQ(model->Read("MP1.1", value), Status::Done);
     EXPECT_EQ(model->Read("%V30", value), Status::UnknownName);
     EXPECT_EQ(model->Write("GV35", "x"), Status::UnknownName);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DriveModel, AMissingDescriptorFolderIsNamedWithBothKindsAndTheOption)
+{
+    testsupport::TempDir empty;
+    for (const char* name : {"gru", "kel-axis"}) {
+        SCOPED_TRACE(name);
+        drivesim::DriveProfile profile = simtest::Profile(name);
+        profile.dataFolder = empty.Path();
+        const drivesim::DriveModel::LoadResult loaded = drivesim::DriveModel::Load(profile, nullptr);
+        EXPECT_EQ(loaded.model, nullptr);
+        EXPECT_NE(loaded.error.find("DESCRIP\\" + profile.descriptorFolder + " is not in " + empty.Path()),
+                  std::string::npos)
+            << loaded.error;
+        EXPECT_NE(loaded.error.find("descriptor.cfg"), std::string::npos) << loaded.error;
+        EXPECT_NE(loaded.error.find("--data"), std::string::npos) << loaded.error;
+    }
 }
 
 }  // namespace
