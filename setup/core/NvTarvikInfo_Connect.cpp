@@ -3,6 +3,7 @@
 // connection, step by step (ConnectState). It holds the connection lock for
 // the whole run; disconnecting and the shut-down wait for that lock.
 #include "setup/core/NvTarvikInfo.h"
+#include "setup/core/DescriptorMessages.h"
 
 #include "platform/vcom/ErrorCodes.h"
 #include "platform/win/messagebox.h"
@@ -454,7 +455,7 @@ void StepLoad(int index)
     DescriptorLoadResult result;
     if (!LoadDrive(index, true, &result)) {
         // A half-read descriptor is not this drive's: it is not connected.
-        ShowBox(result.Describe(), "Error", win::MB_OK | win::MB_ICONERROR);
+        ShowBox(DescriptorLoadMessage(result), "Error", win::MB_OK | win::MB_ICONERROR);
         EndRunFailed(index);
         return;
     }

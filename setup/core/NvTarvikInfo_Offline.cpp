@@ -5,6 +5,7 @@
 #include "setup/core/FamilyCapabilities.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
+#include "setup/core/DescriptorMessages.h"
 #include "setup/core/TextTables.h"
 #include "setup/model/DriveArray.h"
 #include "setup/model/DriveFamily.h"
@@ -28,7 +29,7 @@ void LoadOfflineDescriptors(int index)
 {
     DescriptorLoadResult result;
     if (!NvTarvikInfo::ReloadDrive(index, false, false, &result))
-        win::MessageBox(g_hMainWnd.load(), result.Describe(), "Error", win::MB_OK | win::MB_ICONERROR);
+        win::MessageBox(g_hMainWnd.load(), DescriptorLoadMessage(result), "Error", win::MB_OK | win::MB_ICONERROR);
 }
 
 void ClearOfflineDescriptors(NvDriveInfo& drive)

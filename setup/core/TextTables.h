@@ -94,6 +94,13 @@ inline constexpr int kStringWritePositioningTable = 50113;
 inline constexpr int kStringLanguageAtNextStart = 50107;
 inline constexpr int kStringSpeedNotNumber = 50120;
 
+// Boxes of a descriptor load that failed (DescriptorLoadMessage).
+inline constexpr int kStringDescriptorUnsafeName = 50131;     // the folder name
+inline constexpr int kStringItemsFileFailedDetail = 50132;    // the file, what is wrong
+inline constexpr int kStringItemsFileFailed = 50133;          // the file
+inline constexpr int kStringNoItemsReader = 50134;            // the file
+inline constexpr int kStringDescriptorFilesMissing = 50135;   // the files, one a line
+
 inline constexpr int kCoreStringIds[] = {
     kStringFindBaudRate,        kStringIdentifyDrive,        kStringFindDescriptorFolder,
     kStringLoadDescriptors,     kStringReadOptions,          kStringReadHardware,
@@ -107,7 +114,8 @@ inline constexpr int kCoreStringIds[] = {
     kStringWriteConfiguration,  kStringWritePositioningFile, kStringWritePswFile,
     kStringWriteParameterTable, kStringReadParameters,       kStringWriteRegisterFile,
     kStringReadPositioningTable, kStringWritePositioningTable, kStringLanguageAtNextStart,
-    kStringSpeedNotNumber,
+    kStringSpeedNotNumber,      kStringDescriptorUnsafeName, kStringItemsFileFailedDetail,
+    kStringItemsFileFailed,     kStringNoItemsReader,        kStringDescriptorFilesMissing,
 };
 
 // The language file of a Language setting ("IDIOMA\ENGLISH.LEN"), and the
