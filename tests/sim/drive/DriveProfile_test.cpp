@@ -136,6 +136,8 @@ TEST(DriveProfile, StartValuesMustSuitTheirItems)
         EXPECT_FALSE(loaded.model) << c.what;
         EXPECT_NE(loaded.error.find(c.key), std::string::npos) << c.what << ": " << loaded.error;
     }
+    // The version folder is there but empty: the error names the files.
+    dir.MakeFolder("DESCRIP/0602");
     DriveProfile profile = simtest::Profile("kel-axis");
     profile.dataFolder = dir.Path();
     drivesim::DriveModel::LoadResult loaded = drivesim::DriveModel::Load(profile);
