@@ -20,7 +20,11 @@ QString ListStyle(bool running)
 {
     const char* background = running ? "#0000ff" : "#ffffff";
     const char* text = running ? "#ffffff" : "#0000ff";
-    return QStringLiteral("QComboBox, QComboBox QAbstractItemView { background-color: %1; color: %2; }")
+    // With a border of its own the box is drawn flat by the style sheet, so
+    // the colours hold in the disabled state too.
+    return QStringLiteral("QComboBox, QComboBox:disabled { background-color: %1; color: %2;"
+                          " border: 1px solid #1b3550; border-radius: 2px; padding: 2px 4px; }"
+                          " QComboBox QAbstractItemView { background-color: %1; color: %2; }")
         .arg(QLatin1String(background), QLatin1String(text));
 }
 
