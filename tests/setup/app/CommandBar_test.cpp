@@ -9,7 +9,7 @@
 #include "setup/app/CommandBarLogic.h"
 #include "setup/core/CoreServices.h"
 #include "setup/model/CComando.h"
-#include "tests/setup/core/SimulatedDrive.h"
+#include "tests/setup/app/BarTestSupport.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
 #include "platform/vcom/NativeFrame.h"
@@ -36,7 +36,7 @@
 namespace {
 
 using coretest::SimulatedDrive;
-using Notice = std::pair<uint32_t, win::LPARAM>;
+using bartest::Notice;
 namespace native = vcom::native;
 
 // Stands between the program and the simulated drive and answers the
@@ -102,10 +102,9 @@ protected:
         vcom::SetSimulatorPeerFactory([drive, rule = refuse](const std::string&) -> std::shared_ptr<vcom::Peer> {
             return std::make_shared<RefusingPeer>(std::make_shared<drivesim::DrivePeer>(drive), rule);
         });
-        sim.Drive().m_VersionFolder = "0602";
-        ASSERT_TRUE(sim.Drive().LoadDescriptor("ENGLISH").Succeeded());
-        ASSERT_EQ(sim.Open(), 0);
-        g_ConnStatus = kConnected;
+        bartest::ConnectKelDrive(sim);
+        if (HasFatalFailure())
+            return;
         bar = std::make_unique<CCommandDialogBar>();
         bar->Reload();
         frame.bar = bar.get();
@@ -132,22 +131,8 @@ protected:
         sim.Pump();
     }
 
-    // The notifications the main window got, without the task pane's.
-    std::vector<Notice> Notices()
-    {
-        std::vector<Notice> notices;
-        for (const coretest::RecordingWindow::Message& m : sim.MainWindow().Messages())
-            if (m.msg == win::WM_APPNOTIFY && m.wParam != APPN_TASKSCHANGED)
-                notices.push_back({static_cast<uint32_t>(m.wParam), m.lParam});
-        return notices;
-    }
-
-    void ClearRecords()
-    {
-        sim.Pump();
-        sim.MainWindow().Clear();
-        sim.host.ClearBoxes();
-    }
+    std::vector<Notice> Notices() { return bartest::Notices(sim.MainWindow()); }
+    void ClearRecords() { bartest::ClearRecords(sim); }
 
     std::string DriveStatusOf(const std::string& mnemonic)
     {
@@ -566,12 +551,10 @@ TEST_F(CommandBar, ShowsItsControlsByIdInEveryLanguage)
     testsupport::ProcessEvents();
     EXPECT_EQ(ListBackground(list), QColor(Qt::white));
 
-    for (const char* language : {"ENGLISH", "CASTELLANO", "EUSKERA"}) {
+    for (const char* language : bartest::kLanguages) {
         SCOPED_TRACE(language);
-        CMMISettings settings = NvTarvikInfo::GetMmiSettings();
-        settings.Language = language;
-        NvTarvikInfo::SetMmiSettings(settings);
-        ASSERT_EQ(NvTarvikInfo::LoadLanguage(), 1);
+        bartest::UseLanguage(language);
+        ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(sim.Drive().LoadDescriptor(language).Succeeded());
         CCommandDialogBar fresh;
         fresh.Reload();
