@@ -64,8 +64,9 @@ void CDriveStatusDialogBar::Refresh()
     // the state changes.
     const QFontMetrics metrics(state_->font());
     int width = 0;
-    for (int i = 0; i < kDriveStateTexts; ++i)
-        width = std::max(width, metrics.horizontalAdvance(win::qt::ToQString(
-                                    NvTarvikInfo::GetText(kTextDriveStateFirst.index + i, kTextDriveStateFirst.table))));
+    for (int i = 0; i < kDriveStateTexts; ++i) {
+        const std::string text = NvTarvikInfo::GetText(kTextDriveStateFirst.index + i, kTextDriveStateFirst.table);
+        width = std::max(width, metrics.horizontalAdvance(win::qt::ToQString(text)));
+    }
     state_->setMinimumWidth(width + 2 * kStatePadding + 2);
 }

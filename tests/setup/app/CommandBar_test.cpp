@@ -9,6 +9,7 @@
 #include "setup/app/CommandBarLogic.h"
 #include "setup/core/CoreServices.h"
 #include "setup/model/CComando.h"
+#include "setup/model/Helpers.h"
 #include "tests/setup/app/BarTestSupport.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
@@ -80,6 +81,23 @@ private:
     std::shared_ptr<vcom::Peer> drive_;
     std::shared_ptr<Rule> refuse_;
 };
+
+TEST(CommandStatus, FailedBitWinsOverRunning)
+{
+    const struct {
+        const char* text;  // as the drive answers
+        CommandStatus status;
+    } cases[] = {
+        {"0", CommandStatus::Finished},  {"4", CommandStatus::Running},   {"8", CommandStatus::Failed},
+        {"12", CommandStatus::Failed},   {"3", CommandStatus::Finished},  {"65523", CommandStatus::Finished},
+        {"65524", CommandStatus::Running}, {"65536", CommandStatus::Finished},  // 16 bits: 0
+        {"65540", CommandStatus::Running},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DecodeCommandStatus(TextToUShort(c.text, 10)), c.status);
+    }
+}
 
 // The main frame's part: the core runs drive commands through the bar.
 class FrameServices : public ShellServices {
@@ -301,7 +319,8 @@ TEST_F(CommandBar, BusyAndUnknownCommandsAreRefusedWithABox)
     EXPECT_EQ(boxes[0].flags, win::MB_ICONINFORMATION | win::MB_OK);
     EXPECT_EQ(bar->Logic().GetCommand(), "GC1");
     RunToEnd();
-    EXPECT_EQ(Notices(), (std::vector<Notice>{{APPN_COMMANDDONE, 0}, {APPN_GC1DONE, 0}})) << "the running command goes on";
+    EXPECT_EQ(Notices(), (std::vector<Notice>{{APPN_COMMANDDONE, 0}, {APPN_GC1DONE, 0}}))
+        << "the running command goes on";
 
     ClearRecords();
     EXPECT_FALSE(bar->RunCommand("GC99"));
@@ -485,7 +504,8 @@ TEST_F(CommandBar, ListsTheListedCommandsUpToTheAccessLevel)
     const std::vector<std::string> level2 = {
         "Stores the parameters in non-volatile memory", "Loads the factory values of every parameter",
         "Discards changes and returns to the saved parameters", "Checks and activates the received parameter table",
-        "Measures the motor and computes the current loop gains", "Measures the inertia and computes the speed loop gains",
+        "Measures the motor and computes the current loop gains",
+        "Measures the inertia and computes the speed loop gains",
         "Finds the angle between feedback and rotor", "Loads the catalogue parameters of the chosen motor",
         "Clears the errors that are no longer present", "Empties the error history and its counter",
         "Starts the homing of the axis", "Restarts the software with the saved parameters"};
