@@ -37,6 +37,8 @@ inline constexpr int kAppStringIds[] = {
 };
 
 // Ids the resources name for a given use (some are the core's too).
+inline constexpr int kStringCommandProgress = 50109;  // progress task of a drive command (its text id)
+
 inline constexpr int kAppNamedStringIds[] = {
     // The main frame's commands: "status prompt\ntip".
     32771, 32773, 32776, 32777, 32778, 32779, 32780, 32781, 32783, 32784, 32788, 32795, 32796, 32799, 32800,
@@ -44,12 +46,27 @@ inline constexpr int kAppNamedStringIds[] = {
     57650, 57651, 57664, 57665,
     // The document templates: "\n<window title>".
     129, 130, 131, 132, 133, 135, 136, 137, 138, 139, 155,
+    // The command bar's progress task.
+    kStringCommandProgress,
 };
 
 // Entries of the text tables (IDIOMA\*.LEN) the shell shows.
+// Command bar.
+inline constexpr TextRef kTextUnknownCommand{17, 4};  // followed directly by the mnemonic
+inline constexpr TextRef kTextCommandBusy{17, 5};
+inline constexpr TextRef kTextCommandCaption{5, 17};  // caption of both boxes
+// Drive-status bar: the label, then the state field's texts 2-6 of table 19:
+// "not read yet" and the drive states 0-3 (DriveStateTextIndex).
+inline constexpr TextRef kTextDriveStatusLabel{19, 1};
+inline constexpr TextRef kTextDriveStateFirst{19, 2};
+inline constexpr int kDriveStateTexts = 5;
+
 inline constexpr TextRef kAppTextRefs[] = {
     // Status panes: connection states, access levels, motor and hardware.
     {2, 1}, {2, 2}, {2, 4}, {2, 5}, {2, 6}, {2, 8}, {2, 9}, {2, 10}, {2, 11},
     // The print question: caption, question, OK and Cancel texts.
     {29, 0}, {29, 1}, {29, 2}, {29, 3},
+    // Command bar and drive-status bar.
+    kTextUnknownCommand, kTextCommandBusy, kTextCommandCaption,
+    kTextDriveStatusLabel, {19, 2}, {19, 3}, {19, 4}, {19, 5}, {19, 6},
 };
