@@ -29,11 +29,19 @@ inline constexpr int kStringPdfSaved = 50149;               // the PDF file
 inline constexpr int kStringMcFilesToDrive = 50190;    // motion-controller files, PC to drive
 inline constexpr int kStringMcFilesFromDrive = 50191;  // motion-controller files, drive to PC
 
+// File transfers (MainFrameTransfers) and the boot command (BootCommand).
+inline constexpr int kStringTransferFileUnreadable = 50150;   // the file chosen
+inline constexpr int kStringTransferFileNotWritten = 50151;   // the file chosen
+inline constexpr int kStringTransferNotConverted = 50152;     // the identifier file
+inline constexpr int kStringProgrammerNotStarted = 50153;     // the system's reason
+
 inline constexpr int kAppStringIds[] = {
     kStringPrintCaption,        kStringPrintNoWindowSystem, kStringPrintFileUnreadable, kStringPrinterNotStarted,
     kStringPrintingFailed,      kStringPdfFolderNotCreated, kStringPdfNotWritten,       kStringPdfNotLaidOut,
     kStringPdfSavedNoPrinter,   kStringPdfSaved,
     kStringMcFilesToDrive,      kStringMcFilesFromDrive,
+    kStringTransferFileUnreadable, kStringTransferFileNotWritten, kStringTransferNotConverted,
+    kStringProgrammerNotStarted,
 };
 
 // Ids the resources name for a given use (some are the core's too).
@@ -44,6 +52,8 @@ inline constexpr int kAppNamedStringIds[] = {
     57650, 57651, 57664, 57665,
     // The document templates: "\n<window title>".
     129, 130, 131, 132, 133, 135, 136, 137, 138, 139, 155,
+    // File transfers: the progress text of a file written to the drive.
+    50110,
 };
 
 // Entries of the text tables (IDIOMA\*.LEN) the shell shows.
@@ -52,4 +62,9 @@ inline constexpr TextRef kAppTextRefs[] = {
     {2, 1}, {2, 2}, {2, 4}, {2, 5}, {2, 6}, {2, 8}, {2, 9}, {2, 10}, {2, 11},
     // The print question: caption, question, OK and Cancel texts.
     {29, 0}, {29, 1}, {29, 2}, {29, 3},
+    // File transfers (MainFrameTransfers): dialog titles, the end boxes, the
+    // work-folder box.
+    {4, 0}, {4, 1}, {4, 3}, {4, 4}, {5, 17}, {9, 24},
+    // Boot command (BootCommand): the programmer's confirmation box.
+    {28, 29}, {28, 30}, {28, 33}, {28, 34}, {28, 35}, {28, 36},
 };
