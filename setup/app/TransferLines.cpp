@@ -90,16 +90,12 @@ std::vector<std::string> ParameterUploadLines(const CGroupList& groups)
             const CParametro* parameter = group->GetParameterAt(p);
             if (!parameter)
                 continue;
-            std::string mnemonic;
-            mnemonic += group->GetLetter();
-            mnemonic += parameter->GetKindLetter();
-            mnemonic += win::FormatUnsigned(parameter->GetNumber());
             const int sets = parameter->HasSets() ? CParametro::kMaxSets : 1;
             for (int set = 0; set < sets; ++set) {
                 const std::string value = parameter->GetValueText(false, set);
                 if (value == "-")
                     continue;
-                const std::string name = parameter->HasSets() ? mnemonic + "." + std::to_string(set) : mnemonic;
+                const std::string name = parameter->GetMnemonic(group->GetLetter(), parameter->HasSets() ? set : -1);
                 lines.push_back(name + " " + value);
             }
         }
