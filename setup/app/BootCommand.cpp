@@ -101,7 +101,11 @@ void BootCommand::OnBoot()
 void BootCommand::StartProgrammer(int bootType)
 {
     const std::string program = ProgrammerPath();
-    const std::string folder = std::filesystem::path(program).parent_path().string();
+    // A programmer whose folder is missing is itself missing: say that.
+    std::string folder = std::filesystem::path(program).parent_path().string();
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        folder.clear();
     LeaveBootMode();
 
     std::string text;
