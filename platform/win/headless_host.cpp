@@ -158,6 +158,25 @@ void HeadlessHost::Beep()
     ++beeps_;
 }
 
+bool HeadlessHost::OpenDocument(const std::string& path)
+{
+    std::lock_guard lock(mutex_);
+    documents_.push_back(path);
+    return documentResult_;
+}
+
+std::vector<std::string> HeadlessHost::OpenedDocuments() const
+{
+    std::lock_guard lock(mutex_);
+    return documents_;
+}
+
+void HeadlessHost::SetOpenDocumentResult(bool result)
+{
+    std::lock_guard lock(mutex_);
+    documentResult_ = result;
+}
+
 void HeadlessHost::ScriptAnswers(std::vector<int> answers)
 {
     std::lock_guard lock(mutex_);

@@ -61,6 +61,10 @@ public:
     std::vector<BoxRecord> Boxes() const;  // in the order they were shown
     void ClearBoxes();
     int Beeps() const;
+    // The documents opened (OpenDocument), in order; each answered with the
+    // result set here (true unless told).
+    std::vector<std::string> OpenedDocuments() const;
+    void SetOpenDocumentResult(bool result);
     bool HasTimer(WindowId window, uintptr_t id) const;
 
     void Wake() override;
@@ -70,6 +74,7 @@ public:
     void StartTimer(WindowId window, uintptr_t id, uint32_t ms) override;
     void StopTimer(WindowId window, uintptr_t id) override;
     void Beep() override;
+    bool OpenDocument(const std::string& path) override;
 
 private:
     struct Timer {
@@ -93,6 +98,8 @@ private:
     BoxHook hook_;
     std::vector<BoxRecord> boxes_;
     int beeps_ = 0;
+    std::vector<std::string> documents_;
+    bool documentResult_ = true;
 };
 
 }  // namespace win

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace win {
@@ -39,6 +40,14 @@ public:
     virtual void StartTimer(WindowId window, uintptr_t id, uint32_t ms) = 0;
     virtual void StopTimer(WindowId window, uintptr_t id) = 0;
     virtual void Beep() {}
+    // User-interface thread: opens a document (a help page) with the
+    // program the desktop associates with it; not waited for. True when
+    // the desktop took it. Without an override nothing opens.
+    virtual bool OpenDocument(const std::string& path)
+    {
+        (void)path;
+        return false;
+    }
     // User-interface thread: prompts were cancelled while one is on screen;
     // close the boxes shown for it as if the user pressed Escape.
     virtual void CloseModalPrompts() {}

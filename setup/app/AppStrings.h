@@ -29,11 +29,19 @@ inline constexpr int kStringPdfSaved = 50149;               // the PDF file
 inline constexpr int kStringMcFilesToDrive = 50190;    // motion-controller files, PC to drive
 inline constexpr int kStringMcFilesFromDrive = 50191;  // motion-controller files, drive to PC
 
+// File transfers (MainFrameTransfers) and the boot command (BootCommand).
+inline constexpr int kStringTransferFileUnreadable = 50150;   // the file chosen
+inline constexpr int kStringTransferFileNotWritten = 50151;   // the file chosen
+inline constexpr int kStringTransferNotConverted = 50152;     // the identifier file
+inline constexpr int kStringProgrammerNotStarted = 50153;     // the system's reason
+
 inline constexpr int kAppStringIds[] = {
     kStringPrintCaption,        kStringPrintNoWindowSystem, kStringPrintFileUnreadable, kStringPrinterNotStarted,
     kStringPrintingFailed,      kStringPdfFolderNotCreated, kStringPdfNotWritten,       kStringPdfNotLaidOut,
     kStringPdfSavedNoPrinter,   kStringPdfSaved,
     kStringMcFilesToDrive,      kStringMcFilesFromDrive,
+    kStringTransferFileUnreadable, kStringTransferFileNotWritten, kStringTransferNotConverted,
+    kStringProgrammerNotStarted,
 };
 
 // Ids the resources name for a given use (some are the core's too).
@@ -48,6 +56,8 @@ inline constexpr int kAppNamedStringIds[] = {
     129, 130, 131, 132, 133, 135, 136, 137, 138, 139, 155,
     // The command bar's progress task.
     kStringCommandProgress,
+    // File transfers: the progress text of a file written to the drive.
+    50110,
 };
 
 // Entries of the text tables (IDIOMA\*.LEN) the shell shows.
@@ -69,4 +79,9 @@ inline constexpr TextRef kAppTextRefs[] = {
     // Command bar and drive-status bar.
     kTextUnknownCommand, kTextCommandBusy, kTextCommandCaption,
     kTextDriveStatusLabel, {19, 2}, {19, 3}, {19, 4}, {19, 5}, {19, 6},
+    // File transfers (MainFrameTransfers): dialog titles, the end boxes, the
+    // work-folder box.
+    {4, 0}, {4, 1}, {4, 3}, {4, 4}, {5, 17}, {9, 24},
+    // Boot command (BootCommand): the programmer's confirmation box.
+    {28, 29}, {28, 30}, {28, 33}, {28, 34}, {28, 35}, {28, 36},
 };

@@ -570,7 +570,11 @@ public:
     // 0 when there is no current drive or a file cannot be opened (the target
     // untouched), or at a line that begins with a letter (the lines converted
     // before it stay in the target, unless the target is the source).
-    static int ConvertIdParameterFile(const std::string& source, const std::string& target);
+    // mnemonicForm, when given, tells the two 0s at a letter line apart: true
+    // when the file's first data line is in mnemonic form (the file needs no
+    // conversion), false for a file that failed or stopped part-way.
+    static int ConvertIdParameterFile(const std::string& source, const std::string& target,
+                                      bool* mnemonicForm = nullptr);
 
     // ---- Notifications and window slots (NvTarvikInfo_Notify.cpp) -------------
     // Posts WM_APPNOTIFY (code, argument) to the main frame; then, when there

@@ -277,8 +277,10 @@ void NvTarvikInfo::WriteParameterTable(win::TextWriter& file)
     record->m_Groups.WriteParameterTable(file, record->m_DriveKind, record->IsAsynchronousMotor() ? 1 : 0, false);
 }
 
-int NvTarvikInfo::ConvertIdParameterFile(const std::string& source, const std::string& target)
+int NvTarvikInfo::ConvertIdParameterFile(const std::string& source, const std::string& target, bool* mnemonicForm)
 {
+    if (mnemonicForm)
+        *mnemonicForm = false;
     const NvDriveInfo* record = g_Drives.GetCurrent();
     if (!record)
         return 0;
@@ -289,11 +291,14 @@ int NvTarvikInfo::ConvertIdParameterFile(const std::string& source, const std::s
     if (!out.Open(target))
         return 0;
     std::string line;
+    bool firstDataLine = true;
     while (in.ReadLine(line)) {
         const std::string text = win::Trim(line);
         if (text.empty() || text.front() == '[' || text.front() == ';')
             continue;
         if (IsAsciiLetter(text.front())) {
+            if (mnemonicForm)
+                *mnemonicForm = firstDataLine;
             // Already in mnemonic form: what was converted so far is kept,
             // but never in place of the source itself.
             in.Close();
@@ -303,6 +308,7 @@ int NvTarvikInfo::ConvertIdParameterFile(const std::string& source, const std::s
                 out.Close();
             return 0;
         }
+        firstDataLine = false;
         if (std::optional<std::string> converted = ConvertIdLine(record->m_Groups, text))
             out.WriteLine(*converted);
     }

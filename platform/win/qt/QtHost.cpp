@@ -7,8 +7,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFile>
 #include <QEventLoop>
 #include <QTimer>
+#include <QUrl>
 #include <QWidget>
 
 #include <algorithm>
@@ -161,6 +164,12 @@ void QtHost::StopTimer(WindowId window, uintptr_t id)
 void QtHost::Beep()
 {
     QApplication::beep();
+}
+
+bool QtHost::OpenDocument(const std::string& path)
+{
+    // File names are the system's bytes, not Windows-1252 text.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFile::decodeName(path.c_str())));
 }
 
 QMessageBox::Icon QtHost::IconFor(uint32_t flags)

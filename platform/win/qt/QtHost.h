@@ -54,6 +54,8 @@ public:
     void StartTimer(WindowId window, uintptr_t id, uint32_t ms) override;
     void StopTimer(WindowId window, uintptr_t id) override;
     void Beep() override;
+    // QDesktopServices::openUrl of the file.
+    bool OpenDocument(const std::string& path) override;
     void CloseModalPrompts() override;
 
     // How box flags map to Qt.

@@ -1,13 +1,18 @@
 #include "platform/win/headless_host.h"
 
 #include "platform/win/clock.h"
+#include "platform/win/document.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/wait.h"
 #include "platform/win/window.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -141,6 +146,30 @@ TEST(HeadlessHost, BeepsAreCountedFromAnyThread)
     EXPECT_EQ(host.Beeps(), 1);  // the worker's beep waits for the pump
     host.Pump();
     EXPECT_EQ(host.Beeps(), 2);
+}
+
+TEST(HeadlessHost, DocumentsAreRecordedAndAnswered)
+{
+    testsupport::TempDir folder;
+    const std::string page = folder.Write("help page.html", "<html></html>");
+    EXPECT_FALSE(win::OpenDocument(page)) << "no host";
+    win::HeadlessHost host;
+    win::ScopedHost useHost(host);
+    EXPECT_FALSE(win::OpenDocument(folder / "missing.html"));
+    EXPECT_FALSE(win::OpenDocument(folder.Path())) << "a folder is no document";
+    EXPECT_FALSE(win::OpenDocument(""));
+    EXPECT_TRUE(win::OpenDocument(page));
+    host.SetOpenDocumentResult(false);
+    EXPECT_FALSE(win::OpenDocument(page));
+    // From a worker the call runs on the user-interface thread.
+    host.SetOpenDocumentResult(true);
+    std::atomic<int> result{-1};
+    std::thread worker([&] { result = win::OpenDocument(page) ? 1 : 0; });
+    while (result.load() < 0)
+        host.PumpFor(5);
+    worker.join();
+    EXPECT_EQ(result.load(), 1);
+    EXPECT_EQ(host.OpenedDocuments(), (std::vector<std::string>{page, page, page}));
 }
 
 TEST(HeadlessHost, DestroyingItUninstallsIt)

@@ -91,6 +91,8 @@ TEST(AppStrings, ShippedLanguagesHoldEveryIdWithTheSameFields)
         {kStringPrinterNotStarted, 1},   {kStringPrintingFailed, 1},      {kStringPdfFolderNotCreated, 1},
         {kStringPdfNotWritten, 2},       {kStringPdfNotLaidOut, 1},       {kStringPdfSavedNoPrinter, 1},
         {kStringPdfSaved, 1},           {kStringMcFilesToDrive, 0},      {kStringMcFilesFromDrive, 0},
+        {kStringTransferFileUnreadable, 1}, {kStringTransferFileNotWritten, 1}, {kStringTransferNotConverted, 1},
+        {kStringProgrammerNotStarted, 1},
     };
     const char* const languages[] = {"english", "spanish", "basque"};
     for (const char* language : languages) {

@@ -223,6 +223,7 @@ TEST_F(ParameterTextFiles, ConvertIdParameterFile)
         std::optional<std::string> source;  // none: no source file
         int result;
         std::string target;  // what the target holds afterwards
+        bool mnemonicForm = false;
     };
     const std::string old = "OLD TARGET\r\n";
     const Case cases[] = {
@@ -230,7 +231,7 @@ TEST_F(ParameterTextFiles, ConvertIdParameterFile)
         {"IdnValues", "32933=32997\n32933=99999\n", 1, "OP10 XV1\r\n"},
         {"LinesNamingNoParameterSkipped", "12345=1\n40=3\n46146=9\n33858\n33858=4\n", 1, "PP1 4\r\n"},
         {"LetterLineEndsTheConversion", "33858=1\nPP1 10\n50353=2\n", 0, "PP1 1\r\n"},
-        {"FirstDataLineInMnemonicForm", "; header\nPP1 10\n", 0, ""},
+        {"FirstDataLineInMnemonicForm", "; header\nPP1 10\n", 0, "", true},
         {"NoSource", std::nullopt, 0, old},
     };
     const std::string source = sim.home / "TMP/ID.DP";
@@ -241,8 +242,10 @@ TEST_F(ParameterTextFiles, ConvertIdParameterFile)
         if (c.source)
             sim.home.Write("TMP/ID.DP", *c.source);
         sim.home.Write("TMP/CONVER.TMP", old);
-        EXPECT_EQ(NvTarvikInfo::ConvertIdParameterFile(source, target), c.result);
+        bool mnemonicForm = !c.mnemonicForm;
+        EXPECT_EQ(NvTarvikInfo::ConvertIdParameterFile(source, target, &mnemonicForm), c.result);
         EXPECT_EQ(win::ReadFileBytes(target).value_or("<none>"), c.target);
+        EXPECT_EQ(mnemonicForm, c.mnemonicForm);
     }
 }
 
