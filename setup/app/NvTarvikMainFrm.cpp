@@ -4,6 +4,10 @@
 #include "platform/win/qt/QtHost.h"
 #include "setup/app/AboutDialog.h"
 #include "setup/app/AppIcons.h"
+#include "setup/app/BootCommand.h"
+#include "setup/app/CCommandDialogBar.h"
+#include "setup/app/CDriveStatusDialogBar.h"
+#include "setup/app/MainFrameTransfers.h"
 #include "setup/app/MainFrameCommands.h"
 #include "setup/app/NvTarvikApp.h"
 #include "setup/app/ShellDialogs.h"
@@ -65,7 +69,30 @@ NvDriveInfo* CurrentDrive()
 
 }  // namespace
 
-NvTarvikMainFrm::NvTarvikMainFrm() : QtWindow(this)
+// The boot dialogs of the firmware-loading subsystem, through the window
+// registry, with the frame as their parent.
+class FrameBootWindows : public BootWindows {
+public:
+    explicit FrameBootWindows(NvTarvikMainFrm& frame) : frame_(frame) {}
+    bool CreateBootDialog(int port, int baudRate, int mode) override
+    {
+        return ::CreateBootDialog(&frame_, port, baudRate, mode) != nullptr && win::IsWindow(g_hBootWnd.load());
+    }
+    bool CreateBootPuxDialog(int port, int bootType, const std::string& text) override
+    {
+        return CreatePuxBootDialog(&frame_, port, bootType, text) != nullptr && win::IsWindow(g_hBootWnd.load());
+    }
+    QWidget* DialogParent() override { return &frame_; }
+
+private:
+    NvTarvikMainFrm& frame_;
+};
+
+NvTarvikMainFrm::NvTarvikMainFrm()
+    : QtWindow(this),
+      bootWindows_(std::make_unique<FrameBootWindows>(*this)),
+      transfers_(std::make_unique<MainFrameTransfers>()),
+      boot_(std::make_unique<BootCommand>(*bootWindows_))
 {
     setObjectName(QStringLiteral("QtlSetupFrame"));
     setWindowIcon(AppIcon(128));
@@ -92,12 +119,17 @@ bool NvTarvikMainFrm::OnCreate()
     addToolBar(Qt::LeftToolBarArea, toolbar_);
     LoadFamilyResources(128);
 
-    commandBarHolder_ = new QToolBar(this);
-    commandBarHolder_->setObjectName(QStringLiteral("191"));
+    const auto library = CurrentLanguageLibrary();
+    commandBarHolder_ = new QToolBar(ToQString(library->GetDialogCaption(191)), this);
+    commandBarHolder_->setObjectName(QStringLiteral("CommandBarHolder"));
+    commandBar_ = new CCommandDialogBar(commandBarHolder_);
+    commandBarHolder_->addWidget(commandBar_);
     addToolBar(Qt::TopToolBarArea, commandBarHolder_);
     commandBarHolder_->hide();
-    driveStatusHolder_ = new QToolBar(this);
-    driveStatusHolder_->setObjectName(QStringLiteral("247"));
+    driveStatusHolder_ = new QToolBar(ToQString(library->GetDialogCaption(247)), this);
+    driveStatusHolder_->setObjectName(QStringLiteral("DriveStatusBarHolder"));
+    driveStatusBar_ = new CDriveStatusDialogBar(driveStatusHolder_);
+    driveStatusHolder_->addWidget(driveStatusBar_);
     addToolBar(Qt::TopToolBarArea, driveStatusHolder_);
     driveStatusHolder_->hide();
 
@@ -321,8 +353,7 @@ void NvTarvikMainFrm::OnToggleDriveStatusBar()
 
 bool NvTarvikMainFrm::RunDriveCommand(std::string mnemonic)
 {
-    (void)mnemonic;
-    return false;
+    return commandBar_ && commandBar_->RunCommand(mnemonic);
 }
 
 QMdiSubWindow* NvTarvikMainFrm::AddDocumentWindow(QWidget* view, int templateIndex)
@@ -401,7 +432,10 @@ void NvTarvikMainFrm::OnCommand(int id)
         break;
     }
     case ID_UPLOAD:
+        transfers_->OnUpload();
+        break;
     case ID_DOWNLOAD:
+        transfers_->OnDownload();
         break;
     case ID_ANALOG_OUTPUTS:
         ToggleToolWindow(kToolSlotAnalogOutputs, CC_DAOUTPUT, static_cast<int>(ToolWindowKind::AnalogOutputs));
@@ -458,6 +492,7 @@ void NvTarvikMainFrm::OnCommand(int id)
         NvTarvikApp::Instance().OpenView(5);
         break;
     case ID_BOOT:
+        boot_->OnBoot();
         break;
     case ID_TABLE_EDITOR:
         ToggleDocWindow(6);
@@ -608,10 +643,10 @@ void NvTarvikMainFrm::ApplyStatusTexts(const StatusTexts& texts)
 
 win::WindowId NvTarvikMainFrm::CommandBarWindow() const
 {
-    return 0;
+    return commandBar_ ? commandBar_->Id() : 0;
 }
 
 win::WindowId NvTarvikMainFrm::DriveStatusBarWindow() const
 {
-    return 0;
+    return driveStatusBar_ ? driveStatusBar_->Id() : 0;
 }

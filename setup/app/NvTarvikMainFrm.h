@@ -22,6 +22,9 @@ class QToolBar;
 class CCommandDialogBar;
 class CDriveStatusDialogBar;
 class NvXStatusBar;
+class MainFrameTransfers;
+class BootCommand;
+class BootWindows;
 
 class NvTarvikMainFrm : public QMainWindow, public win::qt::QtWindow {
 public:
@@ -103,4 +106,7 @@ private:
     int familyResource_ = 128;
     bool taskMode_ = false;
     StatusTexts shown_;
+    std::unique_ptr<BootWindows> bootWindows_;
+    std::unique_ptr<MainFrameTransfers> transfers_;
+    std::unique_ptr<BootCommand> boot_;
 };

@@ -7,8 +7,11 @@
 #include "setup/app/MainFrameCommands.h"
 #include "setup/model/DriveArray.h"
 #include "setup/model/NvDriveInfo.h"
+#include "setup/app/CCommandDialogBar.h"
+#include "setup/app/CDriveStatusDialogBar.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QMdiArea>
@@ -62,7 +65,21 @@ TEST(MainFrame, ConnectsOnStartAndShowsTheFamilysMenuAndPanes)
     EXPECT_EQ(PaneText(frame, kPaneHardware).toStdString(), NvTarvikInfo::GetHardwareReference(0));
     EXPECT_EQ(PaneText(frame, kPaneAccessLevel), "User level");
     EXPECT_TRUE(frame.IsCommandBarVisible()) << "a connected drive with commands shows the command bar";
+    auto* commands = frame.CommandBar()->findChild<QComboBox*>(QStringLiteral("1071"));
+    ASSERT_NE(commands, nullptr);
+    EXPECT_GT(commands->count(), 0) << "the drive's commands are listed";
+
+    // The drive-status bar shows by its command and reads the drive.
+    ASSERT_TRUE(frame.Action(ID_TOGGLE_DRIVE_STATUS_BAR)->isEnabled());
+    frame.Action(ID_TOGGLE_DRIVE_STATUS_BAR)->trigger();
+    EXPECT_TRUE(frame.IsDriveStatusBarVisible());
+    EXPECT_TRUE(frame.DriveStatusBar()->IsPolling());
+    EXPECT_TRUE(frame.Action(ID_TOGGLE_DRIVE_STATUS_BAR)->isChecked());
+    testsupport::ProcessEvents(900);
     testsupport::SaveScreenshot(&frame, "MainFrame");
+    frame.Action(ID_TOGGLE_DRIVE_STATUS_BAR)->trigger();
+    EXPECT_FALSE(frame.IsDriveStatusBarVisible());
+    EXPECT_FALSE(frame.DriveStatusBar()->IsPolling());
 }
 
 TEST(MainFrame, WindowCommandsOpenAndCloseThroughTheirSlots)
@@ -189,6 +206,39 @@ TEST(MainFrame, DialogCommandsNeverLeaveTheFrameDisabled)
     dialog->close();
     testsupport::ProcessEvents(20);
     EXPECT_TRUE(frame.isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFrame, BootCommandOpensTheBootDialogThatHoldsTheBootStatus)
+{
+    apptest::ShellFixture shell;
+    shell.SetSetting("ConnectOnStart", "0");
+    shell.SetSetting("AskForBootType", "0");
+    shell.SetSetting("BootType", "0");
+    ASSERT_TRUE(shell.Start());
+    testsupport::ProcessEvents(20);
+    NvTarvikMainFrm& frame = shell.Frame();
+    ASSERT_EQ(NvTarvikInfo::GetConnectionStatus(), kDisconnected);
+    ASSERT_TRUE(frame.Action(ID_BOOT)->isEnabled());
+
+    frame.Action(ID_BOOT)->trigger();
+    testsupport::ProcessEvents(20);
+    const win::WindowId boot = g_hBootWnd.load();
+    ASSERT_TRUE(win::IsWindow(boot));
+    EXPECT_EQ(NvTarvikInfo::GetConnectionStatus(), kBootInProgress);
+    EXPECT_TRUE(frame.Action(ID_BOOT)->isChecked());
+    EXPECT_FALSE(frame.Action(ID_CONNECT)->isEnabled()) << "no connection while booting";
+
+    // The dialog closed by its own button gives the line back.
+    win::SendMessage(boot, win::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(ShellFixture::WaitUntil([&] { return !win::IsWindow(boot); }, 2000));
+    testsupport::ProcessEvents(20);
+    EXPECT_EQ(NvTarvikInfo::GetConnectionStatus(), kDisconnected);
+    EXPECT_FALSE(frame.Action(ID_BOOT)->isChecked());
+    EXPECT_TRUE(frame.Action(ID_CONNECT)->isEnabled());
 }
 
 }  // namespace
