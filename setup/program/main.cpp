@@ -19,6 +19,7 @@
 #include "setup/app/NvTarvikMainFrm.h"
 #include "setup/app/QtPrintService.h"
 #include "setup/core/NvTarvikInfo.h"
+#include "setup/params/ParamsWindows.h"
 #include "sim/drive/DrivePeer.h"
 
 #include <QApplication>
@@ -109,6 +110,7 @@ int main(int argc, char** argv)
     // folder's SIMULATOR, the descriptor folders the program's own.
     auto simulators = drivesim::SimulatorRegistry::Create(win::ResolvePath("SIMULATOR"), win::ProgramFolder());
     vcom::SetSimulatorPeerFactory(simulators->PeerFactory());
+    RegisterParameterWindows();
 
     int result = 0;
     {

@@ -1,0 +1,572 @@
+#include "setup/params/CVariableConfigurationView.h"
+
+#include "platform/win/messagebox.h"
+#include "platform/win/qt/QtHost.h"
+#include "platform/win/wait.h"
+#include "setup/app/AppIcons.h"
+#include "setup/app/MainFrameCommands.h"
+#include "setup/core/NvTarvikInfo.h"
+#include "setup/model/CGrupo.h"
+#include "setup/model/NvDriveInfo.h"
+#include "setup/params/ItemRowsModel.h"
+#include "setup/params/ParamsTexts.h"
+#include "setup/params/ViewSupport.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+using win::qt::FromQString;
+using win::qt::ToQString;
+
+constexpr int kSlot = 1;
+// Bytes asked of a memory domain: the reply is two characters a byte.
+constexpr int kDomainBytes = 512;
+const QColor kTeal(0, 128, 128);
+
+QString T11(int index)
+{
+    return ToQString(ParamsText(kVariableTable, index));
+}
+
+}  // namespace
+
+CVariableConfigurationView::CVariableConfigurationView(int drive, QWidget* parent)
+    : QWidget(parent), QtWindow(this), drive_(drive)
+{
+    setObjectName(QStringLiteral("CVariableConfigurationView"));
+    BuildControls();
+    NvTarvikInfo::SetDocWindow(drive_, kSlot, Id());
+    WaitCursor wait;
+    setWindowTitle(T11(0));
+    driveKind_ = NvTarvikInfo::GetDriveKind(drive_);
+    motorKind_ = NvTarvikInfo::IsAsynchronousMotor(drive_);
+    accessLevel_ = NvTarvikInfo::GetAccessLevel(drive_);
+    showUpperLevels_ = NvTarvikInfo::GetViewUpperLevel();
+    UpdateActionIcon();
+    FillGroupCombo();
+    BuildColumns();
+    GroupChange();
+    setMinimumSize(sizeHint());
+}
+
+CVariableConfigurationView::~CVariableConfigurationView()
+{
+    if (const NvDriveInfo* record = g_Drives.GetAt(drive_); record && record->GetDocWindow(kSlot) == Id())
+        NvTarvikInfo::SetDocWindow(drive_, kSlot, 0);
+}
+
+void CVariableConfigurationView::BuildControls()
+{
+    groupList_ = new QComboBox(this);
+    groupList_->setObjectName(QStringLiteral("1155"));
+    groupList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    groupList_->setToolTip(ToQString(DialogText(kVariableForm, 1155)));
+    goToEdit_ = new QLineEdit(this);
+    goToEdit_->setObjectName(QStringLiteral("1032"));
+    goToEdit_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
+    goToButton_ = MakeIconButton(this, kVariableForm, 1038, 163);
+
+    list_ = new QTableView(this);
+    list_->setObjectName(QStringLiteral("1037"));
+    rows_ = new ItemRowsModel(-1, list_);
+    list_->setModel(rows_);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setShowGrid(false);
+    list_->setWordWrap(false);
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 4);
+    list_->horizontalHeader()->setStretchLastSection(true);
+    list_->setMinimumSize(520, 260);
+    QPalette palette = list_->palette();
+    palette.setColor(QPalette::Base, kTeal);
+    palette.setColor(QPalette::Text, Qt::white);
+    list_->setPalette(palette);
+
+    descriptionLabel_ = new QLabel(this);
+    descriptionLabel_->setObjectName(QStringLiteral("1157"));
+    descriptionLabel_->setWordWrap(true);
+    rangeLabel_ = new QLabel(this);
+    rangeLabel_->setObjectName(QStringLiteral("1158"));
+    hint_ = new QPushButton(this);
+    hint_->setObjectName(QStringLiteral("1028"));
+    hint_->setFlat(true);
+    hint_->setFocusPolicy(Qt::NoFocus);
+    hint_->setStyleSheet(QStringLiteral("text-align: left; padding: 2px;"));
+    valueEdit_ = new QLineEdit(this);
+    valueEdit_->setObjectName(QStringLiteral("1025"));
+    valueEdit_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 28);
+    valueList_ = new QComboBox(this);
+    valueList_->setObjectName(QStringLiteral("1040"));
+    valueList_->setMinimumWidth(valueEdit_->minimumWidth() + 80);
+    valueList_->hide();
+    actionButton_ = MakeIconButton(this, kVariableForm, 1034, 185);
+    actionButton_->setDefault(true);
+    SetBoldFont({list_, valueEdit_, groupList_, valueList_, goToButton_, descriptionLabel_, rangeLabel_});
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(groupList_);
+    top->addStretch(1);
+    top->addWidget(goToEdit_);
+    top->addWidget(goToButton_);
+    auto* valueRow = new QHBoxLayout;
+    valueRow->addWidget(hint_, 1);
+    valueRow->addWidget(valueEdit_);
+    valueRow->addWidget(valueList_);
+    valueRow->addWidget(actionButton_);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(list_, 1);
+    layout->addWidget(descriptionLabel_);
+    layout->addWidget(rangeLabel_);
+    layout->addLayout(valueRow);
+
+    QObject::connect(groupList_, qOverload<int>(&QComboBox::activated), this, [this](int) { GroupChange(); });
+    QObject::connect(goToButton_, &QPushButton::clicked, this, [this] { OnGoTo(); });
+    QObject::connect(goToEdit_, &QLineEdit::returnPressed, this, [this] { OnGoTo(); });
+    QObject::connect(actionButton_, &QPushButton::clicked, this, [this] { OnReadWrite(); });
+    QObject::connect(valueEdit_, &QLineEdit::returnPressed, this, [this] { OnReadWrite(); });
+    QObject::connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+                     [this](int column) { OnColumnClick(column); });
+    QObject::connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                     [this](const QModelIndex& current, const QModelIndex&) {
+                         if (!filling_)
+                             OnCurrentRowChanged(current.row());
+                     });
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now == valueEdit_)
+            EnterWriteMode(9);
+        else if (now == valueList_)
+            EnterWriteMode(10);
+        else if (now == list_)
+            BackToReadMode();
+    });
+}
+
+const CGroupList* CVariableConfigurationView::Groups() const
+{
+    return NvTarvikInfo::GetGroups(drive_);
+}
+
+const CVariable* CVariableConfigurationView::ItemOfRow(uint32_t key) const
+{
+    const CGroupList* groups = Groups();
+    if (!groups || key == 0)
+        return nullptr;
+    return static_cast<const CVariable*>(ItemOfKey(*groups, ItemKind::Variables, key));
+}
+
+ListFilter CVariableConfigurationView::Filter() const
+{
+    return {driveKind_, motorKind_, accessLevel_, showUpperLevels_};
+}
+
+std::string CVariableConfigurationView::CurrentMnemonic() const
+{
+    const CGroupList* groups = Groups();
+    return groups && currentKey_ ? RowMnemonic(*groups, ItemKind::Variables, currentKey_, -1) : std::string();
+}
+
+VariableRow CVariableConfigurationView::RowState() const
+{
+    const CVariable* item = ItemOfRow(currentKey_);
+    VariableRowInput input;
+    input.hasRow = item != nullptr;
+    if (item) {
+        input.readable = item->IsReadable();
+        input.writable = item->IsWritable();
+        input.enumerated = item->HasEnumeratedValues();
+        input.itemLevel = item->GetAccessLevel();
+        input.viewLevel = accessLevel_;
+    }
+    return EvaluateVariableRow(input);
+}
+
+void CVariableConfigurationView::FillGroupCombo()
+{
+    const int remembered = groupList_->currentIndex() >= 0 ? groupList_->currentData().toInt() : 0;
+    groupList_->clear();
+    const CGroupList* groups = Groups();
+    entries_ = groups ? BuildGroupEntries(*groups, ItemKind::Variables, Filter(), ParamsText(kVariableTable, 1))
+                      : std::vector<GroupEntry>{};
+    for (const GroupEntry& entry : entries_)
+        groupList_->addItem(ToQString(entry.text), entry.data);
+    groupList_->setCurrentIndex(EntryToSelect(entries_, remembered));
+}
+
+QStringList CVariableConfigurationView::RowTexts(uint32_t key) const
+{
+    const CGroupList* groups = Groups();
+    const CVariable* item = ItemOfRow(key);
+    if (!groups || !item)
+        return {};
+    QString access;
+    if (item->IsReadable())
+        access += QLatin1Char('R');
+    if (item->IsWritable())
+        access += QLatin1Char('W');
+    return {ToQString(RowMnemonic(*groups, ItemKind::Variables, key, -1)), ToQString(item->GetName()),
+            ToQString(NvTarvikInfo::GetText(item->GetAccessLevel() + 4, 2)), access};
+}
+
+void CVariableConfigurationView::BuildColumns()
+{
+    rows_->SetTitles({T11(6), T11(2), T11(3), T11(4)});
+    const int unit = std::max(list_->viewport()->width(), list_->minimumWidth()) / 15;
+    const int widths[] = {2, 8, 2, 2};
+    for (int column = 0; column < 4; ++column)
+        list_->setColumnWidth(column, widths[column] * unit);
+}
+
+void CVariableConfigurationView::ResetList()
+{
+    currentKey_ = 0;
+    UpdateEditArea();
+    const CGroupList* groups = Groups();
+    if (!groups || entries_.empty())
+        return;
+    WaitCursor wait;
+    std::vector<ItemRow> rows;
+    for (uint32_t key : BuildRowKeys(*groups, ItemKind::Variables, Filter(), entries_, groupList_->currentIndex())) {
+        const CVariable* item = ItemOfRow(key);
+        rows.push_back({key, RowTexts(key), RowImageIndex(false, accessLevel_, item ? item->GetAccessLevel() : 0)});
+    }
+    filling_ = true;
+    rows_->SetRows(std::move(rows));
+    filling_ = false;
+}
+
+void CVariableConfigurationView::GroupChange()
+{
+    ResetList();
+    if (rows_->rowCount() > 0)
+        SelectKey(rows_->Row(0).key);
+    list_->setFocus();
+}
+
+void CVariableConfigurationView::SetRowImages()
+{
+    for (int row = 0; row < rows_->rowCount(); ++row) {
+        const ItemRow& entry = rows_->Row(row);
+        const CVariable* item = ItemOfRow(entry.key);
+        rows_->SetImage(row, RowImageIndex(entry.key == currentKey_, accessLevel_, item ? item->GetAccessLevel() : 0));
+    }
+}
+
+void CVariableConfigurationView::SelectKey(uint32_t key)
+{
+    const int row = rows_->FindKey(key);
+    if (row < 0)
+        return;
+    const QModelIndex index = rows_->index(row, 0);
+    list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    list_->scrollTo(index);
+    if (currentKey_ != key)
+        OnCurrentRowChanged(row);
+    list_->setFocus();
+    UpdateDescription();
+    UpdateMode();
+}
+
+void CVariableConfigurationView::OnCurrentRowChanged(int row)
+{
+    currentKey_ = row >= 0 && row < rows_->rowCount() ? rows_->Row(row).key : 0;
+    SetRowImages();
+    valueEdit_->clear();
+    UpdateEditArea();
+    UpdateMode();
+}
+
+void CVariableConfigurationView::UpdateDescription()
+{
+    const CVariable* item = ItemOfRow(currentKey_);
+    if (!item) {
+        descriptionLabel_->clear();
+        descriptionLabel_->hide();
+        rangeLabel_->clear();
+        rangeLabel_->hide();
+        return;
+    }
+    descriptionLabel_->setText(ToQString(item->GetDescription()));
+    descriptionLabel_->show();
+    if (item->GetDataType() == 0) {
+        const NvDriveInfo* record = g_Drives.GetAt(drive_);
+        rangeLabel_->setText(T11(5) + QStringLiteral(" : ") +
+                             ToQString(item->GetRangeText(record ? record->GetPP76Text() : std::string())));
+        rangeLabel_->show();
+    } else {
+        rangeLabel_->hide();
+    }
+}
+
+void CVariableConfigurationView::UpdateEditArea()
+{
+    const VariableRow row = RowState();
+    valueList_->setVisible(row.useList && row.show);
+    valueEdit_->setVisible(!row.useList && row.show);
+    SetHint(8);
+    hint_->setVisible(row.show);
+}
+
+void CVariableConfigurationView::UpdateActionIcon()
+{
+    actionButton_->setIcon(AppIcon(ActionIcon(writeMode_, readable_, writable_)));
+    actionButton_->setVisible(readable_ || writable_);
+}
+
+void CVariableConfigurationView::UpdateMode()
+{
+    const VariableRow row = RowState();
+    readable_ = row.canRead;
+    writable_ = row.canWrite;
+    const CVariable* item = ItemOfRow(currentKey_);
+    if (item && writable_ && item->HasEnumeratedValues())
+        FillValueList("");
+    writeMode_ = row.writeMode;
+    UpdateActionIcon();
+    UpdateDescription();
+}
+
+void CVariableConfigurationView::FillValueList(const std::string& valueText)
+{
+    valueList_->clear();
+    const CVariable* item = ItemOfRow(currentKey_);
+    listed_ = item && item->GetDataType() <= 1 ? ListedEntriesOf(*item) : std::vector<ListedEntry>{};
+    for (size_t i = 0; i < listed_.size(); ++i)
+        valueList_->addItem(ToQString(EntryText(listed_[i])), static_cast<int>(i));
+    valueList_->setCurrentIndex(FindListedEntry(listed_, valueText));
+}
+
+void CVariableConfigurationView::SetHint(int index)
+{
+    hint_->setText(T11(index));
+}
+
+void CVariableConfigurationView::EnterWriteMode(int hint)
+{
+    if (!writable_ || writeMode_)
+        return;
+    writeMode_ = true;
+    UpdateActionIcon();
+    SetHint(hint);
+}
+
+void CVariableConfigurationView::BackToReadMode()
+{
+    if (driveKind_ == -1 || motorKind_ == -1 || !readable_ || !writeMode_)
+        return;
+    writeMode_ = false;
+    UpdateActionIcon();
+    SetHint(8);
+}
+
+void CVariableConfigurationView::OnReadWrite()
+{
+    if (entries_.empty()) {
+        win::Beep();
+        return;
+    }
+    if (!ItemOfRow(currentKey_))
+        return;
+    if (writeMode_)
+        WriteCurrent();
+    else
+        ReadCurrent();
+}
+
+void CVariableConfigurationView::ReadCurrent()
+{
+    const uint32_t key = currentKey_;
+    const CVariable* item = ItemOfRow(key);
+    if (!item)
+        return;
+    const std::string mnemonic = CurrentMnemonic();
+    const bool domain = item->GetDataType() == 3;
+    actionButton_->setEnabled(false);
+    setEnabled(false);
+    std::string text;
+    int result = 0;
+    if (domain) {
+        int length = kDomainBytes;
+        result = NvTarvikInfo::ReadDomain(drive_, mnemonic, text, &length);
+    } else {
+        result = NvTarvikInfo::ReadVar(drive_, mnemonic, text, true);
+    }
+    if (result != 0)
+        text.clear();
+    setEnabled(true);
+    actionButton_->setEnabled(true);
+    item = ItemOfRow(key);
+    if (!item)
+        return;
+    if (valueList_->isVisible()) {
+        // No entry for a failed read or a value that is not listed.
+        valueList_->setCurrentIndex(result == 0 ? FindListedEntry(listed_, text) : -1);
+        return;
+    }
+    std::string shown = result == 0 ? item->GetValueText(text, true) : std::string();
+    if (result == 0 && item->HasEnumeratedValues())
+        if (const auto* numeric = dynamic_cast<const CVVariable*>(item))
+            if (const std::string description = numeric->GetEnumTextOfValue(text); !description.empty())
+                shown += " (" + description + ")";
+    valueEdit_->setText(ToQString(shown));
+}
+
+void CVariableConfigurationView::WriteCurrent()
+{
+    const uint32_t key = currentKey_;
+    const CVariable* item = ItemOfRow(key);
+    if (!item)
+        return;
+    std::string text;
+    if (item->HasEnumeratedValues()) {
+        // The listed value of the chosen entry, never a cut of its text.
+        const int chosen = valueList_->currentIndex();
+        if (chosen >= 0 && chosen < static_cast<int>(listed_.size()))
+            text = listed_[static_cast<size_t>(chosen)].value;
+    } else {
+        text = FromQString(valueEdit_->text());
+    }
+    if (text.empty() || !item->ValidateText(text)) {
+        SetHint(11);
+        if (item->HasEnumeratedValues())
+            valueList_->setFocus();
+        else
+            valueEdit_->setFocus();
+        return;
+    }
+    actionButton_->setEnabled(false);
+    SetHint(8);
+    const std::string raw = item->GetValueText(text, false);
+    const int affects = item->GetAffectsParameters();
+    const int result = NvTarvikInfo::WriteVar(drive_, CurrentMnemonic(), raw, true);
+    if (result == 0 && affects != 3) {
+        NvTarvikInfo::Notify(APPN_REREADPARAMS, affects);
+        // The core's own reread covers the table and one-by-one drives.
+        const NvDriveInfo* record = g_Drives.GetAt(drive_);
+        if (record && record->m_ParamReadMode == NvDriveInfo::kReadStream)
+            NvTarvikInfo::ReadParameterStream(drive_);
+    }
+    actionButton_->setEnabled(true);
+    list_->setFocus();
+    BackToReadMode();
+}
+
+void CVariableConfigurationView::OnGoTo()
+{
+    const std::string text = FromQString(goToEdit_->text().toUpper());
+    const CGroupList* groups = Groups();
+    if (!groups || entries_.empty())
+        return;
+    const std::optional<GoToHit> hit =
+        GoTo(*groups, ItemKind::Variables, Filter(), entries_, groupList_->currentIndex(), currentKey_, text);
+    if (!hit) {
+        win::MessageBox(Id(), ParamsText(kVariableTable, 12) + text, ParamsText(kVariableTable, 0),
+                        win::MB_OK | win::MB_ICONINFORMATION);
+        return;
+    }
+    if (groupList_->currentIndex() != hit->entry) {
+        groupList_->setCurrentIndex(hit->entry);
+        ResetList();
+    }
+    SelectKey(hit->key);
+}
+
+void CVariableConfigurationView::OnColumnClick(int column)
+{
+    const CGroupList* groups = Groups();
+    if (!groups)
+        return;
+    std::vector<uint32_t> keys;
+    for (const ItemRow& row : rows_->Rows())
+        keys.push_back(row.key);
+    if (!SortRowKeys(*groups, ItemKind::Variables, column, keys))
+        return;
+    std::vector<ItemRow> rows;
+    for (uint32_t key : keys)
+        rows.push_back(rows_->Row(rows_->FindKey(key)));
+    filling_ = true;
+    rows_->SetRows(std::move(rows));
+    filling_ = false;
+    if (const int row = rows_->FindKey(currentKey_); row >= 0)
+        list_->selectionModel()->setCurrentIndex(rows_->index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void CVariableConfigurationView::RebuildKeepingSelection()
+{
+    showUpperLevels_ = NvTarvikInfo::GetViewUpperLevel();
+    const uint32_t remembered = currentKey_;
+    FillGroupCombo();
+    ResetList();
+    if (rows_->rowCount() > 0)
+        SelectKey(rows_->FindKey(remembered) >= 0 ? remembered : rows_->Row(0).key);
+}
+
+void CVariableConfigurationView::ReloadTexts()
+{
+    FillGroupCombo();
+    BuildColumns();
+    for (int row = 0; row < rows_->rowCount(); ++row) {
+        const QStringList texts = RowTexts(rows_->Row(row).key);
+        if (texts.size() > 2) {
+            rows_->SetText(row, 1, texts[1]);
+            rows_->SetText(row, 2, texts[2]);
+        }
+    }
+    const int chosen = valueList_->isVisible() ? valueList_->currentIndex() : -2;
+    UpdateMode();
+    if (chosen != -2)
+        valueList_->setCurrentIndex(chosen);
+    setWindowTitle(T11(0));
+}
+
+void CVariableConfigurationView::OnAppNotify(uint32_t code)
+{
+    switch (code) {
+    case APPN_CONNECTION:
+        if (!NvTarvikInfo::IsCommandEnabled(drive_, CC_DOC_1))
+            CloseViewFrame(this);
+        break;
+    case APPN_ACCESSLEVEL:
+        accessLevel_ = NvTarvikInfo::GetAccessLevel(drive_);
+        if (showUpperLevels_ == 1) {
+            SetRowImages();
+            UpdateEditArea();
+            UpdateMode();
+        } else {
+            RebuildKeepingSelection();
+        }
+        break;
+    case APPN_LANGUAGE:
+        ReloadTexts();
+        break;
+    case APPN_UPDATEVIEWS:
+        RebuildKeepingSelection();
+        break;
+    default:
+        break;
+    }
+}
+
+win::LRESULT CVariableConfigurationView::OnMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam)
+{
+    if (msg == win::WM_APPNOTIFY) {
+        if (wParam == static_cast<win::WPARAM>(ID_FILE_CLOSE))
+            CloseViewFrame(this);
+        else
+            OnAppNotify(static_cast<uint32_t>(wParam));
+        return 0;
+    }
+    return QtWindow::OnMessage(msg, wParam, lParam);
+}

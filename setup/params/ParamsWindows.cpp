@@ -1,0 +1,23 @@
+#include "setup/params/ParamsWindows.h"
+
+#include "platform/win/qt/QtHost.h"
+#include "setup/app/PlaceholderWindows.h"
+#include "setup/app/WindowFactories.h"
+#include "setup/params/CParameterConfigurationView.h"
+#include "setup/params/CVariableConfigurationView.h"
+#include "setup/params/NvParWiz.h"
+
+void RegisterParameterWindows()
+{
+    RegisterViewFactory(0, [](int drive) -> QWidget* { return new CParameterConfigurationView(drive); });
+    RegisterViewFactory(1, [](int drive) -> QWidget* { return new CVariableConfigurationView(drive); });
+    RegisterViewFactory(10, [](int drive) -> QWidget* {
+        auto* wizard = new NvParWiz(drive);
+        wizard->setWindowTitle(win::qt::ToQString(TemplateTitle(10)));
+        if (!wizard->Create(nullptr)) {
+            delete wizard;
+            return nullptr;
+        }
+        return wizard;
+    });
+}

@@ -1,0 +1,48 @@
+#include "setup/params/ViewSupport.h"
+
+#include "platform/win/qt/QtHost.h"
+#include "setup/app/AppIcons.h"
+#include "setup/params/ParamsTexts.h"
+
+#include <QApplication>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+void CloseViewFrame(QWidget* view)
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(view->parentWidget()))
+        frame->close();
+    else
+        view->deleteLater();
+}
+
+WaitCursor::WaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+WaitCursor::~WaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}
+
+QPushButton* MakeIconButton(QWidget* parent, int form, int id, int icon)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(QString::number(id));
+    button->setIcon(AppIcon(icon));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(win::qt::ToQString(DialogText(form, id)));
+    button->setAccessibleName(button->toolTip());
+    return button;
+}
+
+void SetBoldFont(std::initializer_list<QWidget*> widgets)
+{
+    if (widgets.size() == 0)
+        return;
+    QFont bold = (*widgets.begin())->font();
+    bold.setWeight(QFont::Bold);
+    for (QWidget* widget : widgets)
+        widget->setFont(bold);
+}
