@@ -311,14 +311,23 @@ void CParameterConfigurationView::BuildColumns()
     QStringList names{T9(11), T9(5), T9(6), T9(titles.value)};
     if (titles.second >= 0)
         names.append(T9(titles.second));
-    filling_ = true;
-    rows_->SetTitles(names);
-    filling_ = false;
+    SetColumnTitles(names);
     const int unit = std::max(list_->viewport()->width(), list_->minimumWidth()) / 40;
     const int widths[] = {4, 16, 4, 7, 7};
     for (int column = 0; column < names.size(); ++column)
         list_->setColumnWidth(column, widths[column] * unit);
     list_->horizontalHeader()->setStretchLastSection(true);
+}
+
+void CParameterConfigurationView::SetColumnTitles(const QStringList& titles)
+{
+    // A new column count resets the model: the current row is chosen again.
+    filling_ = true;
+    rows_->SetTitles(titles);
+    if (const int row = rows_->FindKey(currentKey_); row >= 0)
+        list_->selectionModel()->setCurrentIndex(rows_->index(row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    filling_ = false;
 }
 
 void CParameterConfigurationView::RefreshNamesAndLevels()
@@ -350,9 +359,21 @@ void CParameterConfigurationView::ShowSource(bool fromDrive)
     setWindowTitle(T9(fromDrive ? 2 : 1));
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
         frame->setWindowTitle(windowTitle());
+    const NvDriveInfo* record = Record();
+    const int readMode = record ? record->m_ParamReadMode : 2;
     if (fromDrive) {
+        if (!Connected() || rows_->columnCount() < 5) {
+            const ValueColumnTitles titles = ValueTitlesFor(true, readMode);
+            SetColumnTitles({T9(11), T9(5), T9(6), T9(titles.value), T9(titles.second)});
+            list_->setColumnWidth(4, (list_->viewport()->width() / 20) * 4);
+            RefreshValues();
+            RefreshNamesAndLevels();
+        }
         fileLabelControl_->hide();
         fileLabel_ = "?";
+        filePath_.clear();
+    } else if (Connected() && rows_->columnCount() > 4) {
+        SetColumnTitles({T9(11), T9(5), T9(6), T9(8)});
     }
     list_->SetConnected(fromDrive);
     list_->viewport()->update();
@@ -360,6 +381,7 @@ void CParameterConfigurationView::ShowSource(bool fromDrive)
 
 void CParameterConfigurationView::SetFileLabel(const std::string& path)
 {
+    filePath_ = path;
     QString upper = ToQString(path).toUpper();
     fileLabel_ = FromQString(upper);
     fileLabelControl_->setText(upper);
@@ -383,8 +405,8 @@ void CParameterConfigurationView::SelectKey(uint32_t key)
     const QModelIndex index = rows_->index(row, 0);
     list_->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     list_->scrollTo(index);
-    if (currentKey_ != key)
-        OnCurrentRowChanged(row);
+    // The current row again reloads its value too.
+    OnCurrentRowChanged(row);
     list_->setFocus();
 }
 
@@ -514,7 +536,7 @@ void CParameterConfigurationView::ReloadTexts()
     QStringList names{T9(11), T9(5), T9(6), T9(titles.value)};
     if (titles.second >= 0)
         names.append(T9(titles.second));
-    rows_->SetTitles(names);
+    SetColumnTitles(names);
     RefreshNamesAndLevels();
     UpdateDescription();
     LoadEditValue();
@@ -633,11 +655,12 @@ void CParameterConfigurationView::ApplyValue(const std::string& text)
         return;
     }
     if (text.empty() || !item->ValidateText(text)) {
-        SetHint(19);
+        // The focus first: its own hint must not replace this one.
         if (item->HasEnumeratedValues() && valueList_->isVisible())
             valueList_->setFocus();
         else
             valueEdit_->setFocus();
+        SetHint(19);
         return;
     }
     if (!Connected()) {
@@ -812,8 +835,9 @@ std::string CParameterConfigurationView::StartFolder() const
 {
     if (fileLabel_ == "?")
         return NvTarvikInfo::GetLastFolder();
-    const size_t cut = fileLabel_.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : fileLabel_.substr(0, cut);
+    // The label is upper case; folder names here are not, so the path as chosen.
+    const size_t cut = filePath_.find_last_of("\\/");
+    return cut == std::string::npos ? std::string() : filePath_.substr(0, cut);
 }
 
 void CParameterConfigurationView::OnSaveFile()

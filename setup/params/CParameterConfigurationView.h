@@ -11,6 +11,7 @@
 #include "setup/params/ItemTable.h"
 #include "setup/params/ValueList.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <string>
@@ -75,6 +76,7 @@ private:
     void GroupChange();
     QStringList RowTexts(uint32_t key) const;
     void BuildColumns();
+    void SetColumnTitles(const QStringList& titles);
     void RefreshNamesAndLevels();
     void ShowSource(bool fromDrive);
     void SetFileLabel(const std::string& path);
@@ -128,6 +130,7 @@ private:
     int showUpperLevels_ = -1;
     int set_ = 0;
     std::string fileLabel_ = "?";
+    std::string filePath_;  // the file of the label as chosen
     uint32_t currentKey_ = 0;  // 0: no current row
     int pending_ = 0;
     bool filling_ = false;

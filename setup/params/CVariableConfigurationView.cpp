@@ -438,11 +438,11 @@ void CVariableConfigurationView::WriteCurrent()
         text = FromQString(valueEdit_->text());
     }
     if (text.empty() || !item->ValidateText(text)) {
-        SetHint(11);
         if (item->HasEnumeratedValues())
             valueList_->setFocus();
         else
             valueEdit_->setFocus();
+        SetHint(11);
         return;
     }
     actionButton_->setEnabled(false);

@@ -1,0 +1,304 @@
+// The parameter table view in the running program against the simulated
+// drives, driven by control id: tables sent, read, saved and loaded, values
+// applied online and offline, the store follow-up through the command bar,
+// the command bar's read request, and the faults of the work and parameter
+// files.
+#include "tests/setup/params/ParamsFixture.h"
+
+#include "platform/win/textfile.h"
+#include "setup/app/CommandBarLogic.h"
+#include "setup/core/LanguageLibrary.h"
+#include "setup/model/CGrupo.h"
+#include "setup/model/ParameterKinds.h"
+#include "setup/params/CParameterConfigurationView.h"
+#include "setup/params/ParamsTexts.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using paramstest::ParamsShell;
+using testsupport::FindControl;
+using win::qt::FromQString;
+using win::qt::ToQString;
+
+std::string Text9(int index)
+{
+    return NvTarvikInfo::GetText(index, 9);
+}
+
+// The texts of the row of a mnemonic (column 0 without set), empty when not listed.
+QStringList RowTexts(CParameterConfigurationView* view, const std::string& mnemonic)
+{
+    auto* list = FindControl<QTableView>(view, 1021);
+    QAbstractItemModel* model = list->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString first = model->index(row, 0).data().toString();
+        if (first == ToQString(mnemonic) || first.startsWith(ToQString(mnemonic + "."))) {
+            QStringList texts;
+            for (int column = 0; column < model->columnCount(); ++column)
+                texts.append(model->index(row, column).data().toString());
+            return texts;
+        }
+    }
+    return {};
+}
+
+// The OEM level, where the current loop's parameters are listed.
+CParameterConfigurationView* OpenAtLevel2(ParamsShell& shell)
+{
+    NvTarvikInfo::SetAccessLevel(NvTarvikInfo::GetCurrentDrive(), 2);
+    testsupport::ProcessEvents(20);
+    auto* view = shell.Open<CParameterConfigurationView>(ID_PARAMETER_VIEW, 0);
+    if (view) {
+        // All groups.
+        auto* groups = FindControl<QComboBox>(view, 1155);
+        groups->setCurrentIndex(groups->count() - 1);
+        emit groups->activated(groups->count() - 1);
+    }
+    return view;
+}
+
+void GoTo(CParameterConfigurationView* view, const char* text)
+{
+    FindControl<QLineEdit>(view, 1032)->setText(QString::fromLatin1(text));
+    FindControl<QPushButton>(view, 1033)->click();
+    testsupport::ProcessEvents(10);
+}
+
+CParametro* Item(ParamsShell&, const char* mnemonic)
+{
+    return NvTarvikInfo::GetGroups(NvTarvikInfo::GetCurrentDrive())->FindItem(mnemonic);
+}
+
+bool Disconnect(ParamsShell& shell)
+{
+    NvTarvikInfo::Disconnect();
+    const bool done = shell.shell.WaitDisconnected();
+    testsupport::ProcessEvents(50);
+    return done;
+}
+
+TEST(ParameterView, KelAxisSendsReadsSavesAndLoadsTables)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(shell.Drive().m_ParamReadMode, NvDriveInfo::kReadStream);
+    // Read mode 2: no send or read button; the value and drive value columns.
+    EXPECT_TRUE(FindControl<QPushButton>(view, 1012)->isHidden());
+    EXPECT_TRUE(FindControl<QPushButton>(view, 1014)->isHidden());
+    EXPECT_TRUE(FindControl<QPushButton>(view, 1016)->isHidden());
+    auto* list = FindControl<QTableView>(view, 1021);
+    ASSERT_EQ(list->model()->columnCount(), 5);
+    EXPECT_EQ(FromQString(list->model()->headerData(4, Qt::Horizontal).toString()), Text9(9));
+
+    // Send: the work file holds the table, the drive takes it.
+    view->SendToDrive();
+    EXPECT_EQ(shell.boxes.texts, std::vector<std::string>{Text9(22)});
+    const std::string work = shell.shell.Folder() / "TMP/TMP.TMP";
+    EXPECT_NE(win::ReadFileBytes(work).value_or("").find("CP10 "), std::string::npos);
+
+    // Read: the drive's table arrives in the second values.
+    shell.Simulator().With([](drivesim::DriveModel& model) { model.SetValue("CP10", "1234"); });
+    view->ReadFromDrive();
+    EXPECT_EQ(RowTexts(view, "CP10").value(4), "12.34");
+
+    // Save: header lines, the date line, the table; connected, no file label.
+    const std::string saved = shell.shell.Folder() / "saved.par";
+    shell.dialogs.Answer({saved});
+    view->OnSaveFile();
+    const std::vector<std::string> header = win::ReadLines(shell.shell.Folder() / "CONFIG/HEADER.TXT").value();
+    const std::vector<std::string> lines = win::ReadLines(saved).value_or(std::vector<std::string>{});
+    ASSERT_GT(lines.size(), header.size() + 1);
+    EXPECT_TRUE(std::equal(header.begin(), header.end(), lines.begin()));
+    EXPECT_EQ(lines[header.size()].substr(0, 2), ";;");
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("CP10 "); }),
+              lines.end());
+    EXPECT_EQ(view->FileLabel(), "?");
+    EXPECT_EQ(shell.dialogs.requests.back().title, Text9(13));
+    EXPECT_FALSE(shell.dialogs.requests.back().open);
+
+    // Load a mnemonic file, then an identifier file (PP1 is 33858).
+    shell.shell.Folder().Write("load.par", "; comment\r\nCP10 777\r\n");
+    shell.dialogs.Answer({shell.shell.Folder() / "load.par"});
+    view->OnLoadFile();
+    EXPECT_EQ(RowTexts(view, "CP10").value(3), "7.77");
+    EXPECT_EQ(view->FileLabel(), FromQString(ToQString(shell.shell.Folder() / "load.par").toUpper()));
+    EXPECT_FALSE(FindControl<QLabel>(view, 1159)->isHidden());
+    shell.shell.Folder().Write("ident.par", "33858=12345\r\n");
+    shell.dialogs.Answer({shell.shell.Folder() / "ident.par"});
+    view->OnLoadFile();
+    EXPECT_EQ(Item(shell, "PP1")->GetValueText(false, 0), "12345");
+    // A file that cannot be opened.
+    shell.dialogs.Answer({shell.shell.Folder() / "missing.par"});
+    view->OnLoadFile();
+    EXPECT_EQ(shell.boxes.texts.back(), Text9(24));
+}
+
+TEST(ParameterView, SendWithAnUnwritableWorkFileReportsAndSendsNothing)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    // TMP is a file: TMP\TMP.TMP cannot be made.
+    std::filesystem::remove_all(shell.shell.Folder() / "TMP");
+    shell.shell.Folder().Write("TMP", "not a folder");
+    const std::string before = shell.DriveValue("CP10");
+    Item(shell, "CP10")->SetValueText("4321", false, 0);
+    view->SendToDrive();
+    ASSERT_EQ(shell.boxes.texts.size(), 1u);
+    const std::string& box = shell.boxes.texts[0];
+    EXPECT_NE(box.find("TMP.TMP"), std::string::npos) << box;
+    EXPECT_EQ(box.find(Text9(22)), std::string::npos);
+    EXPECT_EQ(shell.DriveValue("CP10"), before);
+    EXPECT_TRUE(FindControl<QPushButton>(view, 1012)->isEnabled());
+}
+
+TEST(ParameterView, OfflineSaveFailureIsReportedAndKeepsTheFileLabel)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Disconnect(shell));
+    ASSERT_NE(shell.Find<CParameterConfigurationView>(), nullptr);
+    EXPECT_FALSE(FindControl<QPushButton>(view, 1016)->isHidden());
+    EXPECT_EQ(FindControl<QTableView>(view, 1021)->model()->columnCount(), 4);
+
+    const std::string good = shell.shell.Folder() / "good.par";
+    shell.dialogs.Answer({good});
+    view->OnSaveFile();
+    const std::string label = FromQString(ToQString(good).toUpper());
+    EXPECT_EQ(view->FileLabel(), label);
+    shell.dialogs.Answer({shell.shell.Folder() / "no/such/folder/bad.par"});
+    view->OnSaveFile();
+    ASSERT_EQ(shell.boxes.texts.size(), 1u);
+    EXPECT_NE(shell.boxes.texts[0].find("bad.par"), std::string::npos);
+    EXPECT_NE(shell.boxes.texts[0].find(std::strerror(ENOENT)), std::string::npos) << shell.boxes.texts[0];
+    EXPECT_EQ(view->FileLabel(), label);
+    // The start folder of the next dialog is the label's folder.
+    shell.dialogs.AnswerCancel();
+    view->OnSaveFile();
+    // Folder names are case-sensitive here: the folder as chosen, not the label's.
+    EXPECT_EQ(std::filesystem::path(shell.dialogs.requests.back().initialFolder), std::filesystem::path(good).parent_path());
+}
+
+TEST(ParameterView, ApplyOnlineWritesAndOfflineStores)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    GoTo(view, "CP10");
+    ASSERT_EQ(view->CurrentMnemonic(), "CP10");
+    auto* edit = FindControl<QLineEdit>(view, 1025);
+    ASSERT_FALSE(edit->isHidden());
+    edit->setText("12.5");
+    FindControl<QPushButton>(view, 1029)->click();
+    EXPECT_EQ(shell.DriveValue("CP10"), "1250");
+    EXPECT_EQ(RowTexts(view, "CP10").value(3), "12.5");
+    // An invalid value: hint 19, nothing written.
+    edit->setText("99999");
+    FindControl<QPushButton>(view, 1029)->click();
+    EXPECT_EQ(FromQString(FindControl<QPushButton>(view, 1028)->text()), Text9(19));
+    EXPECT_EQ(shell.DriveValue("CP10"), "1250");
+
+    ASSERT_TRUE(Disconnect(shell));
+    GoTo(view, "CP10");
+    edit->setText("13");
+    FindControl<QPushButton>(view, 1029)->click();
+    EXPECT_EQ(Item(shell, "CP10")->GetValueText(true, 0), "13");
+    EXPECT_EQ(RowTexts(view, "CP10").value(3), "13");
+    EXPECT_EQ(shell.DriveValue("CP10"), "1250");
+    EXPECT_TRUE(shell.boxes.texts.empty());
+}
+
+TEST(ParameterView, ListedValueByExactMatchAndAnUntouchedApplyWritesNothing)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    auto* item = dynamic_cast<CVParameter*>(Item(shell, "CP11"));
+    ASSERT_NE(item, nullptr);
+    item->SetEnumValues({"10", "1"});
+    item->SetEnumTexts({"Ten", "One"});
+    item->SetValueText("1", false, 0);
+    shell.Simulator().With([](drivesim::DriveModel& model) { model.SetValue("CP11", "2"); });
+    GoTo(view, "CP11");
+    auto* values = FindControl<QComboBox>(view, 1040);
+    ASSERT_FALSE(values->isHidden());
+    EXPECT_EQ(values->currentIndex(), 1);
+    FindControl<QPushButton>(view, 1029)->click();
+    EXPECT_EQ(shell.DriveValue("CP11"), "2");  // nothing written
+    // Chosen: the listed value itself is written.
+    values->setCurrentIndex(0);
+    item->SetEnumValues({"10", "1"});
+    item->SetValueText("10", false, 0);
+    GoTo(view, "CP11");
+    EXPECT_EQ(values->currentIndex(), 0);
+    values->setCurrentIndex(1);
+    FindControl<QPushButton>(view, 1029)->click();
+    EXPECT_EQ(shell.DriveValue("CP11"), "1");
+    // A value that is not listed selects nothing.
+    item->SetValueText("7", false, 0);
+    GoTo(view, "CP11");
+    EXPECT_EQ(values->currentIndex(), -1);
+}
+
+TEST(ParameterView, StoreFollowUpThroughTheCommandBarAndTheBarsReadRequest)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    const std::string work = shell.shell.Folder() / "TMP/TMP.TMP";
+    std::filesystem::remove(work);
+    auto* store = FindControl<QPushButton>(view, 1076);
+    store->click();
+    EXPECT_TRUE(view->IsCommandPending());
+    EXPECT_FALSE(store->isEnabled());
+    // GC1 ends; read mode 2: the table is read, then GC4 (or GC11, GV11) runs.
+    ASSERT_TRUE(apptest::ShellFixture::WaitUntil([&] { return !view->IsCommandPending(); }));
+    EXPECT_TRUE(std::filesystem::exists(work));
+    ASSERT_TRUE(apptest::ShellFixture::WaitConnected());
+    EXPECT_TRUE(store->isEnabled());
+    EXPECT_TRUE(shell.shell.Frame().isEnabled());
+
+    // The command bar asks the view in slot 0 to read the table.
+    std::filesystem::remove(work);
+    shell.Simulator().With([](drivesim::DriveModel& model) { model.SetValue("CP10", "555"); });
+    win::SendMessage(shell.Drive().GetDocWindow(0), ReadFromDriveMessage(), 0, 0);
+    EXPECT_TRUE(std::filesystem::exists(work));
+    EXPECT_EQ(RowTexts(view, "CP10").value(4), "5.55");
+}
+
+TEST(ParameterView, PuxReadsItsParametersOneByOne)
+{
+    ParamsShell shell("pux");
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(shell.Drive().m_ParamReadMode, NvDriveInfo::kReadOneByOne);
+    EXPECT_TRUE(FindControl<QPushButton>(view, 1012)->isHidden());
+    auto* list = FindControl<QTableView>(view, 1021);
+    ASSERT_GT(list->model()->rowCount(), 0);
+    EXPECT_EQ(FromQString(list->model()->headerData(3, Qt::Horizontal).toString()), Text9(26));
+    // The values came with the connection.
+    const QString value = list->model()->index(0, 3).data().toString();
+    EXPECT_FALSE(value.isEmpty());
+    EXPECT_NE(value, QStringLiteral("-"));
+}
+
+}  // namespace
