@@ -1,8 +1,8 @@
 #pragma once
 // The single-item grid as the wizard pages use it: bound once to (drive,
 // mnemonic, set), refreshed on demand, writing an edit itself. The pages
-// make their grids through the installed factory; without one they get
-// ItemValueGrid, a plain row of name and value.
+// make their grids through the installed factory; without one they get the
+// grid family's NvGridPar.
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +13,8 @@ class WizardGrid {
 public:
     virtual ~WizardGrid() = default;
     virtual QWidget* Widget() = 0;
-    // 0x30: one value column with its description, no name column.
+    // The grid's style bits; 0x30: one value column with its description, no
+// name column.
     virtual void SetStyle(int style) = 0;
     virtual void Bind(int drive, const std::string& mnemonic, int set) = 0;
     // A parameter shows the descriptor copy's value of its set; a variable
