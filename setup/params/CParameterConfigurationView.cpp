@@ -99,7 +99,7 @@ void CParameterConfigurationView::BuildControls()
     list_->setObjectName(QStringLiteral("1021"));
     rows_ = new ItemRowsModel(3, list_);
     list_->setModel(rows_);
-    list_->setMinimumSize(560, 260);
+    list_->setMinimumSize(680, 280);
 
     descriptionLabel_ = new QLabel(this);
     descriptionLabel_->setObjectName(QStringLiteral("1157"));
@@ -312,11 +312,24 @@ void CParameterConfigurationView::BuildColumns()
     if (titles.second >= 0)
         names.append(T9(titles.second));
     SetColumnTitles(names);
+    // Width units of a fortieth of the list; never narrower than the titles,
+    // the level names and a value of 12 digits. The name takes the rest.
     const int unit = std::max(list_->viewport()->width(), list_->minimumWidth()) / 40;
     const int widths[] = {4, 16, 4, 7, 7};
-    for (int column = 0; column < names.size(); ++column)
-        list_->setColumnWidth(column, widths[column] * unit);
-    list_->horizontalHeader()->setStretchLastSection(true);
+    const QFontMetrics metrics = list_->fontMetrics();
+    int levels = 0;
+    for (int level = 0; level <= 3; ++level)
+        levels = std::max(levels, metrics.horizontalAdvance(LevelText(level)) + 12);
+    const int digits = metrics.horizontalAdvance(QStringLiteral("-0000000.0000")) + 12;
+    for (int column = 0; column < names.size(); ++column) {
+        int width = std::max(widths[column] * unit, TitleWidth(list_, column));
+        if (column == 2)
+            width = std::max(width, levels);
+        if (column >= 3)
+            width = std::max(width, digits);
+        list_->setColumnWidth(column, width);
+    }
+    list_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void CParameterConfigurationView::SetColumnTitles(const QStringList& titles)
@@ -365,7 +378,7 @@ void CParameterConfigurationView::ShowSource(bool fromDrive)
         if (!Connected() || rows_->columnCount() < 5) {
             const ValueColumnTitles titles = ValueTitlesFor(true, readMode);
             SetColumnTitles({T9(11), T9(5), T9(6), T9(titles.value), T9(titles.second)});
-            list_->setColumnWidth(4, (list_->viewport()->width() / 20) * 4);
+            list_->setColumnWidth(4, std::max((list_->viewport()->width() / 20) * 4, list_->columnWidth(3)));
             RefreshValues();
             RefreshNamesAndLevels();
         }

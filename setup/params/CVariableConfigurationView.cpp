@@ -86,8 +86,7 @@ void CVariableConfigurationView::BuildControls()
     list_->setWordWrap(false);
     list_->verticalHeader()->hide();
     list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 4);
-    list_->horizontalHeader()->setStretchLastSection(true);
-    list_->setMinimumSize(520, 260);
+    list_->setMinimumSize(600, 280);
     QPalette palette = list_->palette();
     palette.setColor(QPalette::Base, kTeal);
     palette.setColor(QPalette::Text, Qt::white);
@@ -224,8 +223,14 @@ void CVariableConfigurationView::BuildColumns()
     rows_->SetTitles({T11(6), T11(2), T11(3), T11(4)});
     const int unit = std::max(list_->viewport()->width(), list_->minimumWidth()) / 15;
     const int widths[] = {2, 8, 2, 2};
+    int levels = 0;
+    for (int level = 0; level <= 3; ++level)
+        levels = std::max(levels, list_->fontMetrics().horizontalAdvance(
+                                      ToQString(NvTarvikInfo::GetText(level + 4, 2))) + 12);
     for (int column = 0; column < 4; ++column)
-        list_->setColumnWidth(column, widths[column] * unit);
+        list_->setColumnWidth(column, std::max({widths[column] * unit, TitleWidth(list_, column),
+                                                column == 2 ? levels : 0}));
+    list_->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
 }
 
 void CVariableConfigurationView::ResetList()

@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHelpEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -77,10 +78,17 @@ NvParWizPage::NvParWizPage(const WizardPageSpec& spec, int drive)
     auto* rows = new QGridLayout;
     layout->addLayout(rows);
     int row = 0;
+    const CGroupList* groups = NvTarvikInfo::GetGroups(drive_);
     for (const WizardGridSpec& grid : spec_.grids) {
+        // The item's name in front of its grid.
+        const CData* item = groups ? groups->FindAnyItem(grid.mnemonic) : nullptr;
+        auto* label = new QLabel(ToQString(item ? item->GetName() : std::string(grid.mnemonic)), this);
         grids_.push_back(MakeWizardGrid(this, grid.control));
-        rows->addWidget(grids_.back()->Widget(), row++, 0);
+        label->setBuddy(grids_.back()->Widget());
+        rows->addWidget(label, row, 0);
+        rows->addWidget(grids_.back()->Widget(), row++, 1);
     }
+    rows->setColumnStretch(1, 1);
     if (spec_.checkControl) {
         check_ = new QCheckBox(ToQString(DialogText(spec_.dialog, spec_.checkControl)), this);
         check_->setObjectName(QString::number(spec_.checkControl));
@@ -190,6 +198,8 @@ NvParWiz::NvParWiz(int drive) : CPropPgFormView(kWizardForm), QtWindow(this), dr
 
 NvParWiz::~NvParWiz()
 {
+    // Taking the pages away changes the current tab: no page is shown again.
+    QObject::disconnect(&Sheet(), nullptr, this, nullptr);
     if (const NvDriveInfo* record = g_Drives.GetAt(drive_); record && record->GetDocWindow(kSlot) == Id())
         NvTarvikInfo::SetDocWindow(drive_, kSlot, 0);
 }

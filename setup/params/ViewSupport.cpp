@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QMdiSubWindow>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableView>
 
 void CloseViewFrame(QWidget* view)
 {
@@ -45,4 +47,13 @@ void SetBoldFont(std::initializer_list<QWidget*> widgets)
     bold.setWeight(QFont::Bold);
     for (QWidget* widget : widgets)
         widget->setFont(bold);
+}
+
+int TitleWidth(QTableView* list, int column)
+{
+    // The title, the header's margins and its sort mark.
+    const QString text = list->model() ? list->model()->headerData(column, Qt::Horizontal).toString() : QString();
+    const int title = list->horizontalHeader()->fontMetrics().horizontalAdvance(text) + 24;
+    return column == 0 ? std::max(title, 18 + list->fontMetrics().horizontalAdvance(QStringLiteral("MP100.7")) + 8)
+                       : title;
 }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 class QPushButton;
+class QTableView;
 class QWidget;
 
 // The view's child frame when it has one (the frame deletes the view), else
@@ -22,3 +23,6 @@ public:
 QPushButton* MakeIconButton(QWidget* parent, int form, int id, int icon);
 // Bold (weight 700) on each widget, from the first one's font.
 void SetBoldFont(std::initializer_list<QWidget*> widgets);
+// The width a column needs to show its whole title (and the row image of
+// column 0).
+int TitleWidth(QTableView* list, int column);

@@ -16,6 +16,9 @@ public:
     GridParWizardGrid(QWidget* parent, int controlId) : grid_(new NvGridPar(parent))
     {
         grid_->setObjectName(QString::number(controlId));
+        // One row from the start, so the sheet measures its pages right.
+        grid_->FitHeightToRows();
+        grid_->setMinimumWidth(grid_->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 30);
     }
     QWidget* Widget() override { return grid_; }
     void SetStyle(int style) override { grid_->SetStyle(style); }

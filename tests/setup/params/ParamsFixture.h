@@ -37,9 +37,10 @@ private:
     {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* box = qobject_cast<QMessageBox*>(widget);
-            if (!box || !box->isVisible() || handled_ == box)
+            // A new box may take the address of an old one: mark it.
+            if (!box || !box->isVisible() || box->property("answered").toBool())
                 continue;
-            handled_ = box;
+            box->setProperty("answered", true);
             texts.push_back(win::qt::FromQString(box->text()));
             QMessageBox::StandardButton answer = QMessageBox::NoButton;
             if (!answers_.empty()) {
@@ -55,7 +56,6 @@ private:
     }
     QTimer timer_;
     std::deque<QMessageBox::StandardButton> answers_;
-    QWidget* handled_ = nullptr;
 };
 
 class ParamsShell {
