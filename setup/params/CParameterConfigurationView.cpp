@@ -389,6 +389,8 @@ void CParameterConfigurationView::ShowSource(bool fromDrive)
         SetColumnTitles({T9(11), T9(5), T9(6), T9(8)});
     }
     list_->SetConnected(fromDrive);
+    const RowColors colours = RowDrawColors(Connected(), false);
+    SetControlColours(this, colours.text, colours.back);
     list_->viewport()->update();
 }
 

@@ -112,6 +112,7 @@ void CVariableConfigurationView::BuildControls()
     actionButton_ = MakeIconButton(this, kVariableForm, 1034, 185);
     actionButton_->setDefault(true);
     SetBoldFont({list_, valueEdit_, groupList_, valueList_, goToButton_, descriptionLabel_, rangeLabel_});
+    SetControlColours(this, Qt::white, kTeal);
 
     auto* top = new QHBoxLayout;
     top->addWidget(groupList_);

@@ -5,6 +5,9 @@
 #include "setup/params/ParamsTexts.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QHeaderView>
 #include <QPushButton>
@@ -56,4 +59,24 @@ int TitleWidth(QTableView* list, int column)
     const int title = list->horizontalHeader()->fontMetrics().horizontalAdvance(text) + 24;
     return column == 0 ? std::max(title, 18 + list->fontMetrics().horizontalAdvance(QStringLiteral("MP100.7")) + 8)
                        : title;
+}
+
+void SetControlColours(QWidget* view, const QColor& text, const QColor& back)
+{
+    const auto paint = [&](QWidget* widget) {
+        QPalette palette = widget->palette();
+        for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
+            palette.setColor(role, back);
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+            palette.setColor(role, text);
+        widget->setPalette(palette);
+        widget->setAutoFillBackground(true);
+    };
+    for (QLineEdit* edit : view->findChildren<QLineEdit*>())
+        if (!qobject_cast<QComboBox*>(edit->parentWidget()))
+            paint(edit);
+    for (QComboBox* combo : view->findChildren<QComboBox*>())
+        paint(combo);
+    for (QLabel* label : view->findChildren<QLabel*>())
+        paint(label);
 }

@@ -3,6 +3,7 @@
 // cursor, an icon button with its tip from the form's dialog texts.
 #include <initializer_list>
 
+class QColor;
 class QPushButton;
 class QTableView;
 class QWidget;
@@ -26,3 +27,6 @@ void SetBoldFont(std::initializer_list<QWidget*> widgets);
 // The width a column needs to show its whole title (and the row image of
 // column 0).
 int TitleWidth(QTableView* list, int column);
+// The view's edits, combo boxes and labels in the text and back colours,
+// opaque; the hint control (1028) and the buttons keep the default colours.
+void SetControlColours(QWidget* view, const QColor& text, const QColor& back);
