@@ -11,6 +11,7 @@
 #include "setup/model/CGrupo.h"
 #include "setup/model/ParameterKinds.h"
 #include "setup/params/CParameterConfigurationView.h"
+#include "setup/params/MotorDialogs.h"
 #include "setup/params/ParamsTexts.h"
 
 #include <QComboBox>
@@ -282,6 +283,65 @@ TEST(ParameterView, StoreFollowUpThroughTheCommandBarAndTheBarsReadRequest)
     win::SendMessage(shell.Drive().GetDocWindow(0), ReadFromDriveMessage(), 0, 0);
     EXPECT_TRUE(std::filesystem::exists(work));
     EXPECT_EQ(RowTexts(view, "CP10").value(4), "5.55");
+}
+
+// Records the motor dialog asked for in place of opening it.
+class RecordingMotorDialogs : public MotorDialogService {
+public:
+    RecordingMotorDialogs() { SetMotorDialogService(this); }
+    ~RecordingMotorDialogs() override { SetMotorDialogService(nullptr); }
+    void Open(QWidget*, const MotorDialogRequest& request) override { requests.push_back(request); }
+    std::vector<MotorDialogRequest> requests;
+};
+
+TEST(ParameterView, MotorButtonsChooseTheDialogAndItsArguments)
+{
+    ParamsShell shell;
+    RecordingMotorDialogs dialogs;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    const int drive = NvTarvikInfo::GetCurrentDrive();
+    // MP1 has no value controls: the motor button stands in their place.
+    GoTo(view, "MP1");
+    auto* motor = FindControl<QPushButton>(view, 1048);
+    ASSERT_FALSE(motor->isHidden());
+    EXPECT_TRUE(FindControl<QLineEdit>(view, 1025)->isHidden());
+    motor->click();
+    // V06.02 connected: dialog 173, mode 0, the MP1 text, the rating, RV7.
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    MotorDialogRequest request = dialogs.requests.back();
+    EXPECT_EQ(request.kind, MotorDialogKind::Single);
+    EXPECT_EQ(request.drive, drive);
+    EXPECT_EQ(request.mp1Text, Item(shell, "MP1")->GetValueText(true, 0));
+    EXPECT_FLOAT_EQ(static_cast<float>(request.rating), NvTarvikInfo::GetRatedCurrent(drive));
+    EXPECT_EQ(request.mode, 0);
+    EXPECT_EQ(request.rv7Text, "KEL-S0 power stage 15 A, resolver feedback");
+    // The initialise button: the same dialog, applied through the core.
+    FindControl<QPushButton>(view, 1077)->click();
+    ASSERT_EQ(dialogs.requests.size(), 2u);
+    request = dialogs.requests.back();
+    EXPECT_EQ(request.kind, MotorDialogKind::Single);
+    EXPECT_EQ(request.mp1Text, "");
+    EXPECT_EQ(request.mode, 1);
+    EXPECT_EQ(request.rv7Text, "KEL-S0 power stage 15 A, resolver feedback");
+    // Offline: the other dialog, drive 0, no texts, no rating.
+    ASSERT_TRUE(Disconnect(shell));
+    GoTo(view, "MP1");
+    ASSERT_FALSE(motor->isHidden());
+    motor->click();
+    ASSERT_EQ(dialogs.requests.size(), 3u);
+    request = dialogs.requests.back();
+    EXPECT_EQ(request.kind, MotorDialogKind::PerSet);
+    EXPECT_EQ(request.drive, 0);
+    EXPECT_EQ(request.mp1Text, "");
+    EXPECT_EQ(request.rating, -1);
+    EXPECT_EQ(request.mode, 0);
+    EXPECT_EQ(request.rv7Text, "");
+    EXPECT_FALSE(FindControl<QPushButton>(view, 1077)->isEnabled());
+    // A search without a hit: text 20 and the text searched.
+    GoTo(view, "zz-nothing");
+    EXPECT_EQ(shell.boxes.texts.back(), Text9(20) + "ZZ-NOTHING");
 }
 
 TEST(ParameterView, PuxReadsItsParametersOneByOne)
