@@ -15,6 +15,7 @@
 #include "setup/params/ParamsTexts.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -223,6 +225,58 @@ TEST(ParameterView, ApplyOnlineWritesAndOfflineStores)
     EXPECT_EQ(RowTexts(view, "CP10").value(3), "13");
     EXPECT_EQ(shell.DriveValue("CP10"), "1250");
     EXPECT_TRUE(shell.boxes.texts.empty());
+
+    // Connected again, the descriptors loaded anew and the views told: the
+    // rows find their items again by key, and the value is written.
+    ASSERT_EQ(NvTarvikInfo::ConnectWithSettings(), 1);
+    ASSERT_TRUE(apptest::ShellFixture::WaitConnected());
+    view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    GoTo(view, "CP10");
+    ASSERT_TRUE(NvTarvikInfo::ReloadDrive(NvTarvikInfo::GetCurrentDrive(), true, false));
+    NvTarvikInfo::Notify(APPN_UPDATEVIEWS, 0);
+    testsupport::ProcessEvents(50);
+    EXPECT_EQ(view->CurrentMnemonic(), "CP10");
+    edit = FindControl<QLineEdit>(view, 1025);
+    edit->setText("14");
+    FindControl<QPushButton>(view, 1029)->click();
+    EXPECT_EQ(shell.DriveValue("CP10"), "1400");
+    EXPECT_EQ(RowTexts(view, "CP10").value(3), "14");
+}
+
+TEST(ParameterView, SortsByTitleAndShowsTheChosenSet)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    auto* list = FindControl<QTableView>(view, 1021);
+    QAbstractItemModel* model = list->model();
+    ASSERT_GT(model->rowCount(), 2);
+    const auto column = [&](int c) {
+        std::vector<std::string> texts;
+        for (int row = 0; row < model->rowCount(); ++row)
+            texts.push_back(FromQString(model->index(row, c).data().toString()));
+        return texts;
+    };
+    const std::vector<std::string> before = column(0);
+    emit list->horizontalHeader()->sectionClicked(3);  // a value column: no sort
+    EXPECT_EQ(column(0), before);
+    emit list->horizontalHeader()->sectionClicked(1);
+    std::vector<std::string> names = column(1);
+    EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+    emit list->horizontalHeader()->sectionClicked(0);
+    EXPECT_EQ(column(0), before);  // the key order is the list's own
+
+    auto* sets = FindControl<QComboBox>(view, 1088);
+    if (sets->isHidden())
+        GTEST_SKIP() << "no parameter with sets";
+    sets->setCurrentIndex(3);
+    emit sets->activated(3);
+    bool withSet = false;
+    for (const std::string& mnemonic : column(0))
+        withSet = withSet || mnemonic.ends_with(".3");
+    EXPECT_TRUE(withSet);
 }
 
 TEST(ParameterView, ListedValueByExactMatchAndAnUntouchedApplyWritesNothing)
