@@ -178,7 +178,7 @@ void NvStatusBar::paintEvent(QPaintEvent*)
                 painter.fillRect(r, ToQColor(pane.m_BkColor));
                 Draw3dRect(painter, r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNHIGHLIGHT));
                 painter.setPen(ToQColor(pane.m_TextColor));
-                painter.drawText(r.adjusted(1, 0, -1, 0), kTextFlags,
+                painter.drawText(r.adjusted(kLinePanePadding / 2, 0, -kLinePanePadding / 2, 0), kTextFlags,
                                  win::qt::ToQString(LinePaneString(pane.m_Caption, pane.m_Text)));
             }
         }

@@ -71,9 +71,7 @@ void NvXStatusBar::PlaceTips()
     std::vector<QRect> items;
     for (int i = 0; i < GetCount(); ++i)
         items.push_back(GetItemRect(i));
-    // The panes end before the size grip, so the tools do too.
-    const QSize client(width() - (ShowsSizeGrip() ? kSizeGripSize : 0), height());
-    const std::vector<QRect> rects = PlaceTipRects(client, items);
+    const std::vector<QRect> rects = PlaceTipRects(size(), items);
     for (size_t i = 0; i < rects.size(); ++i) {
         if (Tool* tool = FindTool(GetItemID(static_cast<int>(i))))
             tool->rect = rects[i];

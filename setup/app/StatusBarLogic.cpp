@@ -80,19 +80,13 @@ QPoint AlignBitmap(const QRect& rect, QSize bitmap, uint32_t mode)
     return {x, y};
 }
 
-std::vector<QRect> PlaceTipRects(QSize client, const std::vector<QRect>& itemRects, int spacing)
+std::vector<QRect> PlaceTipRects(QSize client, const std::vector<QRect>& itemRects)
 {
-    std::vector<QRect> tips(itemRects.size());
     if (client.width() <= 0 || client.height() <= 0)
         return {};
-    int used = 0;
-    for (size_t i = itemRects.size(); i-- > 0;) {
-        const QRect& item = itemRects[i];
-        const int right = client.width() - used;
-        const int left = i == 0 ? 0 : right - item.width();
-        tips[i] = QRect(QPoint(left, item.top()), QPoint(right - 1, item.bottom()));
-        used += (right - left) + spacing;
-    }
+    std::vector<QRect> tips = itemRects;
+    if (!tips.empty())
+        tips.front().setLeft(0);
     return tips;
 }
 

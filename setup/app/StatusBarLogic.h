@@ -91,13 +91,11 @@ std::vector<QRect> LayoutPaneRects(const std::vector<PaneLayoutInput>& panes, QS
 // vertical centre).
 QPoint AlignBitmap(const QRect& rect, QSize bitmap, uint32_t mode);
 
-// The tool rectangles over the panes, walking from the last pane to the
-// first: each keeps its item rectangle's top, bottom and width but is placed
-// from the right edge of the client area inwards with the spacing between
-// them; the first pane reaches to x = 0. Empty when the client area has no
-// width or height.
-std::vector<QRect> PlaceTipRects(QSize client, const std::vector<QRect>& itemRects,
-                                 int spacing = kStatusBarBorders.spacing);
+// The tool rectangles over the panes: each pane's item rectangle, the first
+// one reaching to x = 0. Empty when the client area has no width or height.
+// (Placing them from the bar's right edge inwards would put every tip over
+// the wrong pane whenever no pane stretches to fill the bar.)
+std::vector<QRect> PlaceTipRects(QSize client, const std::vector<QRect>& itemRects);
 
 // ---- Lines of the multi-line bar ----------------------------------------------
 // The text a pane of a line shows: its text alone when the caption is empty,
@@ -108,13 +106,14 @@ struct StatusLineInput {
     int height = 22;
     std::vector<int> textWidths;  // measured width of each pane's string
 };
-// Extra width of a line's pane beyond its text (the frame).
-inline constexpr int kLinePanePadding = 2;
+// Extra width of a line's pane beyond its text: the frame and a gap of
+// three pixels on each side, so the text never touches the frame.
+inline constexpr int kLinePanePadding = 8;
 // The pane rectangles, line by line: the first line's top is the spacing S,
 // each further one starts S/2 below the previous line's bottom, and a line
 // other than the last reaches S/2 below its height; the first pane starts
 // at half the horizontal border, each further one S after the previous one,
-// each as wide as its text plus the padding, the last one of a line up to
+// each as wide as its text plus kLinePanePadding, the last one of a line up to
 // the client's right edge.
 std::vector<std::vector<QRect>> LayoutStatusLines(const std::vector<StatusLineInput>& lines, int clientWidth,
                                                   StatusBarBorders borders = kStatusBarBorders);

@@ -476,7 +476,7 @@ void XStatusBar::DrawBitmapPane(QPainter& painter, XPaneInfo& pane, const QRect&
 {
     bool isNumber = false;
     const int id = QString::fromStdString(text).toInt(&isNumber);
-    if (!isNumber)
+    if (!isNumber || !HasAppIcon(id))
         return;
     const QPixmap bitmap = AppPixmap(id, inner.height());
     if (bitmap.isNull())
@@ -628,7 +628,9 @@ void XStatusBar::mouseReleaseEvent(QMouseEvent* event)
 
 void XStatusBar::mouseDoubleClickEvent(QMouseEvent* event)
 {
+    // Not passed to the base class: Qt's default turns a double click into a
+    // second press, which the owner would then get as well.
     if (uint32_t msg = ButtonMessage(event->button(), 2))
         ForwardMouse(msg, event);
-    QStatusBar::mouseDoubleClickEvent(event);
+    event->accept();
 }

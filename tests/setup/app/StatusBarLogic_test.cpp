@@ -103,16 +103,18 @@ TEST(StatusBarLogic, BitmapsAlignByTheModeBits)
     }
 }
 
-TEST(StatusBarLogic, TipRectanglesArePlacedFromTheRightEdge)
+TEST(StatusBarLogic, TipRectanglesCoverTheirPanes)
 {
-    const std::vector<QRect> items = {QRect(0, 2, 150, 20), QRect(152, 2, 40, 20), QRect(194, 2, 30, 20)};
-    const auto tips = PlaceTipRects(QSize(240, 24), items, 2);
+    // Panes that do not fill the bar (nothing stretches): each tip stays over
+    // its own pane.
+    const std::vector<QRect> items = {QRect(3, 2, 150, 20), QRect(155, 2, 40, 20), QRect(197, 2, 30, 20)};
+    const auto tips = PlaceTipRects(QSize(400, 24), items);
     ASSERT_EQ(tips.size(), 3u);
-    EXPECT_EQ(tips[2], QRect(210, 2, 30, 20));  // right edge on the client's
-    EXPECT_EQ(tips[1], QRect(168, 2, 40, 20));  // spacing 2 to its right neighbour
-    EXPECT_EQ(tips[0], QRect(0, 2, 166, 20));   // pane 0 reaches x = 0
+    EXPECT_EQ(tips[0], QRect(0, 2, 153, 20)) << "pane 0 reaches x = 0";
+    EXPECT_EQ(tips[1], items[1]);
+    EXPECT_EQ(tips[2], items[2]);
     EXPECT_TRUE(PlaceTipRects(QSize(0, 24), items).empty());
-    EXPECT_TRUE(PlaceTipRects(QSize(240, 0), items).empty());
+    EXPECT_TRUE(PlaceTipRects(QSize(400, 0), items).empty());
 }
 
 TEST(StatusBarLogic, DrawTextFormatsMapToQtFlags)
@@ -144,10 +146,11 @@ TEST(StatusBarLogic, LinesStackWithHalfSpacingAndLastPanesStretch)
     const auto rects = LayoutStatusLines({{22, {30, 40}}, {14, {50}}}, 200, b);
     ASSERT_EQ(rects.size(), 2u);
     ASSERT_EQ(rects[0].size(), 2u);
-    // First line: top S, bottom top + height + S/2; panes from B/2, text + 2,
-    // S between them, the last to the right edge.
-    EXPECT_EQ(rects[0][0], QRect(QPoint(2, 6), QPoint(2 + 32 - 1, 6 + 22 + 3 - 1)));
-    EXPECT_EQ(rects[0][1], QRect(QPoint(2 + 32 + 6, 6), QPoint(199, 30)));
+    // First line: top S, bottom top + height + S/2; panes from B/2, text +
+    // padding, S between them, the last to the right edge.
+    constexpr int first = 30 + kLinePanePadding;
+    EXPECT_EQ(rects[0][0], QRect(QPoint(2, 6), QPoint(2 + first - 1, 6 + 22 + 3 - 1)));
+    EXPECT_EQ(rects[0][1], QRect(QPoint(2 + first + 6, 6), QPoint(199, 30)));
     // Second (last) line: S/2 below the first line's bottom, no extra below.
     ASSERT_EQ(rects[1].size(), 1u);
     EXPECT_EQ(rects[1][0], QRect(QPoint(2, 34), QPoint(199, 34 + 14 - 1)));
