@@ -132,6 +132,9 @@ XStatusBar::XStatusBar() : QtWindow(this), m_ControlParent(this)
 {
     setSizeGripEnabled(false);  // the bar draws its own grip
     setMouseTracking(true);     // every move reaches the owner, as on Windows
+    // Not the minimum of QStatusBar's own (unused) layout: a bar not yet laid
+    // out may have no width at all.
+    setMinimumSize(0, 0);
 }
 
 XStatusBar::~XStatusBar()

@@ -148,6 +148,21 @@ TEST_F(NvXStatusBarTest, SwitchingSetsRebuildsToolsAndDropsTheProgressPane)
     EXPECT_EQ(Tip(kPaneConnection), "Connection: ") << "new panes start without text";
 }
 
+TEST_F(NvXStatusBarTest, ToolsWaitWhileTheBarHasNoWidth)
+{
+    QWidget owner;  // never shown: the bar is not laid out
+    auto* bar = new NvXStatusBar;
+    ASSERT_TRUE(bar->CreateStatusBar(&owner, kNormalIndicators, SBPS_STRETCH));
+    bar->resize(0, 24);
+    ASSERT_EQ(bar->width(), 0);
+    ASSERT_TRUE(bar->SetIndicators(kTaskIndicators));
+    bar->SetPaneText(0, "Connected", "");
+    bar->PlaceTips();
+    ASSERT_EQ(bar->GetTools().size(), std::size(kTaskIndicators));
+    for (const auto& tool : bar->GetTools())
+        EXPECT_EQ(tool.rect, NvXStatusBar::kPlaceholderToolRect) << tool.id;
+}
+
 TEST_F(NvXStatusBarTest, ToolsCoverTheirPanesAfterEveryLayout)
 {
     // A bar in a plain widget whose pane 0 does not stretch: the panes do not
