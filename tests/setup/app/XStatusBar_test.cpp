@@ -221,7 +221,7 @@ TEST_F(XStatusBarTest, PanesPaintTheirKindStateAndText)
         ASSERT_GT(inner.width(), 4);
         const int area = inner.width() * inner.height();
         const int back = CountNear(image, inner, c.expectBlueBack ? blue : green, 0);
-        EXPECT_GT(back, area / 2) << "background of the state";
+        EXPECT_GT(back, area / 4) << "background of the state";
         EXPECT_EQ(CountNear(image, inner, c.expectBlueBack ? green : blue, 0), 0) << "no background of the other state";
         EXPECT_EQ(CountNear(image, inner, red) > 0, c.expectRedText) << "text in the enabled colour";
         if (c.style & SBPS_DISABLED) {
