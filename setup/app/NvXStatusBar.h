@@ -6,6 +6,7 @@
 // pane 0 SBPS_STRETCH), switches between the two sets below (every switch
 // resets the panes, so it sets styles, modes and texts again) and calls
 // UpdateTips after it changes pane texts.
+#include "setup/app/StatusTexts.h"
 #include "setup/app/XStatusBar.h"
 
 #include <QRect>
@@ -15,15 +16,7 @@
 #include <string>
 #include <vector>
 
-// Pane ids.
-inline constexpr uint32_t kPaneConnection = 59143;       // pane 0, stretched, no border
-inline constexpr uint32_t kPaneTask = 59151;             // first progress task, task mode only
-inline constexpr uint32_t kPaneDeviceId = 59150;
-inline constexpr uint32_t kPaneAccessLevel = 59145;
-inline constexpr uint32_t kPaneSoftwareVersion = 59144;
-inline constexpr uint32_t kPaneMotor = 59148;
-inline constexpr uint32_t kPaneHardware = 59147;
-inline constexpr uint32_t kPaneLogic = 59146;            // programmable-logic option
+// The pane ids (kPaneConnection, kPaneTask, ...) are those of StatusTexts.h.
 
 // The two indicator sets of the main frame.
 inline constexpr uint32_t kNormalIndicators[] = {
