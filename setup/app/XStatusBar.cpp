@@ -188,8 +188,15 @@ int XStatusBar::CommandToIndex(uint32_t id) const
     return -1;
 }
 
+bool XStatusBar::IsPane(int pane) const
+{
+    return pane >= 0 && static_cast<size_t>(pane) < m_Frames.size();
+}
+
 uint32_t XStatusBar::GetItemID(int pane) const
 {
+    if (!IsPane(pane))
+        return 0;
     return m_Frames[static_cast<size_t>(pane)].id;
 }
 
@@ -201,29 +208,39 @@ QRect XStatusBar::GetItemRect(int pane) const
 
 void XStatusBar::SetPaneMode(int pane, uint32_t mode)
 {
+    if (!IsPane(pane))
+        return;
     GetXPaneInfo(pane).SetMode(mode, m_ControlParent);
     PanesChanged();
 }
 
 uint32_t XStatusBar::GetPaneMode(int pane) const
 {
+    if (!IsPane(pane))
+        return 0;
     return GetXPaneInfo(pane).GetMode();
 }
 
 void XStatusBar::SetPaneText(int pane, const std::string& enabled, const std::string& disabled)
 {
+    if (!IsPane(pane))
+        return;
     GetXPaneInfo(pane).SetText(enabled, disabled);
     PanesChanged();
 }
 
 void XStatusBar::SetFgColor(int pane, COLORREF enabled, COLORREF disabled)
 {
+    if (!IsPane(pane))
+        return;
     GetXPaneInfo(pane).SetFgColor(enabled, disabled);
     update();
 }
 
 void XStatusBar::SetBkColor(int pane, COLORREF enabled, COLORREF disabled)
 {
+    if (!IsPane(pane))
+        return;
     GetXPaneInfo(pane).SetBkColor(enabled, disabled);
     update();
 }
@@ -232,6 +249,8 @@ void XStatusBar::SetProgressRange(int pane, int lower, int upper)
 {
     // Qt's progress bar takes the whole int range, so large task ranges are
     // not cut to 16 bits.
+    if (!IsPane(pane))
+        return;
     if (QProgressBar* progress = GetXPaneInfo(pane).GetProgressCtrl())
         progress->setRange(lower, std::max(lower, upper));
     update();
@@ -239,6 +258,8 @@ void XStatusBar::SetProgressRange(int pane, int lower, int upper)
 
 int XStatusBar::SetProgressPos(int pane, int pos)
 {
+    if (!IsPane(pane))
+        return -1;
     QProgressBar* progress = GetXPaneInfo(pane).GetProgressCtrl();
     if (!progress)
         return -1;
@@ -249,22 +270,31 @@ int XStatusBar::SetProgressPos(int pane, int pos)
 
 void XStatusBar::SetBasePaneText(int pane, const std::string& text)
 {
+    if (!IsPane(pane))
+        return;
     m_Frames[static_cast<size_t>(pane)].text = text;
     PanesChanged();
 }
 
 const std::string& XStatusBar::GetBasePaneText(int pane) const
 {
+    static const std::string none;
+    if (!IsPane(pane))
+        return none;
     return m_Frames[static_cast<size_t>(pane)].text;
 }
 
 uint32_t XStatusBar::GetPaneStyle(int pane) const
 {
+    if (!IsPane(pane))
+        return 0;
     return m_Frames[static_cast<size_t>(pane)].style;
 }
 
 void XStatusBar::SetPaneStyle(int pane, uint32_t style)
 {
+    if (!IsPane(pane))
+        return;
     m_Frames[static_cast<size_t>(pane)].style = style;
     PanesChanged();
 }
@@ -278,6 +308,8 @@ uint32_t XStatusBar::ReplacePaneStyle(int pane, uint32_t style)
 
 int XStatusBar::GetPaneWidth(int pane) const
 {
+    if (!IsPane(pane))
+        return 0;
     const XPaneInfo& info = GetXPaneInfo(pane);
     switch (info.GetMode() & kPaneKindMask) {
     case kPaneProgress:

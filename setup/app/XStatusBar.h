@@ -6,7 +6,10 @@
 // reach the bar are sent on to the window that created it.
 //
 // Panes are addressed by index; look the index up from the pane's id with
-// CommandToIndex first. Every setter that changes a pane repaints the bar.
+// CommandToIndex first. Every setter that changes a pane repaints the bar;
+// given an index that names no pane (CommandToIndex's -1 for an id outside
+// the set) the setters do nothing and the getters answer 0 or empty.
+// GetXPaneInfo alone needs a valid index.
 #include "platform/win/qt/QtWindow.h"
 #include "platform/win/window.h"
 #include "setup/app/StatusBarLogic.h"
@@ -191,6 +194,7 @@ private:
     void UpdateScrollTimer(bool scrolling);
     void StopScrollTimer();
     bool OnSizeGrip(QPoint at) const;
+    bool IsPane(int pane) const;
     int BarHeight() const;
     void ForwardMouse(uint32_t msg, QMouseEvent* event);
 

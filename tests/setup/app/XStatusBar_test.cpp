@@ -144,6 +144,13 @@ TEST_F(XStatusBarTest, IndicatorsResetPanesAndProgressControls)
     EXPECT_EQ(bar.GetPaneStyle(0), SBPS_STRETCH | SBPS_NOBORDERS);
 
     EXPECT_EQ(bar.SetProgressPos(1, 5), -1) << "no control yet";
+    // An id outside the set gives -1; using it changes nothing.
+    bar.SetPaneText(bar.CommandToIndex(999), "lost", "");
+    bar.SetPaneMode(-1, kPaneProgress);
+    bar.SetPaneStyle(3, SBPS_DISABLED);
+    EXPECT_EQ(bar.SetProgressPos(-1, 5), -1);
+    EXPECT_EQ(bar.GetPaneMode(3), 0u);
+    EXPECT_EQ(bar.GetBasePaneText(-1), "");
     bar.SetPaneMode(1, kPaneProgress);
     bar.SetPaneMode(1, kPaneProgress);
     EXPECT_EQ(Children(), 1);
