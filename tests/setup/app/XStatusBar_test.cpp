@@ -238,6 +238,36 @@ TEST_F(XStatusBarTest, PanesPaintTheirKindStateAndText)
     }
 }
 
+TEST_F(XStatusBarTest, BordersFollowThePaneStyle)
+{
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    ASSERT_NE(shadow, highlight);
+    struct Case {
+        const char* name;
+        uint32_t style;
+        COLORREF topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"sunken", SBPS_NORMAL, shadow, highlight},
+        {"raised", SBPS_POPOUT, highlight, shadow},
+        {"no borders", SBPS_NOBORDERS, face, face},
+        {"disabled keeps its border", SBPS_DISABLED, shadow, highlight},
+    };
+    bar.SetPaneText(1, "Pane", "Pane");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar.SetPaneStyle(1, c.style);
+        const QImage image = Paint();
+        const QRect item = bar.GetItemRect(1);
+        EXPECT_EQ(FromQColor(image.pixelColor(item.left(), item.center().y())), c.topLeft);
+        EXPECT_EQ(FromQColor(image.pixelColor(item.center().x(), item.top())), c.topLeft);
+        EXPECT_EQ(FromQColor(image.pixelColor(item.right(), item.center().y())), c.bottomRight);
+        EXPECT_EQ(FromQColor(image.pixelColor(item.center().x(), item.bottom())), c.bottomRight);
+    }
+}
+
 TEST_F(XStatusBarTest, ScrollTimerRunsWhileAPaneScrollsAndOffsetsWrap)
 {
     bar.SetPaneText(1, "Scrolling text", "");
