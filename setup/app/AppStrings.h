@@ -58,6 +58,8 @@ inline constexpr int kAppNamedStringIds[] = {
     kStringCommandProgress,
     // File transfers: the progress text of a file written to the drive.
     50110,
+    // Main status bar: tip labels (NvXStatusBar.h, kStringTip...).
+    59200, 59203, 59204, 59205, 59206, 59207,
 };
 
 // Entries of the text tables (IDIOMA\*.LEN) the shell shows.
