@@ -14,6 +14,35 @@ NvFileDlg::NvFileDlg(bool open, const std::string& defaultExtension, const std::
 {
 }
 
+namespace {
+
+std::string Text(const char* text)
+{
+    return text ? std::string(text) : std::string();
+}
+
+std::string FilterText(const char* filter)
+{
+    if (!filter)
+        return {};
+    const std::string first(filter);
+    if (first.empty() || first.find('|') != std::string::npos)
+        return first;
+    // NUL-separated: strings up to an empty one, that final NUL included.
+    const char* end = filter;
+    while (*end)
+        end += std::char_traits<char>::length(end) + 1;
+    return std::string(filter, static_cast<size_t>(end - filter) + 1);
+}
+
+}  // namespace
+
+NvFileDlg::NvFileDlg(bool open, const char* defaultExtension, const char* fileName, uint32_t flags,
+                     const char* filter, QWidget* parent)
+    : NvFileDlg(open, Text(defaultExtension), Text(fileName), flags, FilterText(filter), parent)
+{
+}
+
 void NvFileDlg::SetTexts(const std::string& text1, const std::string& text2, const std::string& text3,
                          const std::string& text4, const std::string& text5)
 {

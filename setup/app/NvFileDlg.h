@@ -21,6 +21,11 @@ public:
     // '|'-separated; empty lists every file.
     NvFileDlg(bool open, const std::string& defaultExtension = {}, const std::string& fileName = {},
               uint32_t flags = 0, const std::string& filter = {}, QWidget* parent = nullptr);
+    // The same over C texts, any of them null for none. A filter text whose
+    // first string holds '|' ends at its NUL; otherwise it is read up to the
+    // empty string that ends a NUL-separated filter.
+    NvFileDlg(bool open, const char* defaultExtension, const char* fileName, uint32_t flags, const char* filter,
+              QWidget* parent = nullptr);
 
     // Five texts the callers hand over; kept, not shown.
     void SetTexts(const std::string& text1, const std::string& text2, const std::string& text3,

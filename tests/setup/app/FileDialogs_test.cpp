@@ -95,6 +95,20 @@ TEST_F(ScriptedDialogs, TypedDialogFollowsTheTypeChosenEvenWhenCancelled)
 
     NvFileDlg unfiltered(false);
     EXPECT_EQ(unfiltered.GetTypeExtension(), "");
+
+    // C texts as the callers of the file commands pass them, null included.
+    const char buffer[] = "Tables\0*.bex\0Parameters\0*.par\0\0garbage";
+    NvFileDlg fromBuffer(true, nullptr, nullptr, 0, buffer);
+    dialogs.typeChoices = {2};
+    dialogs.AnswerCancel();
+    fromBuffer.DoModal();
+    EXPECT_EQ(dialogs.requests.back().filter, "Tables\0*.bex\0Parameters\0*.par\0\0"s);
+    EXPECT_EQ(dialogs.requests.back().defaultExtension, "");
+    EXPECT_EQ(fromBuffer.GetTypeExtension(), "*.par");
+    NvFileDlg fromPipe(true, "par", nullptr, 0, "Parameters(*.par)|*.par||");
+    EXPECT_EQ(fromPipe.GetTypeExtension(), "*.par");
+    NvFileDlg fromNull(true, nullptr, nullptr, 0, static_cast<const char*>(nullptr));
+    EXPECT_EQ(fromNull.GetTypeExtension(), "");
 }
 
 TEST_F(ScriptedDialogs, HelpersLeaveTheirOutputsOnCancelAndFillThemOnOk)
