@@ -2,13 +2,14 @@
 
 #include "platform/win/numbers.h"
 #include "platform/win/qt/QtHost.h"
-#include "platform/win/text.h"
+#include "setup/app/ShellResources.h"
 #include "setup/core/LanguageLibrary.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -19,33 +20,6 @@ std::optional<int32_t> Scan(const std::string& text, int radix)
     if (!value)
         return std::nullopt;
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(*value)));
-}
-
-// A popup of a menu resource: section "MENU <id>" of the language library,
-// each popup opened by a POPUP entry (its text) and followed by its
-// commands (key: the command id; key SEPARATOR: a line). Popup index counts
-// from 0.
-std::unique_ptr<QMenu> LoadPopupMenu(int menuId, int popup, QWidget* owner)
-{
-    auto menu = std::make_unique<QMenu>(owner);
-    menu->setObjectName(QString::number(menuId));
-    const auto library = CurrentLanguageLibrary();
-    int index = -1;
-    for (const LanguageLibrary::Entry& entry : library->GetSection("MENU " + std::to_string(menuId))) {
-        if (win::EqualNoCase(entry.key, "POPUP")) {
-            ++index;
-            continue;
-        }
-        if (index != popup)
-            continue;
-        if (win::EqualNoCase(entry.key, "SEPARATOR")) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(win::qt::ToQString(entry.text));
-        action->setObjectName(QString::fromStdString(entry.key));
-    }
-    return menu;
 }
 
 }  // namespace
@@ -118,9 +92,19 @@ std::unique_ptr<QMenu> NvEdit::CreateContextMenu()
 {
     if (!m_HexToggleEnabled)
         return nullptr;
-    auto menu = LoadPopupMenu(kNvEditMenuId, 0, this);
-    for (QAction* action : menu->actions()) {
-        if (action->objectName() == QString::number(kNvEditHexCommand)) {
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(QString::number(kNvEditMenuId));
+    const std::vector<MenuPopup> popups = LoadMenuResource(*CurrentLanguageLibrary(), kNvEditMenuId);
+    if (popups.empty())
+        return menu;
+    for (const MenuEntry& entry : popups.front().entries) {
+        if (entry.command == 0) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(win::qt::ToQString(entry.text));
+        action->setObjectName(QString::number(entry.command));
+        if (entry.command == kNvEditHexCommand) {
             action->setCheckable(true);
             action->setChecked(m_HexDisplay);
             connect(action, &QAction::triggered, this, &NvEdit::ToggleDisplay);
