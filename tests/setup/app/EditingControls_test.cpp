@@ -290,6 +290,10 @@ TEST_F(ListWindow, ArrowsMoveTheEditorAcrossCellsButNotPastTheEdges)
     EXPECT_EQ(editor->text(), "11");
     EXPECT_EQ(editor->selectedText(), "11");
     EXPECT_TRUE(editor->hasFocus());
+    // The focus the list takes from its own editor goes straight back.
+    list->setFocus();
+    ProcessEvents();
+    EXPECT_TRUE(editor->hasFocus());
 }
 
 TEST_F(ListWindow, SetEditLimitPlacesTheOpenEditorAgain)
