@@ -171,13 +171,19 @@ bool NvListCtrl::EditorHasFocus() const
 
 void NvListCtrl::PlaceEditor()
 {
-    if (m_Editor && m_CurrentRow < rowCount() && m_CurrentColumn < columnCount())
-        m_Editor->setGeometry(CellRect(m_CurrentRow, m_CurrentColumn));
+    if (!m_Editor)
+        return;
+    // Rows or columns taken away under the current cell: no cell to edit.
+    if (m_CurrentRow >= rowCount() || m_CurrentColumn >= columnCount()) {
+        m_Editor->hide();
+        return;
+    }
+    m_Editor->setGeometry(CellRect(m_CurrentRow, m_CurrentColumn));
 }
 
 void NvListCtrl::OpenEditor()
 {
-    if (rowCount() == 0 || columnCount() == 0)
+    if (m_CurrentRow >= rowCount() || m_CurrentColumn >= columnCount())
         return;
     if (!m_Editor) {
         m_Editor = new QLineEdit(viewport());

@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
@@ -316,6 +317,31 @@ TEST_F(ListWindow, RightClickAsksTheOwnerAndKeepsTheSelection)
     EXPECT_EQ(asked.count(), 1);
     EXPECT_EQ(list->GetCurrentRow(), 0);
     EXPECT_EQ(list->selectionModel()->selectedRows().front().row(), 0);
+}
+
+TEST_F(ListWindow, RowColoursAndTheCurrentCellAsDrawn)
+{
+    list->SetRowColors(0, {0, QColor(255, 255, 200), QColor(160, 0, 0)});
+    Click(1, 1);
+    ProcessEvents();
+    const QImage shot = list->viewport()->grab().toImage();
+    const QRect yellow = list->visualRect(list->model()->index(0, 2));
+    EXPECT_EQ(shot.pixelColor(yellow.left() + 3, yellow.center().y()), QColor(255, 255, 200));
+    const QRect current = list->visualRect(list->model()->index(1, 1));
+    EXPECT_EQ(shot.pixelColor(current.left(), current.center().y()), NvListCtrl::kCurrentCellFrameColor);
+    EXPECT_FALSE(testsupport::SaveScreenshot(&dialog, "NvListCtrl").empty());
+
+    // Rows taken away under the current cell leave no editor outside the
+    // table: it follows the selection to a row that is left, or goes.
+    list->setRowCount(1);
+    ProcessEvents();
+    if (Editor()->isVisible()) {
+        EXPECT_EQ(list->GetCurrentRow(), 0);
+        EXPECT_EQ(Editor()->geometry(), list->visualRect(list->model()->index(0, 1)).adjusted(1, 1, -1, -1));
+    }
+    list->setRowCount(0);
+    ProcessEvents();
+    EXPECT_FALSE(Editor()->isVisible());
 }
 
 TEST_F(ListWindow, SingleColumnFindsTheRowByColumnZero)
