@@ -17,6 +17,8 @@
 #include "platform/win/qt/QtHost.h"
 #include "setup/app/NvTarvikApp.h"
 #include "setup/app/NvTarvikMainFrm.h"
+#include "setup/app/FileDialogs.h"
+#include "setup/app/QtFileDialogs.h"
 #include "setup/app/QtPrintService.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "sim/drive/DrivePeer.h"
@@ -105,6 +107,8 @@ int main(int argc, char** argv)
     win::ScopedHost installed(host);
     QtPrintService printing;
     NvTarvikInfo::SetPrintService(&printing);
+    QtFileDialogs fileDialogs;
+    SetFileDialogService(&fileDialogs);
     // "sim:<profile>" ports: the drive simulator, its profiles in the program
     // folder's SIMULATOR, the descriptor folders the program's own.
     auto simulators = drivesim::SimulatorRegistry::Create(win::ResolvePath("SIMULATOR"), win::ProgramFolder());
@@ -121,6 +125,7 @@ int main(int argc, char** argv)
         app.ExitInstance();
     }
     NvTarvikInfo::SetPrintService(nullptr);
+    SetFileDialogService(nullptr);
     vcom::SetSimulatorPeerFactory({});
     return result;
 }
