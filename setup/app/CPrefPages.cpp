@@ -24,6 +24,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 #include <iterator>
 
 namespace {
@@ -248,12 +249,20 @@ void CPrefWorkdir::Load()
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     model_->setRootPath(QString());
     connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { OnSelectionChanged(); });
+    // The model reads folders in the background: the work folder is opened
+    // once its folder has been read.
     const QString work = QString::fromStdString(NvTarvikInfo::GetFullPath(mmi_.WorkDir));
-    const QModelIndex index = model_->index(work);
-    if (index.isValid()) {
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    auto openWork = [this, work, connection] {
+        const QModelIndex index = model_->index(work);
+        if (!index.isValid())
+            return;
         tree_->setCurrentIndex(index);
         tree_->scrollTo(index);
-    }
+        disconnect(*connection);
+    };
+    *connection = connect(model_, &QFileSystemModel::directoryLoaded, this, openWork);
+    openWork();
     folder_->setText(Cp1252Text(mmi_.WorkDir));
     QGuiApplication::restoreOverrideCursor();
 }

@@ -26,6 +26,8 @@ CPrefSheet::CPrefSheet(const CComSettings& com, const CMMISettings& mmi, std::st
     setWindowTitle(TableText(kPrefTable, 0));
 
     tabs_ = new QTabWidget(this);
+    // Every tab in sight: the sheet is as wide as its tab row.
+    tabs_->setUsesScrollButtons(false);
     pages_ = {new CPrefComm(com_, tabs_),    new CPrefWorkdir(mmi_, tabs_), new CPrefIdioma(mmi_, languageFolder_, tabs_),
               new CPrefApp(mmi_, tabs_),     new CPrefBoot(mmi_, tabs_),    new CPrefOscilo(mmi_, tabs_)};
     const QString titles[] = {TableText(kPrefTable, 1), TableText(kPrefTable, 7),  TableText(kPrefTable, 5),

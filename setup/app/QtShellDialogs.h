@@ -4,12 +4,11 @@
 // question box, the list choice and the device and version dialogs. The
 // program installs it with SetShellDialogs; the main frame's commands and
 // the core's prompts then open these.
+#include "setup/app/CPasswordDlg.h"
+#include "setup/app/CPrefSheet.h"
 #include "setup/app/ShellDialogs.h"
 
 #include <QPointer>
-
-class CPasswordDlg;
-class CPrefSheet;
 
 class QtShellDialogs : public ShellDialogs {
 public:
