@@ -41,6 +41,12 @@ public:
             table_->setHorizontalHeaderItem(column, new QTableWidgetItem(QString::number(bit)));
             table_->setColumnWidth(column, 28);
         }
+        // One row of cells, and no room around it.
+        table_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        table_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        const int frame = 2 * table_->frameWidth();
+        table_->setFixedSize(bits * 28 + frame,
+                             table_->horizontalHeader()->sizeHint().height() + table_->rowHeight(0) + frame);
         return 0;
     }
 

@@ -70,6 +70,12 @@ void CItemSelectionDlg::SetPosition(int x, int y)
 
 int CItemSelectionDlg::exec()
 {
+    Populate();
+    return QDialog::exec();
+}
+
+void CItemSelectionDlg::Populate()
+{
     if (positioned_)
         move(x_, y_);
     groups_.clear();
@@ -92,7 +98,6 @@ int CItemSelectionDlg::exec()
     list_->setEnabled(selectionEnabled_);
     combo_->setEnabled(selectionEnabled_);
     checkBox_->setChecked(check_);
-    return QDialog::exec();
 }
 
 void CItemSelectionDlg::FillList()

@@ -29,6 +29,9 @@ public:
     std::string GetSelectedItem() const { return item_; }
     bool GetCheck() const { return check_; }
 
+    // Fills the groups and the list and selects the preselected row; exec
+    // does it first.
+    void Populate();
     int exec() override;
 
 private:

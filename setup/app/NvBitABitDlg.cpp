@@ -31,6 +31,12 @@ NvBitABitDlg::~NvBitABitDlg()
 
 int NvBitABitDlg::exec()
 {
+    Populate();
+    return QDialog::exec();
+}
+
+void NvBitABitDlg::Populate()
+{
     if (m_Drive >= 0) {
         setWindowTitle(Cp1252Text(m_Parameter));
         grid_->Widget()->show();
@@ -38,7 +44,6 @@ int NvBitABitDlg::exec()
             grid_->Refresh();
         adjustSize();
     }
-    return QDialog::exec();
 }
 
 win::LRESULT NvBitABitDlg::OnMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam)

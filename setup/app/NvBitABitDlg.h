@@ -20,6 +20,9 @@ public:
     explicit NvBitABitDlg(QWidget* parent);
     ~NvBitABitDlg() override;
 
+    // Binds and refreshes the grid for the drive and parameter set; exec
+    // does it first.
+    void Populate();
     int exec() override;
     win::LRESULT OnMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam) override;
     BitGrid* Grid() const { return grid_.get(); }

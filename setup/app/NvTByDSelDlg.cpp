@@ -38,10 +38,15 @@ NvTByDSelDlg::~NvTByDSelDlg() = default;
 
 int NvTByDSelDlg::exec()
 {
+    Populate();
+    return QDialog::exec();
+}
+
+void NvTByDSelDlg::Populate()
+{
     samplesEdit_->setText(QString::fromStdString(win::FormatUnsigned(samples_)));
     periodEdit_->setText(QString::fromStdString(win::FormatDouble(period_)));
     perDivision_->setText(QString::fromStdString(smalldialogs::TimePerDivisionText(samples_, period_)));
-    return QDialog::exec();
 }
 
 void NvTByDSelDlg::OnOk()

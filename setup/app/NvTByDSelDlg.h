@@ -22,6 +22,8 @@ public:
     uint32_t GetSamples() const { return samples_; }
     double GetPeriod() const { return period_; }
 
+    // Writes the values and the time per division; exec does it first.
+    void Populate();
     int exec() override;
 
 private:
