@@ -115,6 +115,7 @@ CPasswordDlg::CPasswordDlg(QWidget* parent, bool applyAtOnce, const std::string&
     combo_->setCurrentIndex(level_);
     setWindowTitle(TableText(kAccessTable, applyAtOnce_ ? 1 : 0));
     ShowLevel(level_);
+    edit_->setFocus();
     if (applyAtOnce_)
         QTimer::singleShot(0, this, [this] { SendPassword("GV7", password_); });
 }

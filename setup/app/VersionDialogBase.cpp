@@ -85,6 +85,16 @@ void VersionDialogBase::BuildLayout(QWidget* familyLabel, QWidget* familyList)
     layout->setSizeConstraint(QLayout::SetFixedSize);
     ok_ = ok;
     connect(ok_, &QPushButton::clicked, this, [this] { OnOk(); });
+    // Reading order: the family, the version, the kind, the buttons.
+    QWidget* order[] = {familyList, versions_, axis_, spindle_, ok_, findChild<QPushButton*>(QString::number(kIdCancel))};
+    QWidget* previous = nullptr;
+    for (QWidget* widget : order) {
+        if (!widget)
+            continue;
+        if (previous)
+            setTabOrder(previous, widget);
+        previous = widget;
+    }
     ShowKind();
 }
 

@@ -223,7 +223,8 @@ TEST_F(AccessDialogTest, OfflineWordsInAnyCase)
         sim.Drive().m_AccessLevel = c.level == 0 ? 2 : 0;
         CPasswordDlg* dialog = Open();
         Type(c.typed);
-        Click(dialog, dialogtest::kOkId);
+        EXPECT_TRUE(Control<QLineEdit>(dialog, 1036)->hasFocus()) << "the user types first";
+        dialogtest::PressKey(Control<QLineEdit>(dialog, 1036), Qt::Key_Return);  // Enter is OK
         EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), c.level);
         testsupport::ProcessEvents(10);
         EXPECT_TRUE(dialog_.isNull()) << "offline, OK closes at once";

@@ -132,6 +132,13 @@ TEST_F(PreferencesTest, CancelAfterVisitingPagesAppliesNothing)
     Control<QCheckBox>(Page(sheet, 142), 1046)->click();
     ShowPage(sheet, CPrefSheet::kApp);
     Click(sheet, 118);
+    testsupport::ProcessEvents(10);
+    ASSERT_TRUE(guard_.isNull());
+    // Escape is Cancel too.
+    sheet = OpenSheet();
+    ShowPage(sheet, CPrefSheet::kOscilo);
+    Control<QCheckBox>(Page(sheet, 366), 1559)->click();
+    dialogtest::PressKey(sheet, Qt::Key_Escape);
 
     const CMMISettings afterMmi = NvTarvikInfo::GetMmiSettings();
     const CComSettings afterCom = NvTarvikInfo::GetComSettings();
@@ -139,6 +146,7 @@ TEST_F(PreferencesTest, CancelAfterVisitingPagesAppliesNothing)
     EXPECT_FALSE(afterCom.SerialSettingsDiffer(com));
     EXPECT_EQ(afterMmi.ZoomSettings, mmi.ZoomSettings);
     EXPECT_EQ(afterMmi.AskForBootType, mmi.AskForBootType);
+    EXPECT_EQ(afterMmi.OscInitMode, mmi.OscInitMode);
     testsupport::ProcessEvents(10);
     EXPECT_TRUE(guard_.isNull());
 }

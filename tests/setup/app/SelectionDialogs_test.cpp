@@ -124,6 +124,9 @@ TEST_F(SelectionDialogTest, FamiliesDecideFoldersAndKinds)
     EXPECT_TRUE(axis->isChecked());
     EXPECT_FALSE(spindle->isEnabled());
 
+    EXPECT_EQ(dialogtest::TabOrder(families, 5), (std::vector<std::string>{"1046", "1045", "1041", "1", "2"}))
+        << "reading order (the spindle is disabled)";
+
     auto family = [&](int f) { Choose(families, families->findText(QString::fromStdString(GetDriveFamilyName(f)))); };
     family(FamilyNEVS);
     EXPECT_FALSE(versions->isEnabled());

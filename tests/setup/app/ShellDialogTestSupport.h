@@ -11,6 +11,8 @@
 #include "setup/core/TextTables.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QTabWidget>
 
@@ -79,6 +81,31 @@ inline void Choose(QComboBox* combo, int index)
     combo->setCurrentIndex(index);
     emit combo->activated(index);
     testsupport::ProcessEvents();
+}
+
+// A key pressed on a widget (Enter, Escape, Tab).
+inline void PressKey(QWidget* widget, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+    testsupport::ProcessEvents();
+}
+
+// The ids of the widgets Tab visits from first, in order (count of them).
+inline std::vector<std::string> TabOrder(QWidget* first, int count)
+{
+    std::vector<std::string> ids;
+    QWidget* widget = first;
+    while (widget && static_cast<int>(ids.size()) < count) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && !widget->objectName().isEmpty())
+            ids.push_back(widget->objectName().toStdString());
+        widget = widget->nextInFocusChain();
+        if (widget == first)
+            break;
+    }
+    return ids;
 }
 
 inline std::vector<std::string> Entries(QComboBox* combo)
