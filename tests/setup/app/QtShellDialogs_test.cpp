@@ -59,11 +59,10 @@ TEST(QtShellDialogs, FrameCommandsOpenTheRealDialogs)
     ASSERT_TRUE(ShellFixture::WaitUntil([&] { return access.isNull(); }, 5000));
     EXPECT_TRUE(frame.isEnabled());
 
-    // GV11 restarts the drive at level 0 (here: the level-0 code written as
-    // a restart leaves it); at its end the core asks the dialog to send the
-    // code again, and the level shown is the one the drive grants.
-    ASSERT_EQ(NvTarvikInfo::WriteVar(0, "GV7", NvTarvikInfo::Level0AccessCode(), false), 0);
-    NvTarvikInfo::Notify(APPN_GV11DONE, 0);
+    // GV11 restarts the drive at level 0; at its end the core asks the
+    // dialog to send the code again, and the level shown is the one the
+    // drive grants.
+    ASSERT_TRUE(NvTarvikInfo::RunCommand("GV11"));
     ASSERT_TRUE(ShellFixture::WaitUntil([&] { return dialogs.OpenAccessDialog() != nullptr; }, 20000));
     access = dialogs.OpenAccessDialog();
     EXPECT_EQ(access->windowTitle().toStdString(), NvTarvikInfo::GetText(1, 8));
