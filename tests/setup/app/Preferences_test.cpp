@@ -10,6 +10,10 @@
 #include "tests/setup/app/ShellDialogTestSupport.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QPushButton>
+#include <QTreeView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -291,6 +295,42 @@ TEST_F(PreferencesTest, BootPage)
     EXPECT_EQ(after.BootType, 0);
     EXPECT_EQ(after.AskForBootType, 1);
     EXPECT_EQ(after.SoftLoadingAppPath, "/opt/loader/run");
+}
+
+TEST_F(PreferencesTest, WorkFolderPage)
+{
+    CPrefSheet* sheet = OpenSheet();
+    ShowPage(sheet, CPrefSheet::kWorkdir);
+    QWidget* page = Page(sheet, 335);
+    auto* tree = Control<QTreeView>(page, 1546);
+    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(Control<QLineEdit>(page, 1545)->text(), QStringLiteral("WORK"));
+    auto* take = Control<QPushButton>(page, 1550);
+
+    tree->setCurrentIndex(model->index(QStringLiteral("/")));
+    EXPECT_FALSE(take->isEnabled()) << "a root is no work folder";
+    const QString tmp = QString::fromStdString(sim.home.Path() + "/TMP");
+    tree->setCurrentIndex(model->index(tmp));
+    EXPECT_TRUE(take->isEnabled());
+    // WORK twice in the same folder: one folder, selected either time.
+    Click(page, 1549);
+    tree->setCurrentIndex(model->index(tmp));
+    Click(page, 1549);
+    const QString work = tmp + QStringLiteral("/WORK");
+    EXPECT_TRUE(QFileInfo(work).isDir());
+    EXPECT_EQ(model->filePath(tree->currentIndex()), work);
+    Click(page, 1550);
+    EXPECT_EQ(Control<QLineEdit>(page, 1545)->text(), work);
+    // An empty folder goes; the one holding it stays.
+    Click(page, 1548);
+    EXPECT_FALSE(QFileInfo(work).exists());
+    sim.home.Write("TMP/keep.txt", "x");
+    tree->setCurrentIndex(model->index(tmp));
+    Click(page, 1548);
+    EXPECT_TRUE(QFileInfo(tmp).isDir());
+    Click(sheet, 117);
+    EXPECT_EQ(NvTarvikInfo::GetMmiSettings().WorkDir, work.toStdString());
 }
 
 TEST_F(PreferencesTest, OneSheetAtATime)
