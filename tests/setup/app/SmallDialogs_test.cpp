@@ -167,6 +167,18 @@ TEST_F(SmallDialogTest, ListGivesTheArrayIndex)
         }
     }
 
+    // Shown in another order, the answer is still the array position.
+    NvSelListDlg sorted(nullptr, "Boot");
+    sorted.SetItems(items);
+    RunModal(sorted, [&] {
+        auto* list = Control<QListWidget>(&sorted, 1001);
+        list->sortItems(Qt::AscendingOrder);
+        list->setCurrentRow(0);
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("BOOT_BEX"));
+        Click(&sorted, kOkId);
+    });
+    EXPECT_EQ(sorted.GetSelectedIndex(), 2);
+
     QtShellDialogs dialogs;
     QTimer::singleShot(20, [] {
         if (QWidget* shown = QApplication::activeModalWidget())
