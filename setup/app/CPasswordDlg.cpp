@@ -132,6 +132,15 @@ bool CPasswordDlg::IsClosing() const
     return closing_ || closeTimer_->isActive();
 }
 
+void CPasswordDlg::Supersede()
+{
+    closing_ = true;
+    closeTimer_->stop();
+    parent_ = nullptr;
+    hide();
+    deleteLater();
+}
+
 void CPasswordDlg::closeEvent(QCloseEvent* event)
 {
     // While a code is on its way the dialog stays.
@@ -170,6 +179,9 @@ void CPasswordDlg::SendPassword(const std::string& variable, const std::string& 
     const bool hasGV8 = groups && groups->FindAnyItem("GV8");
     const std::string code = accessrules::CodeToSend(hasGV8, typed);
     const int written = NvTarvikInfo::WriteVar(drive_, variable, code, true);
+    // Superseded while the code was on its way: the new dialog decides.
+    if (closing_)
+        return;
     setEnabled(true);
     if (written != 0) {
         SendFailed();
@@ -178,7 +190,10 @@ void CPasswordDlg::SendPassword(const std::string& variable, const std::string& 
     int level = -1;
     if (hasGV8) {
         std::string value;
-        if (NvTarvikInfo::ReadVar(drive_, "GV8", value, true) != 0) {
+        const int read = NvTarvikInfo::ReadVar(drive_, "GV8", value, true);
+        if (closing_)
+            return;
+        if (read != 0) {
             SendFailed();
             return;
         }

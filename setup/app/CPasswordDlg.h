@@ -31,6 +31,10 @@ public:
 
     int Level() const { return level_; }
     bool IsClosing() const;
+    // Another access dialog takes this one's place: it goes without enabling
+    // the frame, once control is back in the event loop (it may be in the
+    // middle of sending a code).
+    void Supersede();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -25,18 +25,14 @@ bool QtShellDialogs::OpenPreferences(QWidget* frame)
 bool QtShellDialogs::OpenAccessLevel(QWidget* frame, bool applyAtOnce, const std::string& password)
 {
     // The user's command brings the open dialog forward; a resend of the
-    // code takes its place (the old one enables the frame as it goes, so the
-    // frame is disabled again for the new one).
+    // code takes its place.
     if (access_ && !applyAtOnce) {
         access_->raise();
         access_->activateWindow();
         return true;
     }
-    if (access_) {
-        delete access_.data();
-        if (frame)
-            frame->setEnabled(false);
-    }
+    if (access_)
+        access_->Supersede();
     access_ = new CPasswordDlg(frame, applyAtOnce, password);
     access_->show();
     return true;

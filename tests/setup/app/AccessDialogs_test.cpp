@@ -271,6 +271,23 @@ TEST_F(AccessDialogTest, ApplyAtOnceShowsTheLevelTheRestartedDriveGrants)
     EXPECT_TRUE(dialog_.isNull());
     EXPECT_TRUE(frame.isEnabled());
 
+    // A second resend takes the place of one not yet sent; the frame waits
+    // for the second.
+    frame.setEnabled(false);
+    ASSERT_TRUE(dialogs.OpenAccessLevel(&frame, true, "6293"));
+    QPointer<CPasswordDlg> first = dialogs.OpenAccessDialog();
+    frame.setEnabled(false);
+    ASSERT_TRUE(dialogs.OpenAccessLevel(&frame, true, "7048"));
+    dialog_ = dialogs.OpenAccessDialog();
+    testsupport::ProcessEvents();
+    EXPECT_TRUE(first.isNull());
+    EXPECT_FALSE(frame.isEnabled());
+    EXPECT_EQ(DriveCode(), "7048");
+    ASSERT_TRUE(dialog_);
+    testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 200);
+    EXPECT_TRUE(dialog_.isNull());
+    EXPECT_TRUE(frame.isEnabled());
+
     // A code the restarted drive does not take leaves it at level 0.
     sim.Drive().m_AccessLevel = 2;
     frame.setEnabled(false);
