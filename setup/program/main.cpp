@@ -20,6 +20,8 @@
 #include "setup/app/FileDialogs.h"
 #include "setup/app/QtFileDialogs.h"
 #include "setup/app/QtPrintService.h"
+#include "setup/app/QtShellDialogs.h"
+#include "setup/app/ShellDialogs.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "sim/drive/DrivePeer.h"
 
@@ -109,6 +111,8 @@ int main(int argc, char** argv)
     NvTarvikInfo::SetPrintService(&printing);
     QtFileDialogs fileDialogs;
     SetFileDialogService(&fileDialogs);
+    QtShellDialogs dialogs;
+    SetShellDialogs(&dialogs);
     // "sim:<profile>" ports: the drive simulator, its profiles in the program
     // folder's SIMULATOR, the descriptor folders the program's own.
     auto simulators = drivesim::SimulatorRegistry::Create(win::ResolvePath("SIMULATOR"), win::ProgramFolder());
@@ -126,6 +130,7 @@ int main(int argc, char** argv)
     }
     NvTarvikInfo::SetPrintService(nullptr);
     SetFileDialogService(nullptr);
+    SetShellDialogs(nullptr);
     vcom::SetSimulatorPeerFactory({});
     return result;
 }
