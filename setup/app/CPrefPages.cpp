@@ -1,5 +1,7 @@
 #include "setup/app/CPrefPages.h"
 
+#include "setup/app/CDirTreeCtrl.h"
+
 #include "setup/app/AppIcons.h"
 #include "setup/app/DialogSupport.h"
 #include "setup/app/FileDialogs.h"
@@ -10,7 +12,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QFileSystemModel>
+#include <QTreeWidget>
+
+#include <filesystem>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -210,14 +214,7 @@ void CPrefComm::Store()
 
 CPrefWorkdir::CPrefWorkdir(CMMISettings& mmi, QWidget* parent) : CPrefPage(335, parent), mmi_(mmi)
 {
-    model_ = new QFileSystemModel(this);
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    model_->setReadOnly(false);
-    tree_ = WithId(new QTreeView(this), 1546);
-    tree_->setModel(model_);
-    for (int column = 1; column < model_->columnCount(); ++column)
-        tree_->hideColumn(column);
-    tree_->header()->hide();
+    tree_ = WithId(new CDirTreeCtrl(this), 1546);
     tree_->setMinimumSize(260, 180);
     folder_ = WithId(new QLineEdit(this), 1545);
     take_ = MakeButton(this, 1550, QString(), 199);
@@ -239,6 +236,7 @@ CPrefWorkdir::CPrefWorkdir(CMMISettings& mmi, QWidget* parent) : CPrefPage(335, 
     grid->addWidget(tree_, 2, 0);
     grid->addLayout(buttons, 2, 1);
 
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this] { OnSelectionChanged(); });
     connect(take_, &QPushButton::clicked, this, [this] { TakeSelected(); });
     connect(remove, &QPushButton::clicked, this, [this] { RemoveSelected(); });
     connect(create, &QPushButton::clicked, this, [this] { CreateWorkFolder(); });
@@ -246,38 +244,26 @@ CPrefWorkdir::CPrefWorkdir(CMMISettings& mmi, QWidget* parent) : CPrefPage(335, 
 
 void CPrefWorkdir::Load()
 {
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    model_->setRootPath(QString());
-    connect(tree_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { OnSelectionChanged(); });
-    // The model reads folders in the background: the work folder is opened
-    // once its folder has been read.
-    const QString work = QString::fromStdString(NvTarvikInfo::GetFullPath(mmi_.WorkDir));
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    auto openWork = [this, work, connection] {
-        const QModelIndex index = model_->index(work);
-        if (!index.isValid())
-            return;
-        tree_->setCurrentIndex(index);
-        tree_->scrollTo(index);
-        disconnect(*connection);
-    };
-    *connection = connect(model_, &QFileSystemModel::directoryLoaded, this, openWork);
-    openWork();
+    // The tree is read once, on the first visit, opened at the work folder.
+    if (!displayed_) {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        tree_->Display(NvTarvikInfo::GetFullPath(mmi_.WorkDir));
+        QGuiApplication::restoreOverrideCursor();
+        displayed_ = true;
+    }
     folder_->setText(Cp1252Text(mmi_.WorkDir));
-    QGuiApplication::restoreOverrideCursor();
 }
 
 QString CPrefWorkdir::SelectedPath() const
 {
-    const QModelIndex index = tree_->currentIndex();
-    return index.isValid() ? model_->filePath(index) : QString();
+    return QString::fromStdString(tree_->GetSelectedPath());
 }
 
 void CPrefWorkdir::OnSelectionChanged()
 {
     // A folder, not a root.
-    const QModelIndex index = tree_->currentIndex();
-    take_->setEnabled(index.isValid() && index.parent().isValid());
+    const QTreeWidgetItem* item = tree_->currentItem();
+    take_->setEnabled(item && item->parent());
 }
 
 void CPrefWorkdir::TakeSelected()
@@ -287,21 +273,19 @@ void CPrefWorkdir::TakeSelected()
 
 void CPrefWorkdir::RemoveSelected()
 {
-    const QModelIndex index = tree_->currentIndex();
-    if (index.isValid() && index.parent().isValid())
-        model_->rmdir(index);  // an empty folder only
+    tree_->RemoveSelectedFolder();  // an empty folder only
 }
 
 void CPrefWorkdir::CreateWorkFolder()
 {
-    const QModelIndex parent = tree_->currentIndex();
-    if (!parent.isValid())
+    const std::string parent = tree_->GetSelectedPath();
+    if (parent.empty() || tree_->CreateWorkFolder())
         return;
-    QModelIndex created = model_->index(QDir(model_->filePath(parent)).filePath(QString::fromLatin1(kNewFolderName)));
-    if (!created.isValid())
-        created = model_->mkdir(parent, QString::fromLatin1(kNewFolderName));
-    if (created.isValid())
-        tree_->setCurrentIndex(created);
+    // A WORK folder already there is selected, so asking twice gives one.
+    const std::string existing = (parent == "/" ? std::string() : parent) + "/" + kNewFolderName;
+    std::error_code error;
+    if (std::filesystem::is_directory(existing, error))
+        tree_->Display(existing);
 }
 
 void CPrefWorkdir::Store()

@@ -15,7 +15,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTreeView;
-class QFileSystemModel;
+class CDirTreeCtrl;
 
 class CPrefPage : public QWidget {
 public:
@@ -79,10 +79,10 @@ private:
     QString SelectedPath() const;
 
     CMMISettings& mmi_;
-    QFileSystemModel* model_;
-    QTreeView* tree_;
+    CDirTreeCtrl* tree_;
     QLineEdit* folder_;
     QPushButton* take_;
+    bool displayed_ = false;
 };
 
 // 334: the language of the program.

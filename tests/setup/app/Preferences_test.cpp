@@ -11,7 +11,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include <QFileSystemModel>
+#include "setup/app/CDirTreeCtrl.h"
 #include <QPushButton>
 #include <QTreeView>
 #include <QComboBox>
@@ -302,33 +302,33 @@ TEST_F(PreferencesTest, WorkFolderPage)
     CPrefSheet* sheet = OpenSheet();
     ShowPage(sheet, CPrefSheet::kWorkdir);
     QWidget* page = Page(sheet, 335);
-    auto* tree = Control<QTreeView>(page, 1546);
-    auto* model = qobject_cast<QFileSystemModel*>(tree->model());
-    ASSERT_NE(model, nullptr);
+    auto* tree = Control<CDirTreeCtrl>(page, 1546);
+    ASSERT_NE(tree, nullptr);
     EXPECT_EQ(Control<QLineEdit>(page, 1545)->text(), QStringLiteral("WORK"));
     auto* take = Control<QPushButton>(page, 1550);
 
-    tree->setCurrentIndex(model->index(QStringLiteral("/")));
+    tree->Display("/");
     EXPECT_FALSE(take->isEnabled()) << "a root is no work folder";
-    const QString tmp = QString::fromStdString(sim.home.Path() + "/TMP");
-    tree->setCurrentIndex(model->index(tmp));
+    const std::string tmp = sim.home.Path() + "/TMP";
+    tree->Display(tmp);
+    ASSERT_EQ(tree->GetSelectedPath(), tmp);
     EXPECT_TRUE(take->isEnabled());
     // WORK twice in the same folder: one folder, selected either time.
     Click(page, 1549);
-    tree->setCurrentIndex(model->index(tmp));
+    tree->Display(tmp);
     Click(page, 1549);
-    const QString work = tmp + QStringLiteral("/WORK");
+    const QString work = QString::fromStdString(tmp) + QStringLiteral("/WORK");
     EXPECT_TRUE(QFileInfo(work).isDir());
-    EXPECT_EQ(model->filePath(tree->currentIndex()), work);
+    EXPECT_EQ(QString::fromStdString(tree->GetSelectedPath()), work);
     Click(page, 1550);
     EXPECT_EQ(Control<QLineEdit>(page, 1545)->text(), work);
     // An empty folder goes; the one holding it stays.
     Click(page, 1548);
     EXPECT_FALSE(QFileInfo(work).exists());
     sim.home.Write("TMP/keep.txt", "x");
-    tree->setCurrentIndex(model->index(tmp));
+    tree->Display(tmp);
     Click(page, 1548);
-    EXPECT_TRUE(QFileInfo(tmp).isDir());
+    EXPECT_TRUE(QFileInfo(QString::fromStdString(tmp)).isDir());
     Click(sheet, 117);
     EXPECT_EQ(NvTarvikInfo::GetMmiSettings().WorkDir, work.toStdString());
 }
