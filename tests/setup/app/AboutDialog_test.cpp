@@ -12,15 +12,23 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
+#include <string>
 
 namespace {
 
 TEST(AboutDialog, VersionTextAndBuildDate)
 {
     EXPECT_EQ(AboutVersionText(6, 2, 0, 1, "2026/12/26"), " 6.2.0.1 - 2026/12/26");
-    EXPECT_TRUE(std::regex_match(ProgramBuildDate(), std::regex(R"(20\d\d/(0[1-9]|1[0-2])/(0[1-9]|[12]\d|3[01]))")))
-        << ProgramBuildDate();
+    const std::string date = ProgramBuildDate();
+    ASSERT_EQ(date.size(), 10u) << date;
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    ASSERT_EQ(std::sscanf(date.c_str(), "%4d/%2d/%2d", &year, &month, &day), 3) << date;
+    EXPECT_GE(year, 2020);
+    EXPECT_TRUE(month >= 1 && month <= 12) << date;
+    EXPECT_TRUE(day >= 1 && day <= 31) << date;
 }
 
 QDialog* OpenBox(QMainWindow& frame)
