@@ -16,6 +16,7 @@
 #include "sim/drive/DriveProfile.h"
 #include "sim/drive/DriveRegisters.h"
 #include "sim/drive/ProtocolServer.h"
+#include "sim/line/PacedPtyServer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -58,11 +59,10 @@ struct SimulatorCounters {
 
 // Time one byte takes on a line: start bit, data bits, parity, stop bits.
 std::chrono::nanoseconds ByteTime(uint32_t baud, const serial::SerialSettings& framing);
-// Bytes a paced answer hands on at one moment: as many as take at most
-// kPacedSliceTime, at least one. The slices must follow each other more
-// closely than an inter-frame gap, or a receiver gives the frame up.
-inline constexpr std::chrono::microseconds kPacedSliceTime{1000};
-size_t PacedSliceBytes(std::chrono::nanoseconds byteTime);
+// Paced answers are handed on in slices (simline::PacedSliceBytes), in
+// process as on a pseudo-terminal.
+using simline::kPacedSliceTime;
+using simline::PacedSliceBytes;
 
 class DriveLine;
 
@@ -127,6 +127,9 @@ public:
     // behind a stray start byte) is served. A server that polls its line
     // calls this.
     std::vector<Outgoing> Quiet(const LineSettings& line, SteadyTime now);
+    // Whether bytes of a request not yet whole are held: a server looks at
+    // the quiet line only then.
+    bool HoldsBytes() const;
     // The line was opened, closed or hung up: nothing of it is kept.
     void Reset();
 

@@ -412,7 +412,11 @@ TEST_F(NativeClientTest, SequenceNumbersAdvanceAndRunOnAcrossReopenedLinks)
 
 TEST_F(NativeClientTest, FilesTravelInChunksWithProgressPerChunk)
 {
-    std::vector<uint8_t> content(1300);
+    // Two whole chunks and a part.
+    const int total = static_cast<int>(2 * kChunkBytes + 268);
+    const int chunk = static_cast<int>(kChunkBytes);
+    const std::vector<std::pair<int, int>> perChunk{{chunk, total}, {2 * chunk, total}, {total, total}};
+    std::vector<uint8_t> content(static_cast<size_t>(total));
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<uint8_t>(i * 7);
     Open();
@@ -420,7 +424,7 @@ TEST_F(NativeClientTest, FilesTravelInChunksWithProgressPerChunk)
     auto progress = [&calls](int done, int total) { calls.emplace_back(done, total); return 0; };
     ASSERT_EQ(client_->WriteFile("1.MOT", content, progress), vcom::kOk);
     EXPECT_EQ(drive_->files["1.MOT"], content);
-    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{512, 1300}, {1024, 1300}, {1300, 1300}}));
+    EXPECT_EQ(calls, perChunk);
 
     calls.clear();
     std::vector<uint8_t> back;
@@ -428,7 +432,7 @@ TEST_F(NativeClientTest, FilesTravelInChunksWithProgressPerChunk)
     ASSERT_EQ(client_->ReadFile("*.mot", back, taken, progress), vcom::kOk);
     EXPECT_EQ(back, content);
     EXPECT_EQ(taken, "1.MOT");
-    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{512, 1300}, {1024, 1300}, {1300, 1300}}));
+    EXPECT_EQ(calls, perChunk);
 
     // An empty file: one call, nothing to send.
     calls.clear();
