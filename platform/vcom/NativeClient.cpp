@@ -132,6 +132,10 @@ int NativeClient::ReadDomain(std::string_view name, size_t capacity, std::vector
         if (code != kOk)
             return code;
         DomainPart part = *ParseReadDomainAnswer(answer.payload, asked);
+        // Parts of one domain name one size; parts of two sizes are not one
+        // domain's bytes.
+        if (offset > 0 && part.totalSize != total)
+            return kBadFrame;
         total = part.totalSize;
         size_t wanted = std::min<size_t>(total, capacity);
         size_t room = wanted > offset ? wanted - offset : 0;

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,6 +47,7 @@ public:
     std::map<std::string, std::string> vars{{"GV2", "V06.02 AXIS"}, {"GV7", "5817"}};
     std::map<std::string, std::vector<uint8_t>> files;
     std::vector<uint8_t> domain;
+    std::optional<size_t> domainSizeAfterFirstPart;  // the domain changes its size mid-read
     std::map<std::string, int> executed;  // by name of variable written
     int requestsSeen = 0;
     std::vector<uint8_t> sequences;  // of the requests it took
@@ -146,7 +148,10 @@ private:
             size_t from = std::min<size_t>(r->offset, domain.size());
             size_t n = std::min<size_t>(r->count, domain.size() - from);
             std::span<const uint8_t> part(domain.data() + from, n);
-            return Reply(frame, DriveStatus::Done, *ReadDomainAnswer(static_cast<uint32_t>(domain.size()), part));
+            Frame reply = Reply(frame, DriveStatus::Done, *ReadDomainAnswer(static_cast<uint32_t>(domain.size()), part));
+            if (domainSizeAfterFirstPart)
+                domain.resize(*std::exchange(domainSizeAfterFirstPart, std::nullopt));
+            return reply;
         }
         case Function::FileList:
             return Reply(frame, DriveStatus::Done, FileListAnswer(Matches(r->name), r->firstIndex));
@@ -501,6 +506,14 @@ TEST_F(NativeClientTest, DomainsAndListsSpanSeveralAnswers)
     EXPECT_EQ(total, 2500u);
     EXPECT_EQ(data, std::vector<uint8_t>(drive_->domain.begin(), drive_->domain.begin() + 1500));
     EXPECT_EQ(client_->ReadDomain("NONE", 100, data, total), vcom::kRefusedName);
+    // Parts that give two sizes are not one domain's bytes, whether it shrank
+    // below what came or grew.
+    for (size_t changed : {size_t{1100}, size_t{100}, size_t{3000}}) {
+        SCOPED_TRACE(changed);
+        drive_->domain.resize(2500);
+        drive_->domainSizeAfterFirstPart = changed;
+        EXPECT_EQ(client_->ReadDomain("OSC", 4096, data, total), vcom::kBadFrame);
+    }
 
     std::vector<std::string> names;
     ASSERT_EQ(client_->ListFiles("*.MOT", names), vcom::kOk);
