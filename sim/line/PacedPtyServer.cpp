@@ -203,17 +203,19 @@ void PacedPtyServer::Serve()
             }
             continue;
         }
-        serial::ReadResult read = pty_.Read(buffer, sizeof buffer, 0);
-        if (read.count == 0) {
-            if (read.error != serial::SerialError::Ok && read.error != serial::SerialError::Timeout)
+        // Readable: one read, no second wait.
+        const ssize_t got = ::read(pty_.MasterHandle(), buffer, sizeof buffer);
+        if (got <= 0) {
+            if (got == 0 || (errno != EAGAIN && errno != EINTR))
                 std::this_thread::sleep_for(kFailedReadPause);
             continue;
         }
-        received_ += read.count;
+        const size_t count = static_cast<size_t>(got);
+        received_ += count;
         // Asked when bytes come: a client sets its rate before it writes.
         const auto byteTime = peer_->ByteTime(pty_.MasterHandle());
         const auto readAt = Clock::now();
-        for (size_t i = 0; i < read.count && !stop_; ++i) {
+        for (size_t i = 0; i < count && !stop_; ++i) {
             Clock::time_point arrived = readAt;
             if (byteTime.count() > 0)
                 arrived = rxLine_ = std::max(rxLine_, readAt) + byteTime;
