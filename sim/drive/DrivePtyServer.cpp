@@ -19,18 +19,30 @@ public:
     void Receive(uint8_t byte, simline::Clock::time_point arrived, std::vector<simline::Reply>& replies) override
     {
         lastByte_ = arrived;
+        quietSeen_ = false;
         Add(line_->Receive(std::span<const uint8_t>(&byte, 1), settings_, arrived), replies);
     }
     std::optional<simline::Clock::time_point> QuietDue() override
     {
-        // A request still incomplete after a stall will not be finished.
-        if (!line_->HoldsBytes())
+        // A request still incomplete after a stall will not be finished;
+        // once looked at, the line waits for its next byte.
+        if (quietSeen_ || line_->HeldBytes() == 0)
             return std::nullopt;
         return lastByte_ + std::chrono::milliseconds(vcom::StalledFrameMs(settings_.baud));
     }
     void Quiet(simline::Clock::time_point now, std::vector<simline::Reply>& replies) override
     {
-        Add(line_->Quiet(settings_, now), replies);
+        // Each look gives up one candidate; as often as that frees bytes (a
+        // request behind a stray start byte comes out). An ASCII frame cut
+        // short stays held: only its next character or a new ':' ends it.
+        for (size_t held = line_->HeldBytes(); held > 0;) {
+            Add(line_->Quiet(settings_, now), replies);
+            const size_t left = line_->HeldBytes();
+            if (left >= held)
+                break;
+            held = left;
+        }
+        quietSeen_ = true;
     }
     void LineReset() override { line_->Reset(); }
 
@@ -45,6 +57,7 @@ private:
     std::unique_ptr<DriveLine> line_;
     LineSettings settings_;
     simline::Clock::time_point lastByte_{};
+    bool quietSeen_ = false;
 };
 
 DrivePtyServer::DrivePtyServer() = default;

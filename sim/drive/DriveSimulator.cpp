@@ -173,10 +173,10 @@ void DriveLine::IdleIfQuiet(const LineSettings& line, SteadyTime now)
         server_->LineIdle();
 }
 
-bool DriveLine::HoldsBytes() const
+size_t DriveLine::HeldBytes() const
 {
     std::lock_guard lock(sim_->mutex_);
-    return server_->Pending() > 0;
+    return server_->Pending();
 }
 
 std::vector<Outgoing> DriveLine::Quiet(const LineSettings& line, SteadyTime now)

@@ -127,9 +127,9 @@ public:
     // behind a stray start byte) is served. A server that polls its line
     // calls this.
     std::vector<Outgoing> Quiet(const LineSettings& line, SteadyTime now);
-    // Whether bytes of a request not yet whole are held: a server looks at
-    // the quiet line only then.
-    bool HoldsBytes() const;
+    // Bytes held of a request not yet whole: a server looks at the quiet
+    // line only while there are some.
+    size_t HeldBytes() const;
     // The line was opened, closed or hung up: nothing of it is kept.
     void Reset();
 

@@ -97,6 +97,39 @@ TEST(DrivePty, NeitherAnIdleServerNorAnUnansweredClientWakesAtAFixedRate)
     EXPECT_LE(double(transport.reads), kMaxWakeUpsPerSecond * seconds);
 }
 
+TEST(DrivePty, ARequestCutShortIsLookedAtOnceAfterItsStall)
+{
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        const char* name;
+        const char* profile;
+        int protocol;
+        std::vector<uint8_t> cut;  // the start of a request, then silence
+    };
+    const Case cases[] = {
+        {"native", "kel-axis", drivesim::kProtocolNative, {0xA5, 0x00, 0x01, 0x07, 0x00}},
+        {"Modbus RTU", "pux-modbus", drivesim::kProtocolModbusRtu, {0x01, 0x03, 0x00}},
+        // Silence never ends an ASCII frame: it stays held until its next character.
+        {"Modbus ASCII", "pux-modbus", drivesim::kProtocolModbusAscii, {':', '0', '1', '0'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drivesim::DriveProfile profile = simtest::Profile(c.profile);
+        profile.protocol = c.protocol;
+        profile.bauds = {57600};
+        drivesim::DrivePtyServer server;
+        ASSERT_EQ(server.Start(simtest::Simulator(profile)), serial::SerialError::Ok);
+        SerialTransport transport(server.PortPath());
+        ASSERT_EQ(transport.Open(57600, {}), TransportError::Ok);
+        ASSERT_EQ(transport.Write(c.cut, 1000), TransportError::Ok);
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(4 * vcom::kStalledFrameMs));
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        // The bytes, the stall, and nothing more.
+        EXPECT_LE(double(server.WakeUps()), 5 + 50 * seconds);
+    }
+}
+
 TEST(DrivePty, PacedAnswersReachTheClient)
 {
     drivesim::DriveProfile profile = simtest::Profile("pux");
