@@ -122,10 +122,10 @@ public:
 
     // Bytes from the line at a moment; what the drive sends back.
     std::vector<Outgoing> Receive(std::span<const uint8_t> bytes, const LineSettings& line, SteadyTime now);
-    // Nothing came up to now: a request left incomplete for an inter-frame
-    // gap is given up, and a frame that ends at the silence (or was hidden
-    // behind a stray start byte) is served. A server that polls its line
-    // calls this.
+    // Nothing came up to now: a request left incomplete for a stall
+    // (vcom::StalledFrameMs) is given up, and a frame that ends at the
+    // silence (or was hidden behind a stray start byte) is served. A server
+    // calls this once its line has been quiet that long.
     std::vector<Outgoing> Quiet(const LineSettings& line, SteadyTime now);
     // Bytes held of a request not yet whole: a server looks at the quiet
     // line only while there are some.
