@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -50,7 +51,8 @@ TEST(AboutDialog, EveryWayOutEnablesTheFrameAgain)
     const char* ways[] = {"OK", "Escape", "close box"};
     for (const char* way : ways) {
         SCOPED_TRACE(way);
-        QDialog* box = OpenBox(frame);
+        // The box frees itself once closed.
+        QPointer<QDialog> box = OpenBox(frame);
         ASSERT_NE(box, nullptr);
         EXPECT_FALSE(frame.isEnabled());
         EXPECT_TRUE(box->isEnabled());
@@ -65,7 +67,7 @@ TEST(AboutDialog, EveryWayOutEnablesTheFrameAgain)
         }
         testsupport::ProcessEvents(10);
         EXPECT_TRUE(frame.isEnabled());
-        EXPECT_TRUE(box->isHidden());
+        EXPECT_TRUE(!box || box->isHidden());
     }
 }
 
