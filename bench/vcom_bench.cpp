@@ -1,8 +1,11 @@
 // The communication library against the simulated drive on a
-// pseudo-terminal, paced at 115200 baud: variable reads per second, and a
+// pseudo-terminal, paced at 115200 baud: variable reads per second and the
+// time of one beside the line time of its request and answer, and a
 // 64 KiB drive file sent and read back, its bytes per second beside the
 // line rate (baud / 10 for 8N1) and their ratio.
 #include "platform/vcom/ErrorCodes.h"
+#include "platform/vcom/NativeFrame.h"
+#include "platform/vcom/NativeMessages.h"
 #include "platform/vcom/VCom.h"
 #include "platform/win/paths.h"
 #include "sim/drive/DriveProfile.h"
@@ -120,6 +123,13 @@ void VariableReads(benchmark::State& state)
     }
     // A rate over real time (UseRealTime): the reads wait on the line.
     state.counters["reads_per_s"] = benchmark::Counter(static_cast<double>(reads), benchmark::Counter::kIsRate);
+    // Request and answer frames of one read, 10 bits a byte (8N1).
+    const size_t request = vcom::native::FrameBytes(vcom::native::ReadVarRequest("PP159.1")->size());
+    const size_t answer = vcom::native::FrameBytes(vcom::native::ReadVarAnswer(value)->size());
+    const double lineSeconds = static_cast<double>(request + answer) * 10 / kBaud;
+    state.counters["read_line_ms"] = lineSeconds * 1000;
+    state.counters["read_over_line"] =
+        benchmark::Counter(static_cast<double>(reads) * lineSeconds, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // A printable file of kFileBytes: lines as a table file would have them.

@@ -1,9 +1,12 @@
 #include "platform/serial/SerialDevice.h"
 
 #include "platform/serial/FdIo.h"
+#include "platform/serial/OutputDrain.h"
 #include "platform/serial/Termios2.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -14,6 +17,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -355,6 +359,38 @@ SerialError SerialDevice::Write(const uint8_t* data, size_t n, int timeoutMs)
     return error == SerialError::Ok ? error : Fail(error, e);
 }
 
+namespace {
+
+// The driver's output queue of one descriptor (TIOCOUTQ) on the steady clock.
+class DeviceOutputQueue : public OutputQueue {
+public:
+    explicit DeviceOutputQueue(int fd) : fd_(fd) {}
+    Level Queued() override
+    {
+        Level level;
+        int queued = 0;
+        if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) {
+            lastErrno = errno;
+            if (errno == ENOTTY || errno == EINVAL)
+                level.known = false;
+            else
+                level.error = detail::ErrorFromErrno(errno);
+            return level;
+        }
+        level.bytes = queued > 0 ? static_cast<size_t>(queued) : 0;
+        return level;
+    }
+    Clock::time_point Now() override { return Clock::now(); }
+    void SleepUntil(Clock::time_point when) override { std::this_thread::sleep_until(when); }
+
+    int lastErrno = 0;
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
 SerialError SerialDevice::Drain(int timeoutMs)
 {
     if (!IsOpen())
@@ -362,21 +398,13 @@ SerialError SerialDevice::Drain(int timeoutMs)
     // tcdrain has no deadline, and a line held by flow control never
     // drains; wait on the driver's queue first, then let tcdrain see the
     // last bytes out of the hardware.
-    detail::Deadline deadline(timeoutMs);
-    for (;;) {
-        int queued = 0;
-        if (::ioctl(fd_, TIOCOUTQ, &queued) != 0) {
-            if (errno != ENOTTY && errno != EINVAL)
-                return Fail(detail::ErrorFromErrno(errno), errno);
-            break;  // the driver cannot tell; tcdrain alone
-        }
-        if (queued <= 0)
-            break;
-        int left = deadline.RemainingMs();
-        if (left == 0)
-            return Fail(SerialError::Timeout, 0);
-        (void)::poll(nullptr, 0, left < 5 ? left : 5);
-    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(timeoutMs, 0));
+    DeviceOutputQueue queue(fd_);
+    const auto character = CharacterTime(actualBaud_ ? actualBaud_ : baud_, settings_.dataBits,
+                                         settings_.parity != Parity::None, settings_.stopBits);
+    SerialError waited = WaitForEmptyQueue(queue, character, deadline);
+    if (waited != SerialError::Ok)
+        return Fail(waited, waited == SerialError::Timeout ? 0 : queue.lastErrno);
     while (::tcdrain(fd_) != 0) {
         if (errno != EINTR)
             return Fail(detail::ErrorFromErrno(errno), errno);

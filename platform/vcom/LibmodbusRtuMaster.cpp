@@ -105,7 +105,7 @@ int LibmodbusRtuMaster::Attempts(size_t requestBytes, size_t longestAnswerBytes,
     // bytes on in bursts, so the pause gets the turnaround at least.
     SetTimeout(context_, modbus_set_byte_timeout,
                std::max(timeouts.completeMs - timeouts.firstByteMs, kTurnaroundMs));
-    const auto gap = std::chrono::milliseconds(InterFrameGapMs(baud_));
+    const auto gap = std::chrono::microseconds(ModbusGapUs(baud_));
     bool answerLike = false;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         std::this_thread::sleep_until(lastTraffic_ + gap);

@@ -25,6 +25,12 @@ uint32_t LineTimeMs(size_t bytes, uint32_t baud)
     return Saturate(CeilDiv(static_cast<uint64_t>(bytes) * kBitsPerByte * 1000u, rate));
 }
 
+uint64_t LineTimeUs(size_t bytes, uint32_t baud)
+{
+    uint64_t rate = std::max<uint32_t>(baud, 1);
+    return CeilDiv(static_cast<uint64_t>(bytes) * kBitsPerByte * 1'000'000u, rate);
+}
+
 AnswerTimeouts AnswerTimeoutsFor(size_t requestBytes, size_t longestAnswerBytes, uint32_t baud)
 {
     AnswerTimeouts t;
@@ -33,12 +39,18 @@ AnswerTimeouts AnswerTimeoutsFor(size_t requestBytes, size_t longestAnswerBytes,
     return t;
 }
 
-uint32_t InterFrameGapMs(uint32_t baud)
+uint32_t ModbusGapUs(uint32_t baud)
 {
+    if (baud > kModbusFixedGapAboveBaud)
+        return kModbusFixedGapUs;
     uint64_t rate = std::max<uint32_t>(baud, 1);
     // 3.5 bytes = 7 half-byte times.
-    uint32_t gap = Saturate(CeilDiv(uint64_t{7} * kBitsPerByte * 1000u, rate * 2));
-    return std::max(gap, kMinimumGapMs);
+    return Saturate(CeilDiv(uint64_t{7} * kBitsPerByte * 1'000'000u, rate * 2));
+}
+
+uint32_t InterFrameGapMs(uint32_t baud)
+{
+    return static_cast<uint32_t>(CeilDiv(ModbusGapUs(baud), 1000));
 }
 
 uint32_t StalledFrameMs(uint32_t baud)

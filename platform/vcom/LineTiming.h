@@ -13,8 +13,14 @@ inline constexpr uint32_t kBitsPerByte = 11;
 // Time a drive may take to start its answer, including the latency of a USB
 // adapter in both directions.
 inline constexpr uint32_t kTurnaroundMs = 100;
-// Shortest inter-frame gap, also on fast lines (timer granularity).
-inline constexpr uint32_t kMinimumGapMs = 2;
+// Modbus RTU silence between frames: 3.5 character times, and a fixed
+// 1750 us above 19200 baud (the Modbus serial line guide's rule: a UART's
+// timers cannot resolve the short times of fast lines).
+inline constexpr uint32_t kModbusFixedGapUs = 1750;
+inline constexpr uint32_t kModbusFixedGapAboveBaud = 19200;
+// The native link needs no silence before a request: its frames carry their
+// length and start byte, and the master discards its input before sending.
+inline constexpr uint32_t kNativeGapUs = 0;
 // Sends of one request: the first and two retries.
 inline constexpr int kAttempts = 3;
 // Fixed part of a write's bound, beyond twice the line time.
@@ -22,6 +28,7 @@ inline constexpr uint32_t kWriteSlackMs = 1000;
 
 // Line time of n bytes at the rate, rounded up; 0 baud counts as 1.
 uint32_t LineTimeMs(size_t bytes, uint32_t baud);
+uint64_t LineTimeUs(size_t bytes, uint32_t baud);
 
 // The two limits of one answer, counted from the moment the request left the
 // port: the first byte must come within firstByteMs, the whole answer within
@@ -34,7 +41,11 @@ struct AnswerTimeouts {
 // frame the answer can be.
 AnswerTimeouts AnswerTimeoutsFor(size_t requestBytes, size_t longestAnswerBytes, uint32_t baud);
 
-// Silence between frames: 3.5 byte times, at least kMinimumGapMs.
+// Modbus RTU silence between frames (t3.5), in microseconds: 3.5 byte
+// times, kModbusFixedGapUs above kModbusFixedGapAboveBaud.
+uint32_t ModbusGapUs(uint32_t baud);
+// The same in whole milliseconds, rounded up: the silence after which a
+// receiver may take a frame of unknown length as ended.
 uint32_t InterFrameGapMs(uint32_t baud);
 
 // Silence inside a frame after which a receiver gives the frame up. Longer

@@ -1,27 +1,25 @@
 #pragma once
 // A Modbus master over any transport with this library's codecs: RTU frames
-// (ModbusRtuFrame.h) or ASCII frames (ModbusAsciiFrame.h). It serves Modbus
-// ASCII everywhere, and Modbus RTU where libmodbus cannot: on the in-process
-// simulator (no device to open) and on a half-duplex line whose adapter
-// echoes the request (libmodbus would read the echo as the answer).
+// (ModbusRtuFrame.h) or ASCII frames (ModbusAsciiFrame.h), exchanged by the
+// one line exchange (LineExchange.h). It serves Modbus ASCII everywhere,
+// and Modbus RTU where libmodbus cannot: on the in-process simulator (no
+// device to open) and on a half-duplex line whose adapter echoes the
+// request (libmodbus would read the echo as the answer).
 //
 // An answer counts only when it comes from the unit addressed; frames of
 // other units and the echo of the request are skipped without ending the
 // wait.
 #include "platform/serial/SerialDevice.h"
-#include "platform/vcom/ModbusAsciiFrame.h"
+#include "platform/vcom/FrameCodecs.h"
+#include "platform/vcom/LineExchange.h"
 #include "platform/vcom/ModbusMaster.h"
 #include "platform/vcom/ModbusPdu.h"
-#include "platform/vcom/ModbusRtuFrame.h"
 #include "platform/vcom/Transport.h"
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
 namespace vcom::modbus {
-
-enum class LineFraming { Rtu, Ascii };
 
 class ModbusLineMaster : public ModbusMaster {
 public:
@@ -41,35 +39,21 @@ public:
         size_t skippedFrames = 0;   // whole frames that were not the answer (other units, echo)
         size_t echoes = 0;          // requests heard back and dropped before they reached the decoder
     };
-    const Counters& Stats() const { return counters_; }
+    Counters Stats() const;
 
 private:
-    using SteadyClock = std::chrono::steady_clock;
     // The answer's parse: kOk, an exception's code, or kBadFrame.
     using AnswerParser = std::function<AnswerResult(std::span<const uint8_t> pdu)>;
 
     int Exchange(const Pdu& request, size_t longestAnswerPdu, const AnswerParser& parse, AnswerResult& result);
-    std::vector<uint8_t> Encode(const ModbusFrame& frame) const;
-    size_t FrameBytes(size_t pduBytes) const;
-    void ResetDecoder();
-    void Feed(std::span<const uint8_t> bytes);
-    void LineIdle();
-    std::optional<ModbusFrame> Take();
-    size_t Pending() const;
-    // Candidates the decoder gave up: something answer-like came.
-    size_t Broken() const;
-    void WaitGap();
 
     std::unique_ptr<Transport> transport_;
     LineFraming framing_;
     uint32_t baud_;
     serial::SerialSettings settings_;
     uint8_t unit_;
-    bool mayEcho_;
-    RtuDecoder rtu_{RtuDirection::Answer};
-    AsciiDecoder ascii_;
-    SteadyClock::time_point lastTraffic_{};
-    Counters counters_;
+    std::unique_ptr<FrameCodec<ModbusFrame>> codec_;
+    LineExchange exchange_;
 };
 
 }  // namespace vcom::modbus

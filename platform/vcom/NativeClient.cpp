@@ -5,23 +5,13 @@
 #include "platform/vcom/LineTiming.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
-#include <thread>
 
 namespace vcom::native {
 
 namespace {
-
-int MillisecondsUntil(std::chrono::steady_clock::time_point when)
-{
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(when - std::chrono::steady_clock::now()).count();
-    return static_cast<int>(std::clamp<long long>(left, 0, 1'000'000));
-}
-
-// The candidates an answer decoder gave up: something answer-like came.
-size_t BrokenCandidates(const FrameDecoder::Counters& c) { return c.badCrc + c.badHeader + c.abandoned; }
 
 // One sequence for every link of the process, starting at a value of the
 // moment: a link opened again (the speed scan, a reconnect) never begins with
@@ -35,7 +25,19 @@ uint8_t TakeSequence() { return static_cast<uint8_t>(g_sequence.fetch_add(1, std
 
 }  // namespace
 
-NativeClient::NativeClient(Transport& transport, uint8_t node) : transport_(transport), node_(node) {}
+NativeClient::NativeClient(Transport& transport, uint8_t node)
+    : node_(node), exchange_(transport, LineExchange::Rules{kNativeGapUs, true})
+{
+}
+
+NativeClient::Counters NativeClient::Stats() const
+{
+    Counters c;
+    c.requests = requests_;
+    c.sends = exchange_.Stats().sends;
+    c.skippedAnswers = exchange_.Stats().skipped;
+    return c;
+}
 
 bool NativeClient::Matches(const Frame& answer, const Frame& request) const
 {
@@ -43,117 +45,34 @@ bool NativeClient::Matches(const Frame& answer, const Frame& request) const
            (node_ == kAnyNode || answer.node == node_);
 }
 
-void NativeClient::WaitGap()
-{
-    auto gap = std::chrono::milliseconds(InterFrameGapMs(transport_.Baud()));
-    auto readyAt = lastTraffic_ + gap;
-    if (SteadyClock::now() < readyAt)
-        std::this_thread::sleep_until(readyAt);
-}
-
 NativeClient::Exchange NativeClient::Transact(Function function, std::span<const uint8_t> payload,
                                               const AnswerCheck& check, size_t longestAnswer)
 {
     Exchange result;
-    ++counters_.requests;
+    ++requests_;
     Frame request;
     request.kind = FrameKind::Request;
     request.node = node_;
     request.function = static_cast<uint8_t>(function);
     request.sequence = TakeSequence();
     request.payload.assign(payload.begin(), payload.end());
-    std::vector<uint8_t> bytes = EncodeFrame(request);
-    if (bytes.empty()) {
+    if (payload.size() > kMaxPayload) {
         result.code = kBadArgument;
         return result;
     }
-
-    const uint32_t baud = transport_.Baud();
-    const AnswerTimeouts timeouts = AnswerTimeoutsFor(bytes.size(), FrameBytes(std::min(longestAnswer, kMaxPayload)), baud);
-    const int gapMs = static_cast<int>(InterFrameGapMs(baud));
-    const auto stalled = std::chrono::milliseconds(StalledFrameMs(baud));
-    bool answerLike = false;  // an answer began to come in some attempt
-    std::array<uint8_t, 256> buffer{};
-
-    for (int attempt = 0; attempt < kAttempts; ++attempt) {
-        WaitGap();
-        // Whatever came before this request is no answer to it.
-        transport_.FlushInput();
-        decoder_.Reset();
-        size_t brokenBefore = BrokenCandidates(decoder_.Stats());
-
-        ++counters_.sends;
-        TransportError written = transport_.Write(bytes, static_cast<int>(WriteTimeoutMs(bytes.size(), baud)));
-        if (written != TransportError::Ok) {
-            // A write that cannot finish is a stuck port, not a silent drive.
-            result.code = written == TransportError::Timeout ? kPortLost : ResultCodeOfTransport(written);
-            return result;
-        }
-        auto sentAt = SteadyClock::now();
-        auto deadline = sentAt + std::chrono::milliseconds(timeouts.firstByteMs);
-        bool anyByte = false;
-        bool malformed = false;
-        // The request heard back (an RS-485 adapter's echo) is dropped before
-        // the decoder: an answer start byte inside it would read as a broken
-        // answer. Only bytes that begin the stream and equal the request.
-        size_t echoHeld = 0;
-        bool echoSettled = false;
-        auto feed = [&](std::span<const uint8_t> got) {
-            size_t i = 0;
-            while (!echoSettled && i < got.size()) {
-                if (got[i] != bytes[echoHeld]) {
-                    decoder_.Feed(std::span<const uint8_t>(bytes.data(), echoHeld));
-                    echoSettled = true;
-                    break;
-                }
-                ++i;
-                if (++echoHeld == bytes.size())
-                    echoSettled = true;
-            }
-            decoder_.Feed(got.subspan(i));
-        };
-
-        while (!malformed && SteadyClock::now() < deadline) {
-            int wait = std::min(MillisecondsUntil(deadline), gapMs);
-            TransportRead got = transport_.Read(buffer, wait);
-            if (got.count > 0) {
-                lastTraffic_ = SteadyClock::now();
-                if (!anyByte) {
-                    anyByte = true;
-                    deadline = sentAt + std::chrono::milliseconds(timeouts.completeMs);
-                }
-                feed(std::span<const uint8_t>(buffer.data(), got.count));
-            } else if (got.error == TransportError::Timeout) {
-                // A frame still incomplete after a stall will not be finished.
-                if (decoder_.Pending() > 0 && SteadyClock::now() - lastTraffic_ >= stalled)
-                    decoder_.LineIdle();
-            } else if (!got.Ok()) {
-                result.code = ResultCodeOfTransport(got.error);
-                return result;
-            }
-            while (std::optional<Frame> answer = decoder_.Take()) {
-                if (!Matches(*answer, request)) {
-                    ++counters_.skippedAnswers;
-                    continue;
-                }
-                if (check && answer->status == 0 && !check(*answer)) {
-                    // The drive answered, but not in the function's layout:
-                    // waiting longer brings nothing better.
-                    answerLike = true;
-                    malformed = true;
-                    break;
-                }
-                result.code = kOk;
-                result.answer = std::move(*answer);
-                return result;
-            }
-        }
-        decoder_.LineIdle();
-        if (BrokenCandidates(decoder_.Stats()) > brokenBefore)
-            answerLike = true;
-        lastTraffic_ = SteadyClock::now();
-    }
-    result.code = answerLike ? kBadFrame : kNoAnswer;
+    std::optional<Frame> answer;
+    result.code = exchange_.Run(
+        request, FrameBytes(std::min(longestAnswer, kMaxPayload)), codec_,
+        [&](const Frame& frame) {
+            if (!Matches(frame, request))
+                return AnswerVerdict::Skip;
+            if (check && frame.status == 0 && !check(frame))
+                return AnswerVerdict::Malformed;
+            return AnswerVerdict::Answer;
+        },
+        answer);
+    if (result.code == kOk)
+        result.answer = std::move(*answer);
     return result;
 }
 
@@ -213,6 +132,10 @@ int NativeClient::ReadDomain(std::string_view name, size_t capacity, std::vector
         if (code != kOk)
             return code;
         DomainPart part = *ParseReadDomainAnswer(answer.payload, asked);
+        // Parts of one domain name one size; parts of two sizes are not one
+        // domain's bytes.
+        if (offset > 0 && part.totalSize != total)
+            return kBadFrame;
         total = part.totalSize;
         size_t wanted = std::min<size_t>(total, capacity);
         size_t room = wanted > offset ? wanted - offset : 0;

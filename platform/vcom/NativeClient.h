@@ -1,16 +1,18 @@
 #pragma once
 // The library's side of the native protocol over one open transport: the
-// request/answer exchange with its time-outs, gap and retries (PROTOCOL.md,
-// 1.4, 1.8, 1.9), and the operations built on it: variables, domains, file
-// lists and file transfers in chunks (1.6, 1.10).
+// request/answer exchange (LineExchange.h with the native codec: time-outs,
+// retries, skipping stale or foreign answers; PROTOCOL.md 1.4, 1.8, 1.9),
+// and the operations built on it: variables, domains, file lists and file
+// transfers in chunks (1.6, 1.10).
 //
 // Results are the library's codes (ErrorCodes.h). One thread at a time.
+#include "platform/vcom/FrameCodecs.h"
+#include "platform/vcom/LineExchange.h"
 #include "platform/vcom/LineTiming.h"
 #include "platform/vcom/NativeFrame.h"
 #include "platform/vcom/NativeMessages.h"
 #include "platform/vcom/Transport.h"
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -65,24 +67,23 @@ public:
         size_t sends = 0;     // frames sent, retries included
         size_t skippedAnswers = 0;  // whole answers that were not for the request
     };
-    const Counters& Stats() const { return counters_; }
+    Counters Stats() const;
     uint8_t Node() const { return node_; }
 
 private:
-    using SteadyClock = std::chrono::steady_clock;
-
     bool Matches(const Frame& answer, const Frame& request) const;
-    void WaitGap();
     // Transact and map a drive status to its code.
     int Call(Function function, std::span<const uint8_t> payload, Frame& answer, const AnswerCheck& check = {},
              size_t longestAnswer = kMaxPayload);
     void CloseTransferQuietly();
 
-    Transport& transport_;
     uint8_t node_;
-    FrameDecoder decoder_{FrameKind::Answer};
-    SteadyClock::time_point lastTraffic_{};
-    Counters counters_;
+    NativeCodec codec_{FrameKind::Answer};
+    // Frames carry their length and start byte, and the input is flushed
+    // before each request: no gap is kept. The echo of a two-wire line is
+    // dropped, the client cannot know whether the line has one.
+    LineExchange exchange_;
+    size_t requests_ = 0;
 };
 
 }  // namespace vcom::native

@@ -83,7 +83,6 @@ public:
     // Forgets held bytes and frames (not the counters).
     void Reset();
 
-    FrameKind Accepts() const { return accepts_; }
     const Counters& Stats() const { return counters_; }
 
 private:

@@ -46,7 +46,9 @@ int ResultCodeOfStatus(uint8_t status);
 
 inline constexpr size_t kMaxNameBytes = 255;
 inline constexpr size_t kMaxValueBytes = 1023;  // a value and its NUL fit 1024 bytes
-inline constexpr size_t kChunkBytes = 512;
+// File chunks as large as a frame carries them: a read chunk's answer is its
+// data, a write chunk's request offset (4) and data, both within kMaxPayload.
+inline constexpr size_t kChunkBytes = 1016;
 inline constexpr size_t kMaxDomainCount = 1020;  // answer: total (4) + data fill the payload
 
 // A name the protocol carries: 1-255 bytes, no NUL.

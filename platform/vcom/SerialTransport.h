@@ -22,8 +22,7 @@ public:
     TransportError FlushInput() override;
     std::string Describe() const override { return path_; }
     std::string LastErrorText() const override { return lastError_; }
-
-    const std::string& Path() const { return path_; }
+    std::string DevicePath() const override { return path_; }
 
 private:
     TransportError Result(serial::SerialError error);

@@ -65,6 +65,10 @@ public:
 
     // What the link goes to, for messages: "/dev/ttyUSB0", "sim:kel".
     virtual std::string Describe() const = 0;
+    // What the link can do beyond the table above: the path of a serial
+    // device that another library may open by itself (libmodbus); empty
+    // for links that have none (in process).
+    virtual std::string DevicePath() const { return {}; }
     // The reason of the last failure, for logs; may be empty.
     virtual std::string LastErrorText() const = 0;
 };

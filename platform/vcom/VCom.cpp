@@ -10,7 +10,6 @@
 #include "platform/vcom/NativeFrame.h"
 #include "platform/vcom/NativeLink.h"
 #include "platform/vcom/PortTransport.h"
-#include "platform/vcom/SerialTransport.h"
 
 #include <algorithm>
 #include <memory>
@@ -109,11 +108,11 @@ int DRIVE_OpenMODBUS(int port, int baud, int mode, int rtuFlag, int node, int* h
     const bool rtu = rtuFlag == kModbusRtuFlag;
     const uint32_t rate = static_cast<uint32_t>(baud);
     std::unique_ptr<modbus::ModbusMaster> master;
-    auto* device = dynamic_cast<SerialTransport*>(resolved.transport.get());
+    const std::string device = resolved.transport->DevicePath();
     // libmodbus needs a device, and would take the echo of its request on a
     // two-wire line for the answer; our RTU codec serves those cases.
-    if (rtu && device && mode == kModeFullDuplex) {
-        master = std::make_unique<modbus::LibmodbusRtuMaster>(device->Path(), rate, modbus::kModbusRtuSettings, *unit);
+    if (rtu && !device.empty() && mode == kModeFullDuplex) {
+        master = std::make_unique<modbus::LibmodbusRtuMaster>(device, rate, modbus::kModbusRtuSettings, *unit);
     } else {
         master = std::make_unique<modbus::ModbusLineMaster>(
             std::move(resolved.transport), rtu ? modbus::LineFraming::Rtu : modbus::LineFraming::Ascii, rate,

@@ -4,6 +4,7 @@
 #include "setup/app/AppIcons.h"
 #include "setup/core/LanguageLibrary.h"
 
+#include <QHideEvent>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -54,7 +55,7 @@ public:
         auto* ok = new QPushButton(AppIcon(141), win::qt::ToQString(library->GetDialogText(kAboutDialog, 1)), this);
         ok->setObjectName(QStringLiteral("1"));
         ok->setDefault(true);
-        connect(ok, &QPushButton::clicked, this, &QDialog::close);
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
         auto* texts = new QVBoxLayout;
         texts->addWidget(product);
@@ -79,7 +80,13 @@ public:
     }
 
 protected:
-    void reject() override { close(); }
+    // OK, Escape and the close box all hide the box first.
+    void hideEvent(QHideEvent* event) override
+    {
+        if (frame_)
+            frame_->setEnabled(true);
+        QDialog::hideEvent(event);
+    }
 
 private:
     QPointer<QWidget> frame_;

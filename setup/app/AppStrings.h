@@ -35,6 +35,11 @@ inline constexpr int kStringTransferFileNotWritten = 50151;   // the file chosen
 inline constexpr int kStringTransferNotConverted = 50152;     // the identifier file
 inline constexpr int kStringProgrammerNotStarted = 50153;     // the system's reason
 
+// The access-level dialog (CPasswordDlg); caption text 0 of table 8.
+inline constexpr int kStringAccessLineBusy = 50180;
+inline constexpr int kStringAccessBadGV8 = 50181;           // the drive's answer
+inline constexpr int kStringAccessPasswordRefused = 50182;
+
 inline constexpr int kAppStringIds[] = {
     kStringPrintCaption,        kStringPrintNoWindowSystem, kStringPrintFileUnreadable, kStringPrinterNotStarted,
     kStringPrintingFailed,      kStringPdfFolderNotCreated, kStringPdfNotWritten,       kStringPdfNotLaidOut,
@@ -42,10 +47,13 @@ inline constexpr int kAppStringIds[] = {
     kStringMcFilesToDrive,      kStringMcFilesFromDrive,
     kStringTransferFileUnreadable, kStringTransferFileNotWritten, kStringTransferNotConverted,
     kStringProgrammerNotStarted,
+    kStringAccessLineBusy,      kStringAccessBadGV8,        kStringAccessPasswordRefused,
 };
 
 // Ids the resources name for a given use (some are the core's too).
 inline constexpr int kStringCommandProgress = 50109;  // progress task of a drive command (its text id)
+// NvSelListDlg: the preselected text matches no entry.
+inline constexpr int kStringNoSuchEntry = 50300;
 
 inline constexpr int kAppNamedStringIds[] = {
     // The main frame's commands: "status prompt\ntip".
@@ -58,6 +66,10 @@ inline constexpr int kAppNamedStringIds[] = {
     kStringCommandProgress,
     // File transfers: the progress text of a file written to the drive.
     50110,
+    // Main status bar: tip labels (NvXStatusBar.h, kStringTip...).
+    59200, 59203, 59204, 59205, 59206, 59207,
+    // NvSelListDlg.
+    kStringNoSuchEntry,
 };
 
 // Entries of the text tables (IDIOMA\*.LEN) the shell shows.
@@ -84,4 +96,13 @@ inline constexpr TextRef kAppTextRefs[] = {
     {4, 0}, {4, 1}, {4, 3}, {4, 4}, {5, 17}, {9, 24},
     // Boot command (BootCommand): the programmer's confirmation box.
     {28, 29}, {28, 30}, {28, 33}, {28, 34}, {28, 35}, {28, 36},
+    // Preferences (CPrefSheet and its pages).
+    {7, 0}, {7, 1}, {7, 2}, {7, 3}, {7, 4}, {7, 5}, {7, 6}, {7, 7}, {7, 8}, {7, 9},
+    {7, 10}, {7, 11}, {7, 12}, {7, 13}, {7, 14}, {7, 15}, {7, 16}, {7, 17},
+    // Access level (CPasswordDlg).
+    {8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 6},
+    // Variable selection (CItemSelectionDlg).
+    {11, 1}, {11, 2}, {11, 6}, {24, 0}, {24, 3},
+    // Device and version selection.
+    {16, 0}, {16, 1}, {16, 2}, {16, 3}, {16, 4}, {16, 5}, {16, 6}, {16, 7}, {16, 8},
 };

@@ -39,6 +39,8 @@ CCommandDialogBar::CCommandDialogBar(QWidget* parent)
       logic_(Id())
 {
     setObjectName(QString::number(kDialogId));
+    // As wide as its commands need, not the whole row of a toolbar.
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     list_->setObjectName(QString::number(kCommandList));
     run_->setObjectName(QString::number(kRunButton));
     stateIcon_->setObjectName(QString::number(kStateIcon));

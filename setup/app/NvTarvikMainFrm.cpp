@@ -8,6 +8,7 @@
 #include "setup/app/CCommandDialogBar.h"
 #include "setup/app/CDriveStatusDialogBar.h"
 #include "setup/app/MainFrameTransfers.h"
+#include "setup/app/NvXStatusBar.h"
 #include "setup/app/MainFrameCommands.h"
 #include "setup/app/NvTarvikApp.h"
 #include "setup/app/ShellDialogs.h"
@@ -55,12 +56,6 @@ bool CanBeChecked(int id)
         return true;
     }
 }
-
-// The order of the panes in normal mode and in task mode.
-const std::vector<unsigned> kNormalPanes = {kPaneConnection, kPaneDeviceId,       kPaneAccessLevel, kPaneSoftwareVersion,
-                                            kPaneMotor,      kPaneHardware,       kPaneLogic};
-const std::vector<unsigned> kTaskPanes = {kPaneConnection,      kPaneTask,  kPaneDeviceId, kPaneAccessLevel,
-                                          kPaneSoftwareVersion, kPaneMotor, kPaneHardware, kPaneLogic};
 
 NvDriveInfo* CurrentDrive()
 {
@@ -133,8 +128,10 @@ bool NvTarvikMainFrm::OnCreate()
     addToolBar(Qt::TopToolBarArea, driveStatusHolder_);
     driveStatusHolder_->hide();
 
-    statusBar()->setObjectName(QStringLiteral("59393"));
-    SetTaskMode(false);
+    statusBar_ = new NvXStatusBar();
+    if (!statusBar_->CreateStatusBar(this, kNormalIndicators, SBPS_STRETCH))
+        return false;
+    statusBar_->ReplacePaneStyle(0, SBPS_STRETCH | SBPS_NOBORDERS);
     UpdateStatusTexts();
     UpdateCommandStates();
     return true;
@@ -300,18 +297,17 @@ int NvTarvikMainFrm::OnAppNotify(uint32_t code, win::LPARAM argument)
 void NvTarvikMainFrm::OnTasksChanged()
 {
     std::lock_guard<win::CriticalSection> lock(g_TaskLock);
-    NvTask first;
     const bool any = NvTarvikInfo::GetTaskCount() > 0;
+    const bool progressPane = statusBar_->GetCount() > 1 && (statusBar_->GetPaneMode(1) & kPaneProgress) != 0;
     if (!any) {
-        if (taskMode_) {
-            SetTaskMode(false);
-        }
+        SetTaskMode(false);
         g_TaskText.clear();
         UpdateStatusTexts();
         return;
     }
-    if (!taskMode_)
+    if (!progressPane)
         SetTaskMode(true);
+    NvTask first;
     if (NvTarvikInfo::GetFirstTask(&first)) {
         SetTaskProgress(first.m_Min, first.m_Max, first.m_Pos);
         g_TaskText = first.m_Text;
@@ -602,31 +598,30 @@ void NvTarvikMainFrm::closeEvent(QCloseEvent* event)
 void NvTarvikMainFrm::SetTaskMode(bool on)
 {
     taskMode_ = on;
-    QStatusBar* bar = statusBar();
-    for (QLabel* label : bar->findChildren<QLabel*>())
-        delete label;
-    const std::vector<unsigned>& panes = on ? kTaskPanes : kNormalPanes;
-    for (unsigned id : panes) {
-        auto* label = new QLabel(bar);
-        label->setObjectName(QString::number(id));
-        if (id == kPaneConnection)
-            bar->addWidget(label, 1);
-        else
-            bar->addPermanentWidget(label);
-    }
+    // Every change of the indicator set resets the panes: styles and modes
+    // are given again, the texts by the refill that follows.
+    statusBar_->setUpdatesEnabled(false);
+    statusBar_->SetIndicators(on ? std::span<const uint32_t>(kTaskIndicators) : std::span<const uint32_t>(kNormalIndicators));
+    statusBar_->setUpdatesEnabled(true);
+    statusBar_->ReplacePaneStyle(0, SBPS_STRETCH | SBPS_NOBORDERS);
+    statusBar_->SetPaneMode(1, on ? kPaneProgress : kPaneText);
 }
 
 void NvTarvikMainFrm::SetTaskProgress(int minimum, int maximum, int position)
 {
-    (void)minimum;
-    (void)maximum;
-    (void)position;
+    const int pane = statusBar_->CommandToIndex(kPaneTask);
+    if (pane < 0)
+        return;
+    statusBar_->SetProgressRange(pane, minimum, maximum);
+    statusBar_->SetProgressPos(pane, position);
 }
 
 void NvTarvikMainFrm::SetPaneText(unsigned paneId, const std::string& text)
 {
-    if (auto* label = statusBar()->findChild<QLabel*>(QString::number(paneId)))
-        label->setText(ToQString(text));
+    // A pane that is not in the current set is skipped.
+    const int pane = statusBar_->CommandToIndex(paneId);
+    if (pane >= 0)
+        statusBar_->SetPaneText(pane, text);
 }
 
 void NvTarvikMainFrm::ApplyStatusTexts(const StatusTexts& texts)
@@ -639,6 +634,8 @@ void NvTarvikMainFrm::ApplyStatusTexts(const StatusTexts& texts)
     SetPaneText(kPaneMotor, texts.motor);
     SetPaneText(kPaneHardware, texts.hardware);
     SetPaneText(kPaneLogic, texts.logic);
+    statusBar_->update();
+    statusBar_->UpdateTips();
 }
 
 win::WindowId NvTarvikMainFrm::CommandBarWindow() const

@@ -10,6 +10,7 @@
 // The class is declared once, here, in groups by subject; each group says
 // which file defines it. Code of a new subject adds its group (and its
 // NvTarvikInfo_<Subject>.cpp) rather than a second class.
+#include "platform/vcom/ModbusDriveMap.h"
 #include "platform/win/locks.h"
 #include "platform/win/window.h"
 #include "setup/core/PrintService.h"
@@ -125,9 +126,9 @@ enum ConnectState : int {
 inline constexpr int kRefusedWriteCode = 3618;  // WriteVar of MP48
 inline constexpr int kWrapperFailed = -1;       // OpenDrive protocol, WriteRegisterFile
 // Registers of a positioning-table block, and where block i starts.
-inline constexpr int kTableRowWords = 12;
-inline constexpr int kTableFirstRegister = 24593;
-inline constexpr int kTableRegisterStride = 16;
+using vcom::modbus::kTableBlockStride;
+using vcom::modbus::kTableBlockWords;
+using vcom::modbus::kTableFirstRegister;
 
 // ---- Command classes (NvTarvikInfo::IsCommandEnabled) -------------------------
 // 0-11 are the document templates; any class not named here follows the
@@ -512,7 +513,7 @@ public:
     // in PositionTableFile.h) ---------------------------------------------------
     // Native links move the drive file 1.BEX (through TMP\TMP.BEX), Modbus
     // links twelve registers a block at kTableFirstRegister +
-    // kTableRegisterStride x block. 1 done (also for a protocol outside 0-3:
+    // kTableBlockStride x block. 1 done (also for a protocol outside 0-3:
     // nothing is done), 0 failed (also for a drive index of no drive).
     // Native: the file is read into a copy of the table, which replaces the
     // table only when the whole file was read; blocks 0-15 are then marked in
@@ -527,7 +528,7 @@ public:
     // The listed blocks' registers, in list order; the in-step flags are left
     // alone. A list naming a block outside 0-127 writes nothing (0).
     static int WritePositionRows(int drive, const std::vector<int>& blocks, NvTableInfo& table);
-    // The twelve-word register image of a block (kTableRowWords words); 0.
+    // The twelve-word register image of a block (kTableBlockWords words); 0.
     // Reals are cut toward zero and saturate at the 32-bit range.
     static int PackRow(const NvTableBlockInfo& block, uint16_t* words);
     // The high byte of w11 as the counter flag and the jump block (current

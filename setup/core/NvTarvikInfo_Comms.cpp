@@ -453,22 +453,12 @@ int NvTarvikInfo::MapModbusName(int drive, const char* name, vcom::ModbusMapEntr
 {
     if (!name || !entry)
         return -1;
-    struct FixedName {
-        const char* name;
-        int dataType;
-        int registers;
-        int address;
-    };
-    static constexpr FixedName kFixedNames[] = {
-        {"GV2", 1, 13, 61},   {"GV9", 1, 8, 281},   {"GP5", 0, 1, 9602},
-        {"AA1", 0, 2, 8195},  {"AA6", 0, 2, 8205},  {"HV5", 0, 1, 8784},
-    };
     const std::string text = name;
-    for (const FixedName& fixed : kFixedNames) {
+    for (const vcom::modbus::FixedModbusName& fixed : vcom::modbus::kFixedModbusNames) {
         if (text == fixed.name) {
-            entry->dataType = fixed.dataType;
+            entry->dataType = fixed.text ? 1 : 0;
             entry->registers = fixed.registers;
-            entry->address = fixed.address;
+            entry->address = fixed.registerNumber;
             return 0;
         }
     }

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <limits>
 
-static_assert(kPositionRowWords == kTableRowWords);
+static_assert(kPositionRowWords == kTableBlockWords);
 static_assert(kPositionTableRows == NvTableInfo::kBlockCount);
 
 namespace {
@@ -45,7 +45,7 @@ Route RouteOf(const NvDriveInfo& drive)
 
 int BlockRegister(int block)
 {
-    return kTableFirstRegister + kTableRegisterStride * block;
+    return vcom::modbus::TableBlockRegister(block);
 }
 
 // Older firmware keeps only the increment-counter flag in w11's high byte.
@@ -167,8 +167,8 @@ int ReadTableRegisters(int drive, const NvDriveInfo& record, NvTableInfo& table)
         return 0;
     const UnpackFunction unpack = UnpackFor(record);
     for (int n = 0; n < NvTableInfo::kBlockCount; ++n) {
-        uint16_t words[kTableRowWords] = {};
-        if (NvTarvikInfo::ReadRegisters(drive, BlockRegister(n), words, kTableRowWords) != 0)
+        uint16_t words[kTableBlockWords] = {};
+        if (NvTarvikInfo::ReadRegisters(drive, BlockRegister(n), words, kTableBlockWords) != 0)
             return 0;
         NvTableBlockInfo* block = table.GetBlock(n);
         unpack(words, *block);
@@ -208,9 +208,9 @@ int WriteTableRegisters(int drive, NvTableInfo& table)
         NvTableBlockInfo* block = table.GetBlock(n);
         if (block->m_InDrive == 1)
             continue;
-        uint16_t words[kTableRowWords] = {};
+        uint16_t words[kTableBlockWords] = {};
         NvTarvikInfo::PackRow(*block, words);
-        if (NvTarvikInfo::WriteRegisters(drive, BlockRegister(n), words, kTableRowWords) != 0)
+        if (NvTarvikInfo::WriteRegisters(drive, BlockRegister(n), words, kTableBlockWords) != 0)
             return 0;
         block->m_InDrive = 1;
         NvTarvikInfo::WaitPumping(kBlockPauseMs);
@@ -279,9 +279,9 @@ int NvTarvikInfo::WritePositionRows(int drive, const std::vector<int>& blocks, N
         if (!table.GetBlock(n))
             return 0;
     for (int n : blocks) {
-        uint16_t words[kTableRowWords] = {};
+        uint16_t words[kTableBlockWords] = {};
         PackRow(*table.GetBlock(n), words);
-        if (WriteRegisters(drive, BlockRegister(n), words, kTableRowWords) != 0)
+        if (WriteRegisters(drive, BlockRegister(n), words, kTableBlockWords) != 0)
             return 0;
     }
     return 1;
@@ -291,7 +291,7 @@ int NvTarvikInfo::PackRow(const NvTableBlockInfo& block, uint16_t* words)
 {
     if (!words)
         return 0;
-    for (int n = 0; n < kTableRowWords; ++n)
+    for (int n = 0; n < kTableBlockWords; ++n)
         words[n] = 0;
     words[1] = block.m_PosMode >= 1 && block.m_PosMode <= 5 ? static_cast<uint16_t>(block.m_PosMode) : 0;
     PutHighLow(static_cast<uint32_t>(TruncateClamped(block.m_PosVal, kInt32Min, kInt32Max)), words + 2);

@@ -894,7 +894,7 @@ void CParameterConfigurationView::OnLoadFile()
         loaded = NvTarvikInfo::LoadParameterTextFile(drive_, converted ? work : path, 0);
     }
     if (!loaded) {
-        ShowBox(ParamsText(kParameterTable, 24));
+        ShowBox(NvTarvikInfo::GetText(kTextParameterFileNotLoaded));
         return;
     }
     RefreshValues();

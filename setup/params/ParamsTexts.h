@@ -14,13 +14,16 @@ inline constexpr int kVariableTable = 11;
 // Work file and parameter file failures: "%s" the path, "%s" the reason.
 inline constexpr TextRef kTextWorkFileNotWritten{9, 28};
 inline constexpr TextRef kTextParameterFileNotWritten{9, 29};
+// A parameter file that cannot be loaded (text 24 of the table is the
+// transfers' work-folder message).
+inline constexpr TextRef kTextParameterFileNotLoaded{9, 30};
 // Filter of the parameter file dialogs ('|'-separated).
 inline constexpr TextRef kTextParameterFileFilter{4, 2};
 
 inline constexpr TextRef kParamsTextRefs[] = {
     // Parameter view: captions, titles, columns, labels, hints, messages.
     {9, 0}, {9, 1}, {9, 2}, {9, 3}, {9, 4}, {9, 5}, {9, 6}, {9, 7}, {9, 8}, {9, 9}, {9, 10}, {9, 11},
-    {9, 13}, {9, 14}, {9, 15}, {9, 16}, {9, 17}, {9, 19}, {9, 20}, {9, 22}, {9, 23}, {9, 24}, {9, 26},
+    {9, 13}, {9, 14}, {9, 15}, {9, 16}, {9, 17}, {9, 19}, {9, 20}, {9, 22}, {9, 23}, kTextParameterFileNotLoaded, {9, 26},
     {9, 27}, kTextWorkFileNotWritten, kTextParameterFileNotWritten, kTextParameterFileFilter,
     // Access levels 0-3 (the parameter view writes level 3 itself).
     {2, 4}, {2, 5}, {2, 6}, {2, 7},

@@ -17,7 +17,11 @@
 #include "platform/win/qt/QtHost.h"
 #include "setup/app/NvTarvikApp.h"
 #include "setup/app/NvTarvikMainFrm.h"
+#include "setup/app/FileDialogs.h"
+#include "setup/app/QtFileDialogs.h"
 #include "setup/app/QtPrintService.h"
+#include "setup/app/QtShellDialogs.h"
+#include "setup/app/ShellDialogs.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/params/ParamsWindows.h"
 #include "sim/drive/DrivePeer.h"
@@ -106,6 +110,10 @@ int main(int argc, char** argv)
     win::ScopedHost installed(host);
     QtPrintService printing;
     NvTarvikInfo::SetPrintService(&printing);
+    QtFileDialogs fileDialogs;
+    SetFileDialogService(&fileDialogs);
+    QtShellDialogs dialogs;
+    SetShellDialogs(&dialogs);
     // "sim:<profile>" ports: the drive simulator, its profiles in the program
     // folder's SIMULATOR, the descriptor folders the program's own.
     auto simulators = drivesim::SimulatorRegistry::Create(win::ResolvePath("SIMULATOR"), win::ProgramFolder());
@@ -123,6 +131,8 @@ int main(int argc, char** argv)
         app.ExitInstance();
     }
     NvTarvikInfo::SetPrintService(nullptr);
+    SetFileDialogService(nullptr);
+    SetShellDialogs(nullptr);
     vcom::SetSimulatorPeerFactory({});
     return result;
 }

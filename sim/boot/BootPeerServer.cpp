@@ -1,28 +1,64 @@
 #include "sim/boot/BootPeerServer.h"
 
-#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <vector>
 
 namespace bootsim {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-constexpr int kPollMs = 20;
-constexpr int kWriteTimeoutMs = 2000;
-constexpr int kBitsPerByte = 10;  // start bit, 8 data bits, stop bit
-
-Clock::duration ByteTime(uint32_t baud)
-{
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(double(kBitsPerByte) / baud));
-}
+constexpr int kBitsPerByte = simline::kPlainBitsPerByte;
 
 }  // namespace
+
+// The boot program as the paced server's peer.
+class BootPeerServer::Line : public simline::LinePeer {
+public:
+    explicit Line(BootPeerServer& server) : server_(server) {}
+
+    std::chrono::nanoseconds ByteTime(int) override { return simline::LineByteTime(server_.paceBaud_); }
+    void Receive(uint8_t byte, simline::Clock::time_point arrived, std::vector<simline::Reply>& replies) override
+    {
+        lastByte_ = arrived;
+        std::vector<Reply> out;
+        {
+            std::lock_guard lock(server_.mutex_);
+            server_.peer_.Receive(byte, out);
+        }
+        Add(out, replies);
+    }
+    std::optional<simline::Clock::time_point> QuietDue() override
+    {
+        std::lock_guard lock(server_.mutex_);
+        std::optional<uint32_t> idle = server_.peer_.IdleTimeoutMs();
+        if (!idle)
+            return std::nullopt;
+        return lastByte_ + std::chrono::milliseconds(*idle);
+    }
+    void Quiet(simline::Clock::time_point, std::vector<simline::Reply>& replies) override
+    {
+        std::vector<Reply> out;
+        {
+            std::lock_guard lock(server_.mutex_);
+            server_.peer_.Idle(out);
+        }
+        Add(out, replies);
+    }
+
+private:
+    static void Add(std::vector<Reply>& out, std::vector<simline::Reply>& replies)
+    {
+        for (Reply& r : out)
+            replies.push_back(simline::Reply{std::move(r.bytes), std::chrono::milliseconds(r.delayMs), r.hangUp});
+    }
+
+    BootPeerServer& server_;
+    simline::Clock::time_point lastByte_ = simline::Clock::now();
+};
+
+BootPeerServer::BootPeerServer() = default;
 
 BootPeerServer::~BootPeerServer()
 {
@@ -32,27 +68,18 @@ BootPeerServer::~BootPeerServer()
 serial::SerialError BootPeerServer::Start(const BootPeerConfig& config)
 {
     Stop();
-    serial::SerialError error = pty_.Open();
-    if (error != serial::SerialError::Ok)
-        return error;
     {
         std::lock_guard lock(mutex_);
         peer_ = BootPeer(config);
     }
-    received_ = 0;
-    sent_ = 0;
-    dropped_ = false;
-    stop_ = false;
-    thread_ = std::thread([this] { Serve(); });
-    return serial::SerialError::Ok;
+    line_ = std::make_unique<Line>(*this);
+    return server_.Start(*line_, simline::PacedPtyServer::AfterHangUp::Stop);
 }
 
 void BootPeerServer::Stop()
 {
-    stop_ = true;
-    if (thread_.joinable())
-        thread_.join();
-    pty_.Close();
+    server_.Stop();
+    line_.reset();
 }
 
 bool BootPeerServer::WritePortMap(const std::string& programFolder, int portNumber) const
@@ -70,7 +97,7 @@ bool BootPeerServer::WritePortMap(const std::string& programFolder, int portNumb
     char number[16];
     auto [end, failed] = std::to_chars(number, number + sizeof number, portNumber);
     (void)failed;
-    file << std::string(number, end) << '=' << pty_.SlavePath() << "\r\n";
+    file << std::string(number, end) << '=' << server_.PortPath() << "\r\n";
     return static_cast<bool>(file.flush());
 }
 
@@ -108,93 +135,7 @@ double BootPeerServer::LineSeconds(uint32_t baud) const
 {
     if (baud == 0)
         return 0;
-    return double(received_ + sent_) * kBitsPerByte / baud;
-}
-
-void BootPeerServer::Serve()
-{
-    uint8_t buffer[512];
-    std::vector<Reply> replies;
-    // When each direction of the line is next free: the end of the last
-    // byte on it.
-    Clock::time_point rxLine = Clock::now();
-    Clock::time_point txLine = rxLine;
-    Clock::time_point lastByte = rxLine;
-
-    // Writes the replies in order; false once the link is gone.
-    auto emit = [&](uint32_t baud) {
-        for (const Reply& reply : replies) {
-            if (reply.delayMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(reply.delayMs));
-            if (!reply.bytes.empty()) {
-                if (baud > 0) {
-                    txLine = std::max(txLine, Clock::now()) + ByteTime(baud) * reply.bytes.size();
-                    std::this_thread::sleep_until(txLine);
-                }
-                // Counted first: the PC may read the answer before this thread goes on.
-                sent_ += reply.bytes.size();
-                if (pty_.Write(reply.bytes.data(), reply.bytes.size(), kWriteTimeoutMs) != serial::SerialError::Ok)
-                    return false;
-            }
-            if (reply.hangUp) {
-                // Set first: the PC sees the hang-up as soon as the master closes.
-                dropped_ = true;
-                pty_.CloseMaster();
-                return false;
-            }
-        }
-        return true;
-    };
-
-    while (!stop_) {
-        int waitMs = kPollMs;
-        std::optional<uint32_t> idle;
-        {
-            std::lock_guard lock(mutex_);
-            idle = peer_.IdleTimeoutMs();
-        }
-        if (idle) {
-            auto due = lastByte + std::chrono::milliseconds(*idle);
-            auto now = Clock::now();
-            if (now >= due) {
-                replies.clear();
-                {
-                    std::lock_guard lock(mutex_);
-                    peer_.Idle(replies);
-                }
-                if (!emit(paceBaud_))
-                    return;
-                continue;
-            }
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now).count() + 1;
-            waitMs = static_cast<int>(std::min<long long>(waitMs, left));
-        }
-        serial::ReadResult read = pty_.Read(buffer, sizeof buffer, waitMs);
-        if (read.error != serial::SerialError::Ok && read.error != serial::SerialError::Timeout)
-            return;
-        if (read.count == 0)
-            continue;
-        const uint32_t baud = paceBaud_;
-        const Clock::time_point readTime = Clock::now();
-        for (size_t i = 0; i < read.count && !stop_; ++i) {
-            ++received_;
-            if (baud > 0)
-                rxLine = std::max(rxLine, readTime) + ByteTime(baud);
-            replies.clear();
-            {
-                std::lock_guard lock(mutex_);
-                peer_.Receive(buffer[i], replies);
-            }
-            if (replies.empty())
-                continue;
-            // An answer cannot start before the PC's last byte is in.
-            if (baud > 0)
-                std::this_thread::sleep_until(rxLine);
-            if (!emit(baud))
-                return;
-        }
-        lastByte = std::max(Clock::now(), rxLine);
-    }
+    return double(server_.BytesReceived() + server_.BytesSent()) * kBitsPerByte / baud;
 }
 
 }  // namespace bootsim

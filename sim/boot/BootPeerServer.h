@@ -1,7 +1,7 @@
 #pragma once
-// The simulated boot program on a pseudo-terminal: the slave side is the
-// serial port the engine opens, a thread of its own plays the drive on the
-// master side.
+// The simulated boot program on a pseudo-terminal (sim/line/
+// PacedPtyServer.h): the slave side is the serial port the engine opens, the
+// server's thread plays the drive on the master side.
 //
 // Pacing (when asked) puts real line times on the exchange: the PC's bytes
 // take 10 bit times each to arrive (the peer answers only after the last one
@@ -11,21 +11,21 @@
 // Start and Stop belong to the thread that owns the server; every other call
 // is thread-safe. The peer's state is updated before its answer is written,
 // so once the engine has read an answer, the log shows the exchange.
-#include "platform/serial/PtyPair.h"
 #include "sim/boot/BootPeer.h"
+#include "sim/line/PacedPtyServer.h"
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
 namespace bootsim {
 
 class BootPeerServer {
 public:
-    BootPeerServer() = default;
+    BootPeerServer();
     ~BootPeerServer();
     BootPeerServer(const BootPeerServer&) = delete;
     BootPeerServer& operator=(const BootPeerServer&) = delete;
@@ -35,10 +35,10 @@ public:
     serial::SerialError Start(const BootPeerConfig& config = {});
     // Stops serving and closes the pseudo-terminal; safe to repeat.
     void Stop();
-    bool Running() const { return thread_.joinable(); }
+    bool Running() const { return server_.Running(); }
 
     // The slave side's path, for the engine's port map.
-    const std::string& PortPath() const { return pty_.SlavePath(); }
+    std::string PortPath() const { return server_.PortPath(); }
     // Writes "Config/ports.ini" of a program folder so that the port number
     // names this server's port; false when the file cannot be written.
     bool WritePortMap(const std::string& programFolder, int portNumber) const;
@@ -55,25 +55,21 @@ public:
     // A copy of the peer as it stands.
     BootPeer Snapshot() const;
 
-    bool LinkDropped() const { return dropped_; }
-    uint64_t BytesReceived() const { return received_; }
-    uint64_t BytesSent() const { return sent_; }
+    bool LinkDropped() const { return server_.HungUp(); }
+    uint64_t BytesReceived() const { return server_.BytesReceived(); }
+    uint64_t BytesSent() const { return server_.BytesSent(); }
     // The line time of every byte exchanged so far at a baud rate, in
     // seconds: what a stop-and-wait exchange cannot go below.
     double LineSeconds(uint32_t baud) const;
 
 private:
-    void Serve();
+    class Line;
 
-    serial::PtyPair pty_;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> dropped_{false};
     std::atomic<uint32_t> paceBaud_{0};
-    std::atomic<uint64_t> received_{0};
-    std::atomic<uint64_t> sent_{0};
     mutable std::mutex mutex_;
     BootPeer peer_;
+    std::unique_ptr<Line> line_;
+    simline::PacedPtyServer server_;
 };
 
 }  // namespace bootsim

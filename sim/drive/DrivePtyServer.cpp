@@ -1,25 +1,66 @@
 #include "sim/drive/DrivePtyServer.h"
 
+#include "platform/vcom/LineTiming.h"
 #include "sim/drive/SlaveLineSpeed.h"
-
-#include <algorithm>
-#include <chrono>
 
 namespace drivesim {
 
-namespace {
+// The drive's line as the paced server's peer.
+class DrivePtyServer::Peer : public simline::LinePeer {
+public:
+    explicit Peer(std::shared_ptr<DriveSimulator> sim) : sim_(std::move(sim)), line_(sim_->OpenLine()) {}
 
-using Clock = std::chrono::steady_clock;
+    std::chrono::nanoseconds ByteTime(int masterFd) override
+    {
+        settings_.baud = SlaveLineSpeed(masterFd).value_or(0);
+        // A pseudo-terminal carries 8N1.
+        return sim_->Pacing() ? drivesim::ByteTime(settings_.baud, serial::SerialSettings{}) : std::chrono::nanoseconds(0);
+    }
+    void Receive(uint8_t byte, simline::Clock::time_point arrived, std::vector<simline::Reply>& replies) override
+    {
+        lastByte_ = arrived;
+        quietSeen_ = false;
+        Add(line_->Receive(std::span<const uint8_t>(&byte, 1), settings_, arrived), replies);
+    }
+    std::optional<simline::Clock::time_point> QuietDue() override
+    {
+        // A request still incomplete after a stall will not be finished;
+        // once looked at, the line waits for its next byte.
+        if (quietSeen_ || line_->HeldBytes() == 0)
+            return std::nullopt;
+        return lastByte_ + std::chrono::milliseconds(vcom::StalledFrameMs(settings_.baud));
+    }
+    void Quiet(simline::Clock::time_point now, std::vector<simline::Reply>& replies) override
+    {
+        // Each look gives up one candidate; as often as that frees bytes (a
+        // request behind a stray start byte comes out). An ASCII frame cut
+        // short stays held: only its next character or a new ':' ends it.
+        for (size_t held = line_->HeldBytes(); held > 0;) {
+            Add(line_->Quiet(settings_, now), replies);
+            const size_t left = line_->HeldBytes();
+            if (left >= held)
+                break;
+            held = left;
+        }
+        quietSeen_ = true;
+    }
+    void LineReset() override { line_->Reset(); }
 
-// How often the line is looked at when nothing comes: short, so that a gap
-// in a request is seen within about an inter-frame gap.
-constexpr int kPollMs = 2;
-constexpr int kWriteTimeoutMs = 2000;
-// Time a hung-up line stays away before the new pair opens, so that a
-// client reading at that moment sees the hang-up.
-constexpr auto kHangUpPause = std::chrono::milliseconds(20);
+private:
+    static void Add(std::vector<Outgoing> out, std::vector<simline::Reply>& replies)
+    {
+        for (Outgoing& o : out)
+            replies.push_back(simline::Reply{std::move(o.bytes), std::chrono::milliseconds(o.delayMs), o.hangUp});
+    }
 
-}  // namespace
+    std::shared_ptr<DriveSimulator> sim_;
+    std::unique_ptr<DriveLine> line_;
+    LineSettings settings_;
+    simline::Clock::time_point lastByte_{};
+    bool quietSeen_ = false;
+};
+
+DrivePtyServer::DrivePtyServer() = default;
 
 DrivePtyServer::~DrivePtyServer()
 {
@@ -31,110 +72,22 @@ serial::SerialError DrivePtyServer::Start(std::shared_ptr<DriveSimulator> simula
     Stop();
     if (!simulator)
         return serial::SerialError::NotOpen;
-    serial::SerialError error = pty_.Open();
+    peer_ = std::make_unique<Peer>(std::move(simulator));
+    serial::SerialError error = server_.Start(*peer_, simline::PacedPtyServer::AfterHangUp::Reopen);
     if (error != serial::SerialError::Ok)
-        return error;
-    sim_ = std::move(simulator);
-    line_ = sim_->OpenLine();
-    {
-        std::lock_guard lock(mutex_);
-        path_ = pty_.SlavePath();
-    }
-    stop_ = false;
-    thread_ = std::thread([this] { Serve(); });
-    return serial::SerialError::Ok;
+        peer_.reset();
+    return error;
 }
 
 void DrivePtyServer::Stop()
 {
-    stop_ = true;
-    if (thread_.joinable())
-        thread_.join();
-    pty_.Close();
-    line_.reset();
-    sim_.reset();
-}
-
-std::string DrivePtyServer::PortPath() const
-{
-    std::lock_guard lock(mutex_);
-    return path_;
+    server_.Stop();
+    peer_.reset();
 }
 
 void DrivePtyServer::SetPortChanged(std::function<void(const std::string&)> changed)
 {
-    std::lock_guard lock(mutex_);
-    portChanged_ = std::move(changed);
-}
-
-void DrivePtyServer::HangUpAndReopen()
-{
-    pty_.CloseMaster();
-    ++hangUps_;
-    line_->Reset();
-    std::this_thread::sleep_for(kHangUpPause);
-    if (pty_.Open() != serial::SerialError::Ok) {
-        stop_ = true;
-        return;
-    }
-    std::function<void(const std::string&)> changed;
-    std::string path;
-    {
-        std::lock_guard lock(mutex_);
-        path_ = path = pty_.SlavePath();
-        changed = portChanged_;
-    }
-    if (changed)
-        changed(path);
-}
-
-void DrivePtyServer::Serve()
-{
-    uint8_t buffer[1024];
-    // When each direction of the line is next free, while pacing.
-    Clock::time_point rxLine = Clock::now();
-    Clock::time_point txLine = rxLine;
-    const serial::SerialSettings framing;  // a pseudo-terminal carries 8N1
-
-    while (!stop_) {
-        serial::ReadResult read = pty_.Read(buffer, sizeof buffer, kPollMs);
-        // Read after the bytes came: a client sets its rate before it writes.
-        LineSettings settings{SlaveLineSpeed(pty_.MasterHandle()).value_or(0), std::nullopt};
-        const Clock::time_point now = Clock::now();
-        const bool pace = sim_->Pacing();
-        const auto byteTime = ByteTime(settings.baud, framing);
-        const size_t slice = PacedSliceBytes(byteTime);
-        std::vector<Outgoing> out;
-        if (read.count == 0) {
-            if (read.error != serial::SerialError::Ok && read.error != serial::SerialError::Timeout)
-                std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
-            out = line_->Quiet(settings, now);
-        } else {
-            if (pace)
-                rxLine = std::max(rxLine, now) + byteTime * read.count;
-            out = line_->Receive(std::span<const uint8_t>(buffer, read.count), settings, now);
-        }
-        for (const Outgoing& o : out) {
-            if (o.delayMs > 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(o.delayMs));
-            if (o.hangUp) {
-                HangUpAndReopen();
-                break;
-            }
-            if (!pace) {
-                pty_.Write(o.bytes.data(), o.bytes.size(), kWriteTimeoutMs);
-                continue;
-            }
-            // The answer cannot start before the request is in.
-            txLine = std::max({txLine, rxLine, Clock::now()});
-            for (size_t i = 0; i < o.bytes.size(); i += slice) {
-                size_t n = std::min(slice, o.bytes.size() - i);
-                txLine += byteTime * n;
-                std::this_thread::sleep_until(txLine);
-                pty_.Write(o.bytes.data() + i, n, kWriteTimeoutMs);
-            }
-        }
-    }
+    server_.SetPortChanged(std::move(changed));
 }
 
 }  // namespace drivesim

@@ -1,9 +1,10 @@
 #pragma once
-// A simulated drive on a pseudo-terminal: the slave side is the serial port
-// a program opens (by its path, or a symlink to it), a thread of the server
-// plays the drive on the master side. The drive hears the rate the client
-// set on the port (SlaveLineSpeed.h); when it paces, a request's bytes take
-// their line time to arrive and each answer byte its own to leave.
+// A simulated drive on a pseudo-terminal (sim/line/PacedPtyServer.h): the
+// slave side is the serial port a program opens (by its path, or a symlink
+// to it), the server's thread plays the drive on the master side. The drive
+// hears the rate the client set on the port (SlaveLineSpeed.h), read when
+// bytes come; when it paces, a request's bytes take their line time to
+// arrive and each answer byte its own to leave.
 //
 // When the drive hangs the line up (DropLinkAfterChunks) the pair is closed,
 // which every client sees as an unplugged adapter, and a new pair is opened
@@ -12,21 +13,18 @@
 //
 // Start and Stop belong to the thread that owns the server; the rest is
 // thread-safe.
-#include "platform/serial/PtyPair.h"
 #include "sim/drive/DriveSimulator.h"
+#include "sim/line/PacedPtyServer.h"
 
-#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace drivesim {
 
 class DrivePtyServer {
 public:
-    DrivePtyServer() = default;
+    DrivePtyServer();
     ~DrivePtyServer();
     DrivePtyServer(const DrivePtyServer&) = delete;
     DrivePtyServer& operator=(const DrivePtyServer&) = delete;
@@ -36,27 +34,21 @@ public:
     serial::SerialError Start(std::shared_ptr<DriveSimulator> simulator);
     // Stops serving and closes the pseudo-terminal; safe to repeat.
     void Stop();
-    bool Running() const { return thread_.joinable(); }
+    bool Running() const { return server_.Running(); }
 
     // The slave side's path now ("/dev/pts/5").
-    std::string PortPath() const;
+    std::string PortPath() const { return server_.PortPath(); }
     // Called on the server's thread with the new path after a hang-up.
     void SetPortChanged(std::function<void(const std::string&)> changed);
-    uint64_t HangUps() const { return hangUps_; }
+    uint64_t HangUps() const { return server_.HangUps(); }
+    // Times the serving thread woke up.
+    uint64_t WakeUps() const { return server_.WakeUps(); }
 
 private:
-    void Serve();
-    void HangUpAndReopen();
+    class Peer;
 
-    serial::PtyPair pty_;
-    std::shared_ptr<DriveSimulator> sim_;
-    std::unique_ptr<DriveLine> line_;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<uint64_t> hangUps_{0};
-    mutable std::mutex mutex_;
-    std::string path_;
-    std::function<void(const std::string&)> portChanged_;
+    std::unique_ptr<Peer> peer_;
+    simline::PacedPtyServer server_;
 };
 
 }  // namespace drivesim

@@ -1,5 +1,6 @@
 #include "sim/drive/DriveRegisters.h"
 
+#include "platform/vcom/ModbusDriveMap.h"
 #include "platform/vcom/ModbusValues.h"
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"
@@ -23,24 +24,12 @@ std::optional<Exception> ExceptionOf(Status status)
     }
 }
 
-struct FixedName {
-    const char* name;
-    int registerNumber;
-    int count;
-    bool text;
-};
-// The names the program maps to registers itself, whatever the drive.
-constexpr FixedName kFixedNames[] = {
-    {"GV2", 61, 13, true},   {"GV9", 281, 8, true},   {"GP5", 9602, 1, false},
-    {"AA1", 8195, 2, false}, {"AA6", 8205, 2, false}, {"HV5", 8784, 1, false},
-};
-
 }  // namespace
 
 DriveRegisters::DriveRegisters(DriveModel& model) : model_(model), memory_(kRegisterCount, 0)
 {
-    for (const FixedName& fixed : kFixedNames)
-        AddSlot(fixed.name, fixed.registerNumber, fixed.count, fixed.text, true);
+    for (const vcom::modbus::FixedModbusName& fixed : vcom::modbus::kFixedModbusNames)
+        AddSlot(fixed.name, fixed.registerNumber, fixed.registers, fixed.text, true);
 
     const NvDriveInfo& drive = model.Descriptor();
     auto identifier = [](const CItemRegulador& item) -> std::optional<int> {
@@ -120,7 +109,7 @@ std::optional<int> DriveRegisters::TableWord(uint16_t address, int& block)
         return std::nullopt;
     block = offset / kTableBlockStride;
     int word = offset % kTableBlockStride;
-    if (word >= kBlockWords)
+    if (word >= kTableBlockWords)
         return std::nullopt;
     return word;
 }

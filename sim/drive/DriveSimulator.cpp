@@ -12,17 +12,8 @@ namespace drivesim {
 
 std::chrono::nanoseconds ByteTime(uint32_t baud, const serial::SerialSettings& framing)
 {
-    if (baud == 0)
-        return std::chrono::nanoseconds(0);
     const int bits = 1 + framing.dataBits + (framing.parity == serial::Parity::None ? 0 : 1) + framing.stopBits;
-    return std::chrono::nanoseconds(int64_t{bits} * 1'000'000'000 / baud);
-}
-
-size_t PacedSliceBytes(std::chrono::nanoseconds byteTime)
-{
-    if (byteTime.count() <= 0)
-        return 1;
-    return std::max<size_t>(1, static_cast<size_t>(std::chrono::nanoseconds(kPacedSliceTime) / byteTime));
+    return simline::LineByteTime(baud, bits);
 }
 
 // ---- DriveSimulator ---------------------------------------------------------
@@ -180,6 +171,12 @@ void DriveLine::IdleIfQuiet(const LineSettings& line, SteadyTime now)
     auto stalled = std::chrono::milliseconds(vcom::StalledFrameMs(line.baud));
     if (now - lastByte_ >= stalled)
         server_->LineIdle();
+}
+
+size_t DriveLine::HeldBytes() const
+{
+    std::lock_guard lock(sim_->mutex_);
+    return server_->Pending();
 }
 
 std::vector<Outgoing> DriveLine::Quiet(const LineSettings& line, SteadyTime now)

@@ -16,6 +16,7 @@
 #include "sim/drive/DriveProfile.h"
 #include "sim/drive/DriveRegisters.h"
 #include "sim/drive/ProtocolServer.h"
+#include "sim/line/PacedPtyServer.h"
 
 #include <chrono>
 #include <cstdint>
@@ -58,11 +59,10 @@ struct SimulatorCounters {
 
 // Time one byte takes on a line: start bit, data bits, parity, stop bits.
 std::chrono::nanoseconds ByteTime(uint32_t baud, const serial::SerialSettings& framing);
-// Bytes a paced answer hands on at one moment: as many as take at most
-// kPacedSliceTime, at least one. The slices must follow each other more
-// closely than an inter-frame gap, or a receiver gives the frame up.
-inline constexpr std::chrono::microseconds kPacedSliceTime{1000};
-size_t PacedSliceBytes(std::chrono::nanoseconds byteTime);
+// Paced answers are handed on in slices (simline::PacedSliceBytes), in
+// process as on a pseudo-terminal.
+using simline::kPacedSliceTime;
+using simline::PacedSliceBytes;
 
 class DriveLine;
 
@@ -122,11 +122,14 @@ public:
 
     // Bytes from the line at a moment; what the drive sends back.
     std::vector<Outgoing> Receive(std::span<const uint8_t> bytes, const LineSettings& line, SteadyTime now);
-    // Nothing came up to now: a request left incomplete for an inter-frame
-    // gap is given up, and a frame that ends at the silence (or was hidden
-    // behind a stray start byte) is served. A server that polls its line
-    // calls this.
+    // Nothing came up to now: a request left incomplete for a stall
+    // (vcom::StalledFrameMs) is given up, and a frame that ends at the
+    // silence (or was hidden behind a stray start byte) is served. A server
+    // calls this once its line has been quiet that long.
     std::vector<Outgoing> Quiet(const LineSettings& line, SteadyTime now);
+    // Bytes held of a request not yet whole: a server looks at the quiet
+    // line only while there are some.
+    size_t HeldBytes() const;
     // The line was opened, closed or hung up: nothing of it is kept.
     void Reset();
 

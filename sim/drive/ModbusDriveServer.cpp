@@ -29,14 +29,15 @@ const char* ExceptionName(Exception exception)
 }  // namespace
 
 ModbusDriveServer::ModbusDriveServer(DriveRegisters& registers, uint8_t unit, bool ascii)
-    : registers_(registers), unit_(unit), ascii_(ascii)
+    : registers_(registers), unit_(unit), ascii_(ascii),
+      codec_(vcom::MakeModbusCodec(ascii ? LineFraming::Ascii : LineFraming::Rtu, RtuDirection::Request))
 {
 }
 
 void ModbusDriveServer::TakeFrames()
 {
     for (;;) {
-        std::optional<ModbusFrame> frame = ascii_ ? asciiDecoder_.Take() : rtu_.Take();
+        std::optional<ModbusFrame> frame = codec_->Take();
         if (!frame)
             return;
         if (requests_.size() >= kMaxQueuedRequests)
@@ -47,10 +48,7 @@ void ModbusDriveServer::TakeFrames()
 
 void ModbusDriveServer::Feed(std::span<const uint8_t> bytes)
 {
-    if (ascii_)
-        asciiDecoder_.Feed(bytes);
-    else
-        rtu_.Feed(bytes);
+    codec_->Feed(bytes);
     TakeFrames();
 }
 
@@ -58,14 +56,13 @@ void ModbusDriveServer::LineIdle()
 {
     // An RTU frame whose length its function does not tell ends at the
     // silence; ASCII frames end with their CR LF.
-    if (!ascii_)
-        rtu_.LineIdle();
+    codec_->LineIdle();
     TakeFrames();
 }
 
 size_t ModbusDriveServer::Pending() const
 {
-    return ascii_ ? asciiDecoder_.Pending() : rtu_.Pending();
+    return codec_->Pending();
 }
 
 PendingRequest ModbusDriveServer::Peek() const
@@ -86,11 +83,6 @@ void ModbusDriveServer::Drop()
 {
     if (!requests_.empty())
         requests_.pop_front();
-}
-
-std::vector<uint8_t> ModbusDriveServer::Encode(const ModbusFrame& frame) const
-{
-    return ascii_ ? EncodeAscii(frame) : EncodeRtu(frame);
 }
 
 ServedAnswer ModbusDriveServer::Serve()
@@ -143,14 +135,13 @@ ServedAnswer ModbusDriveServer::Serve()
     }
     // A broadcast is executed, never answered.
     if (!broadcast)
-        served.bytes = Encode(answer);
+        served.bytes = codec_->Encode(answer);
     return served;
 }
 
 void ModbusDriveServer::Reset()
 {
-    rtu_.Reset();
-    asciiDecoder_.Reset();
+    codec_->Reset();
     requests_.clear();
 }
 

@@ -4,12 +4,12 @@
 // functions 3 (read holding registers), 6 and 16 (write) on the drive's
 // registers (DriveRegisters.h). Requests to its unit are answered; unit 0
 // (broadcast) writes are executed without an answer.
-#include "platform/vcom/ModbusAsciiFrame.h"
-#include "platform/vcom/ModbusRtuFrame.h"
+#include "platform/vcom/FrameCodecs.h"
 #include "sim/drive/DriveRegisters.h"
 #include "sim/drive/ProtocolServer.h"
 
 #include <deque>
+#include <memory>
 
 namespace drivesim {
 
@@ -30,13 +30,11 @@ public:
 
 private:
     void TakeFrames();
-    std::vector<uint8_t> Encode(const vcom::modbus::ModbusFrame& frame) const;
 
     DriveRegisters& registers_;
     uint8_t unit_;
     bool ascii_;
-    vcom::modbus::RtuDecoder rtu_{vcom::modbus::RtuDirection::Request};
-    vcom::modbus::AsciiDecoder asciiDecoder_;
+    std::unique_ptr<vcom::FrameCodec<vcom::modbus::ModbusFrame>> codec_;
     std::deque<vcom::modbus::ModbusFrame> requests_;
 };
 

@@ -65,8 +65,8 @@ NativeDriveServer::NativeDriveServer(DriveModel& model, uint8_t node) : model_(m
 
 void NativeDriveServer::Feed(std::span<const uint8_t> bytes)
 {
-    decoder_.Feed(bytes);
-    while (std::optional<Frame> frame = decoder_.Take()) {
+    codec_.Feed(bytes);
+    while (std::optional<Frame> frame = codec_.Take()) {
         // A master waits for each answer, so more than a few requests in
         // hand is noise; the oldest go first.
         if (requests_.size() >= kMaxQueuedRequests)
@@ -77,7 +77,7 @@ void NativeDriveServer::Feed(std::span<const uint8_t> bytes)
 
 void NativeDriveServer::LineIdle()
 {
-    decoder_.LineIdle();
+    codec_.LineIdle();
     Feed({});
 }
 
@@ -144,7 +144,7 @@ ServedAnswer NativeDriveServer::Serve()
     answer.status = static_cast<uint8_t>(status);
     if (status == Status::Done)
         answer.payload = std::move(payload);
-    served.bytes = EncodeFrame(answer);
+    served.bytes = codec_.Encode(answer);
     served.log = head + detail + " -> " + StatusName(status);
     last_ = Executed{std::move(request), served.bytes};
     return served;
@@ -277,7 +277,7 @@ Status NativeDriveServer::EndWrite(const DriveRequest& request)
 
 void NativeDriveServer::Reset()
 {
-    decoder_.Reset();
+    codec_.Reset();
     requests_.clear();
     transfer_.reset();
 }

@@ -4,6 +4,7 @@
 // variables, domains, file lists and file transfers in chunks; the memory of
 // the last request executed, so that a retry gets the same answer again and
 // nothing runs twice.
+#include "platform/vcom/FrameCodecs.h"
 #include "platform/vcom/NativeFrame.h"
 #include "platform/vcom/NativeMessages.h"
 #include "sim/drive/DriveModel.h"
@@ -22,16 +23,12 @@ public:
 
     void Feed(std::span<const uint8_t> bytes) override;
     void LineIdle() override;
-    size_t Pending() const override { return decoder_.Pending(); }
+    size_t Pending() const override { return codec_.Pending(); }
     bool HasRequest() const override { return !requests_.empty(); }
     PendingRequest Peek() const override;
     void Drop() override;
     ServedAnswer Serve() override;
     void Reset() override;
-
-    // Whether a file transfer is open, and its chunks so far.
-    bool InTransfer() const { return transfer_.has_value(); }
-    int TransferChunks() const { return transfer_ ? transfer_->chunks : 0; }
 
 private:
     struct Transfer {
@@ -57,7 +54,7 @@ private:
 
     DriveModel& model_;
     uint8_t node_;
-    vcom::native::FrameDecoder decoder_{vcom::native::FrameKind::Request};
+    vcom::NativeCodec codec_{vcom::native::FrameKind::Request};
     std::deque<vcom::native::Frame> requests_;
     std::optional<Transfer> transfer_;
     std::optional<Executed> last_;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kSkippedNumbers = 6;
 constexpr int kNumbersPerBlock = 8;
-constexpr int kWordNumbersPerBlock = kBlockWords / 2;
+constexpr int kWordNumbersPerBlock = kTableBlockWords / 2;
 
 std::vector<std::string_view> Lines(std::string_view text)
 {

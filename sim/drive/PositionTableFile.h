@@ -6,6 +6,8 @@
 //   0-5 is the signed 32-bit value of words 2k (high) and 2k + 1 (low), the
 //   last two are 0), then " #" and the line end.
 // The drive writes blocks 0-15 into the file, as the program does.
+#include "platform/vcom/ModbusDriveMap.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -13,14 +15,13 @@
 
 namespace drivesim {
 
-inline constexpr int kTableBlocks = 128;
-inline constexpr int kBlockWords = 12;
+using vcom::modbus::kTableBlocks;
+using vcom::modbus::kTableBlockStride;
+using vcom::modbus::kTableBlockWords;
+using vcom::modbus::kTableFirstRegister;
 inline constexpr int kFileBlocks = 16;
-// Register number of block 0's first word, and the registers between blocks.
-inline constexpr int kTableFirstRegister = 24593;
-inline constexpr int kTableBlockStride = 16;
 
-using BlockWords = std::array<uint16_t, kBlockWords>;
+using BlockWords = std::array<uint16_t, kTableBlockWords>;
 using PositionTable = std::array<BlockWords, kTableBlocks>;
 
 std::string PositionTableText(const PositionTable& table);

@@ -70,15 +70,15 @@ TEST(LineTiming, TimesScaleWithTheBaudRate)
     struct Case {
         uint32_t baud;
         size_t requestBytes;
-        uint32_t firstByteMs, completeMs, gapMs;
+        uint32_t firstByteMs, completeMs, gapMs, modbusGapUs;
     };
     // A read of GV2 (12 bytes) allowing the longest answer (1033 bytes).
     const Case cases[] = {
-        {9600, 12, 114, 1298, 5},
-        {19200, 12, 107, 699, 3},
-        {38400, 12, 104, 400, 2},
-        {115200, 12, 102, 201, 2},
-        {300, 12, 540, 38417, 129},
+        {9600, 12, 114, 1298, 5, 4011},
+        {19200, 12, 107, 699, 3, 2006},
+        {38400, 12, 104, 400, 2, 1750},
+        {115200, 12, 102, 201, 2, 1750},
+        {300, 12, 540, 38417, 129, 128334},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.baud);
@@ -86,7 +86,9 @@ TEST(LineTiming, TimesScaleWithTheBaudRate)
         EXPECT_EQ(t.firstByteMs, c.firstByteMs);
         EXPECT_EQ(t.completeMs, c.completeMs);
         EXPECT_EQ(vcom::InterFrameGapMs(c.baud), c.gapMs);
+        EXPECT_EQ(vcom::ModbusGapUs(c.baud), c.modbusGapUs);
     }
+    EXPECT_EQ(vcom::LineTimeUs(16, 115200), 1528u);
     EXPECT_EQ(vcom::WriteTimeoutMs(960, 9600), 2 * 1100u + 1000u);
     // A drive keeps its last answer for the master's three attempts.
     EXPECT_EQ(vcom::RepeatWindowMs(1033, 9600), 7419u);

@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,6 +47,7 @@ public:
     std::map<std::string, std::string> vars{{"GV2", "V06.02 AXIS"}, {"GV7", "5817"}};
     std::map<std::string, std::vector<uint8_t>> files;
     std::vector<uint8_t> domain;
+    std::optional<size_t> domainSizeAfterFirstPart;  // the domain changes its size mid-read
     std::map<std::string, int> executed;  // by name of variable written
     int requestsSeen = 0;
     std::vector<uint8_t> sequences;  // of the requests it took
@@ -146,7 +148,10 @@ private:
             size_t from = std::min<size_t>(r->offset, domain.size());
             size_t n = std::min<size_t>(r->count, domain.size() - from);
             std::span<const uint8_t> part(domain.data() + from, n);
-            return Reply(frame, DriveStatus::Done, *ReadDomainAnswer(static_cast<uint32_t>(domain.size()), part));
+            Frame reply = Reply(frame, DriveStatus::Done, *ReadDomainAnswer(static_cast<uint32_t>(domain.size()), part));
+            if (domainSizeAfterFirstPart)
+                domain.resize(*std::exchange(domainSizeAfterFirstPart, std::nullopt));
+            return reply;
         }
         case Function::FileList:
             return Reply(frame, DriveStatus::Done, FileListAnswer(Matches(r->name), r->firstIndex));
@@ -412,7 +417,11 @@ TEST_F(NativeClientTest, SequenceNumbersAdvanceAndRunOnAcrossReopenedLinks)
 
 TEST_F(NativeClientTest, FilesTravelInChunksWithProgressPerChunk)
 {
-    std::vector<uint8_t> content(1300);
+    // Two whole chunks and a part.
+    const int total = static_cast<int>(2 * kChunkBytes + 268);
+    const int chunk = static_cast<int>(kChunkBytes);
+    const std::vector<std::pair<int, int>> perChunk{{chunk, total}, {2 * chunk, total}, {total, total}};
+    std::vector<uint8_t> content(static_cast<size_t>(total));
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<uint8_t>(i * 7);
     Open();
@@ -420,7 +429,7 @@ TEST_F(NativeClientTest, FilesTravelInChunksWithProgressPerChunk)
     auto progress = [&calls](int done, int total) { calls.emplace_back(done, total); return 0; };
     ASSERT_EQ(client_->WriteFile("1.MOT", content, progress), vcom::kOk);
     EXPECT_EQ(drive_->files["1.MOT"], content);
-    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{512, 1300}, {1024, 1300}, {1300, 1300}}));
+    EXPECT_EQ(calls, perChunk);
 
     calls.clear();
     std::vector<uint8_t> back;
@@ -428,7 +437,7 @@ TEST_F(NativeClientTest, FilesTravelInChunksWithProgressPerChunk)
     ASSERT_EQ(client_->ReadFile("*.mot", back, taken, progress), vcom::kOk);
     EXPECT_EQ(back, content);
     EXPECT_EQ(taken, "1.MOT");
-    EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{512, 1300}, {1024, 1300}, {1300, 1300}}));
+    EXPECT_EQ(calls, perChunk);
 
     // An empty file: one call, nothing to send.
     calls.clear();
@@ -497,6 +506,14 @@ TEST_F(NativeClientTest, DomainsAndListsSpanSeveralAnswers)
     EXPECT_EQ(total, 2500u);
     EXPECT_EQ(data, std::vector<uint8_t>(drive_->domain.begin(), drive_->domain.begin() + 1500));
     EXPECT_EQ(client_->ReadDomain("NONE", 100, data, total), vcom::kRefusedName);
+    // Parts that give two sizes are not one domain's bytes, whether it shrank
+    // below what came or grew.
+    for (size_t changed : {size_t{1100}, size_t{100}, size_t{3000}}) {
+        SCOPED_TRACE(changed);
+        drive_->domain.resize(2500);
+        drive_->domainSizeAfterFirstPart = changed;
+        EXPECT_EQ(client_->ReadDomain("OSC", 4096, data, total), vcom::kBadFrame);
+    }
 
     std::vector<std::string> names;
     ASSERT_EQ(client_->ListFiles("*.MOT", names), vcom::kOk);

@@ -117,7 +117,7 @@ TEST(NativeMessages, MalformedRequestsAreNotRead)
         {"domain count 0", 0x03, {0, 0, 0, 0, 0, 0, 'D'}},
         {"list without pattern", 0x10, {0, 0}},
         {"chunk with extra bytes", 0x12, {0, 0, 0, 0, 0, 1, 9}},
-        {"chunk count above 512", 0x12, {0, 0, 0, 0, 0x02, 0x01}},
+        {"chunk count above the chunk size", 0x12, {0, 0, 0, 0, uint8_t((kChunkBytes + 1) >> 8), uint8_t(kChunkBytes + 1)}},
         {"write begin without name", 0x13, {0, 0, 0, 1}},
         {"write chunk without data", 0x14, {0, 0, 0, 0}},
         {"write end cut", 0x15, {0x12}},

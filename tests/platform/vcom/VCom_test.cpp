@@ -230,7 +230,9 @@ TEST_F(VComTest, ReadDomGivesTheBytesDeliveredAsHexText)
 
 TEST_F(VComTest, ReadTabWritesTheLocalFileWithProgressPerChunk)
 {
-    const Bytes table = Pattern(1300, 1);
+    const int total = static_cast<int>(2 * native::kChunkBytes + 268);
+    const int chunk = static_cast<int>(native::kChunkBytes);
+    const Bytes table = Pattern(static_cast<size_t>(total), 1);
     drive_->files["1.PAR"] = table;
     drive_->files["7.MOT"] = ToBytes("motor file");
     int handle = Open();
@@ -239,7 +241,7 @@ TEST_F(VComTest, ReadTabWritesTheLocalFileWithProgressPerChunk)
     // The folder is a program path; missing folders are made.
     ASSERT_EQ(VCOM_ReadTab(handle, "TMP\\", "1.PAR", "TMP.TMP"), kOk);
     EXPECT_EQ(ToBytes(home_.Read("TMP/TMP.TMP")), table);
-    EXPECT_EQ(progress_, (std::vector<ProgressCall>{{512, 1300}, {1024, 1300}, {1300, 1300}}));
+    EXPECT_EQ(progress_, (std::vector<ProgressCall>{{chunk, total}, {2 * chunk, total}, {total, total}}));
 
     ASSERT_EQ(VCOM_ReadTab(handle, (home_.Path() + "/TMP").c_str(), "*.mot", "motor.txt"), kOk);
     EXPECT_EQ(home_.Read("TMP/motor.txt"), "motor file");
@@ -292,7 +294,9 @@ TEST_F(VComTest, AFailedReadTabLeavesTheLocalFileAsItWas)
 
 TEST_F(VComTest, WriteTabSendsTheLocalFileWhole)
 {
-    const Bytes table = Pattern(1100, 3);
+    const int total = static_cast<int>(2 * native::kChunkBytes + 76);
+    const int chunk = static_cast<int>(native::kChunkBytes);
+    const Bytes table = Pattern(static_cast<size_t>(total), 3);
     home_.Write("TMP/TMP.TMP", std::string(table.begin(), table.end()));
     home_.Write("TMP/b.mot", "second");
     home_.Write("TMP/a.mot", "first");
@@ -300,7 +304,7 @@ TEST_F(VComTest, WriteTabSendsTheLocalFileWhole)
     RecordProgress(handle);
 
     ASSERT_EQ(VCOM_WriteTab(handle, "TMP", "TMP.TMP", "1.PAR"), kOk);
-    EXPECT_EQ(progress_, (std::vector<ProgressCall>{{512, 1100}, {1024, 1100}, {1100, 1100}}));
+    EXPECT_EQ(progress_, (std::vector<ProgressCall>{{chunk, total}, {2 * chunk, total}, {total, total}}));
     // A local pattern sends the first match in name order.
     ASSERT_EQ(VCOM_WriteTab(handle, "TMP", "*.MOT", "1.MOT"), kOk);
     {
@@ -367,7 +371,7 @@ TEST_F(VComTest, LocalPathsJoinTheFolderAndTheName)
 
 TEST_F(VComTest, ACallOnTheSameHandleFromInsideACallbackDoesNotWaitForItself)
 {
-    drive_->files["1.PAR"] = Pattern(1200, 5);
+    drive_->files["1.PAR"] = Pattern(2 * native::kChunkBytes + 100, 5);  // three chunks
     int handle = Open();
     std::vector<int> inner;
     TransferCallbacks callbacks;
@@ -484,7 +488,7 @@ TEST_F(VComTest, EveryEntryPointOverAPseudoTerminal)
     vcomtest::PtyServer server(drive_, kBaud);
     ASSERT_TRUE(server.Ok());
     MapPorts("4=" + server.SlavePath() + "\r\n");
-    drive_->files["1.PAR"] = Pattern(700, 2);
+    drive_->files["1.PAR"] = Pattern(native::kChunkBytes + 200, 2);  // two chunks
     drive_->domain = {0x12, 0x34, 0xAB};
     home_.Write("TMP/up.mot", "motor");
 
@@ -499,7 +503,7 @@ TEST_F(VComTest, EveryEntryPointOverAPseudoTerminal)
     ASSERT_EQ(VCOM_ReadDom(handle, "OSC", value, &length), kOk);
     EXPECT_EQ(value, "1234AB");
     ASSERT_EQ(VCOM_ReadTab(handle, "TMP", "1.PAR", "TMP.TMP"), kOk);
-    EXPECT_EQ(ToBytes(home_.Read("TMP/TMP.TMP")), Pattern(700, 2));
+    EXPECT_EQ(ToBytes(home_.Read("TMP/TMP.TMP")), Pattern(native::kChunkBytes + 200, 2));
     ASSERT_EQ(VCOM_WriteTab(handle, "TMP", "up.mot", "1.MOT"), kOk);
     EXPECT_EQ(progress_.size(), 3u);
     uint16_t registers[2] = {};

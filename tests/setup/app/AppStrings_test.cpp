@@ -93,6 +93,7 @@ TEST(AppStrings, ShippedLanguagesHoldEveryIdWithTheSameFields)
         {kStringPdfSaved, 1},           {kStringMcFilesToDrive, 0},      {kStringMcFilesFromDrive, 0},
         {kStringTransferFileUnreadable, 1}, {kStringTransferFileNotWritten, 1}, {kStringTransferNotConverted, 1},
         {kStringProgrammerNotStarted, 1},
+        {kStringAccessLineBusy, 0},      {kStringAccessBadGV8, 1},        {kStringAccessPasswordRefused, 0},
     };
     const char* const languages[] = {"english", "spanish", "basque"};
     for (const char* language : languages) {

@@ -9,6 +9,7 @@
 #include "setup/model/NvDriveInfo.h"
 #include "setup/app/CCommandDialogBar.h"
 #include "setup/app/CDriveStatusDialogBar.h"
+#include "setup/app/NvXStatusBar.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -44,8 +45,9 @@ int OpenWindows(NvTarvikMainFrm& frame, const QString& name)
 
 QString PaneText(NvTarvikMainFrm& frame, unsigned pane)
 {
-    auto* label = frame.statusBar()->findChild<QLabel*>(QString::number(pane));
-    return label ? label->text() : QString();
+    NvXStatusBar* bar = frame.MainStatusBar();
+    const int index = bar->CommandToIndex(pane);
+    return index < 0 ? QString() : QString::fromStdString(bar->GetXPaneInfo(index).GetText(true));
 }
 
 TEST(MainFrame, ConnectsOnStartAndShowsTheFamilysMenuAndPanes)
@@ -239,6 +241,43 @@ TEST(MainFrame, BootCommandOpensTheBootDialogThatHoldsTheBootStatus)
     EXPECT_EQ(NvTarvikInfo::GetConnectionStatus(), kDisconnected);
     EXPECT_FALSE(frame.Action(ID_BOOT)->isChecked());
     EXPECT_TRUE(frame.Action(ID_CONNECT)->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainFrame, TasksSwitchTheStatusBarToTaskModeAndBack)
+{
+    apptest::ShellFixture shell;
+    ASSERT_TRUE(shell.Start());
+    ASSERT_TRUE(ShellFixture::WaitConnected());
+    NvTarvikMainFrm& frame = shell.Frame();
+    NvXStatusBar* bar = frame.MainStatusBar();
+    ASSERT_EQ(bar->GetCount(), 7);
+
+    NvTask task;
+    task.m_Text = "Reading the parameters...";
+    task.m_TextId = 50100;
+    task.m_Min = 0;
+    task.m_Max = 200;
+    task.m_Pos = 50;
+    task.m_AutoStep = 0;
+    uint32_t handle = 0;
+    ASSERT_EQ(NvTarvikInfo::AddTask(task, &handle), 0);
+    testsupport::ProcessEvents(30);
+    ASSERT_EQ(bar->GetCount(), 8);
+    EXPECT_EQ(bar->GetItemID(1), kPaneTask);
+    EXPECT_NE(bar->GetPaneMode(1) & kPaneProgress, 0u);
+    EXPECT_EQ(PaneText(frame, kPaneConnection), "Reading the parameters...");
+    EXPECT_EQ(bar->SetProgressPos(1, 50), 50);
+    testsupport::SaveScreenshot(&frame, "MainFrameTaskMode");
+
+    ASSERT_EQ(NvTarvikInfo::RemoveTask(handle), 0);
+    testsupport::ProcessEvents(30);
+    EXPECT_EQ(bar->GetCount(), 7);
+    EXPECT_EQ(bar->CommandToIndex(kPaneTask), -1);
+    EXPECT_EQ(PaneText(frame, kPaneConnection), "Connected");
 }
 
 }  // namespace

@@ -20,7 +20,7 @@
 namespace {
 
 using coretest::Route;
-using Words = std::array<uint16_t, kTableRowWords>;
+using Words = std::array<uint16_t, kTableBlockWords>;
 
 Words Pack(const NvTableBlockInfo& block)
 {

@@ -145,7 +145,7 @@ TEST(ParameterView, KelAxisSendsReadsSavesAndLoadsTables)
     // A file that cannot be opened.
     shell.dialogs.Answer({shell.shell.Folder() / "missing.par"});
     view->OnLoadFile();
-    EXPECT_EQ(shell.boxes.texts.back(), Text9(24));
+    EXPECT_EQ(shell.boxes.texts.back(), NvTarvikInfo::GetText(kTextParameterFileNotLoaded));
 }
 
 TEST(ParameterView, SendWithAnUnwritableWorkFileReportsAndSendsNothing)

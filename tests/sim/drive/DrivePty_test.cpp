@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -41,6 +42,92 @@ TEST(DrivePty, AnswersAtTheRateTheClientSet)
     std::string taken;
     ASSERT_EQ(client.ReadFile("*.MOT", content, taken, {}), kOk);
     EXPECT_EQ(taken, "1.MOT");
+}
+
+// Forwards to a transport and counts the reads: each is one wake-up of the
+// waiting client.
+class CountingTransport : public Transport {
+public:
+    explicit CountingTransport(Transport& inner) : inner_(inner) {}
+    TransportError Open(uint32_t baud, const serial::SerialSettings& s) override { return inner_.Open(baud, s); }
+    void Close() override { inner_.Close(); }
+    bool IsOpen() const override { return inner_.IsOpen(); }
+    TransportError SetBaud(uint32_t baud) override { return inner_.SetBaud(baud); }
+    uint32_t Baud() const override { return inner_.Baud(); }
+    TransportError Write(std::span<const uint8_t> bytes, int timeoutMs) override { return inner_.Write(bytes, timeoutMs); }
+    TransportRead Read(std::span<uint8_t> buffer, int timeoutMs) override
+    {
+        ++reads;
+        return inner_.Read(buffer, timeoutMs);
+    }
+    TransportError FlushInput() override { return inner_.FlushInput(); }
+    std::string Describe() const override { return inner_.Describe(); }
+    std::string LastErrorText() const override { return inner_.LastErrorText(); }
+
+    int reads = 0;
+
+private:
+    Transport& inner_;
+};
+
+TEST(DrivePty, NeitherAnIdleServerNorAnUnansweredClientWakesAtAFixedRate)
+{
+    using Clock = std::chrono::steady_clock;
+    constexpr double kMaxWakeUpsPerSecond = 50;
+    drivesim::DrivePtyServer server;
+    ASSERT_EQ(server.Start(simtest::Simulator(simtest::Profile("kel-axis"))), serial::SerialError::Ok);
+    SerialTransport device(server.PortPath());
+    CountingTransport transport(device);
+    ASSERT_EQ(transport.Open(9600, {}), TransportError::Ok);  // a rate the drive does not hear
+
+    // Serving nothing, with a client on the line.
+    const uint64_t before = server.WakeUps();
+    auto start = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_LE(double(server.WakeUps() - before), kMaxWakeUpsPerSecond * seconds);
+
+    // A read never answered: each attempt waits in one read for its deadline.
+    native::NativeClient client(transport, 0);
+    std::string value;
+    start = Clock::now();
+    EXPECT_EQ(client.ReadVar("GV2", value), kNoAnswer);
+    seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    EXPECT_LE(transport.reads, 2 * kAttempts);
+    EXPECT_LE(double(transport.reads), kMaxWakeUpsPerSecond * seconds);
+}
+
+TEST(DrivePty, ARequestCutShortIsLookedAtOnceAfterItsStall)
+{
+    using Clock = std::chrono::steady_clock;
+    struct Case {
+        const char* name;
+        const char* profile;
+        int protocol;
+        std::vector<uint8_t> cut;  // the start of a request, then silence
+    };
+    const Case cases[] = {
+        {"native", "kel-axis", drivesim::kProtocolNative, {0xA5, 0x00, 0x01, 0x07, 0x00}},
+        {"Modbus RTU", "pux-modbus", drivesim::kProtocolModbusRtu, {0x01, 0x03, 0x00}},
+        // Silence never ends an ASCII frame: it stays held until its next character.
+        {"Modbus ASCII", "pux-modbus", drivesim::kProtocolModbusAscii, {':', '0', '1', '0'}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        drivesim::DriveProfile profile = simtest::Profile(c.profile);
+        profile.protocol = c.protocol;
+        profile.bauds = {57600};
+        drivesim::DrivePtyServer server;
+        ASSERT_EQ(server.Start(simtest::Simulator(profile)), serial::SerialError::Ok);
+        SerialTransport transport(server.PortPath());
+        ASSERT_EQ(transport.Open(57600, {}), TransportError::Ok);
+        ASSERT_EQ(transport.Write(c.cut, 1000), TransportError::Ok);
+        const auto start = Clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(4 * vcom::kStalledFrameMs));
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        // The bytes, the stall, and nothing more.
+        EXPECT_LE(double(server.WakeUps()), 5 + 50 * seconds);
+    }
 }
 
 TEST(DrivePty, PacedAnswersReachTheClient)

@@ -101,7 +101,7 @@ TEST(NativeServer, FileTransfersBothWays)
     sim->With([&](drivesim::DriveModel& model) { table = model.ParameterTableText(); });
     EXPECT_EQ(std::string(content.begin(), content.end()), table);
 
-    // 64 KiB of every byte value, 128 chunks each way.
+    // 64 KiB of every byte value, in whole chunks and a last part each way.
     std::vector<uint8_t> program(64 * 1024);
     std::mt19937 random(3);
     for (uint8_t& b : program)
@@ -111,14 +111,15 @@ TEST(NativeServer, FileTransfersBothWays)
                                [&](int done, int total) {
                                    ++writeCalls;
                                    EXPECT_EQ(total, 65536);
-                                   EXPECT_EQ(done, writeCalls * 512);
+                                   EXPECT_EQ(done, std::min<int>(writeCalls * static_cast<int>(kChunkBytes), 65536));
                                    return 0;
                                }),
               kOk);
-    EXPECT_EQ(writeCalls, 128);
+    const int chunks = static_cast<int>((65536 + kChunkBytes - 1) / kChunkBytes);
+    EXPECT_EQ(writeCalls, chunks);
     int readCalls = 0;
     ASSERT_EQ(client.ReadFile("7.mcc", content, taken, [&](int, int) { return ++readCalls, 0; }), kOk);
-    EXPECT_EQ(readCalls, 128);
+    EXPECT_EQ(readCalls, chunks);
     EXPECT_EQ(taken, "7.MCC");
     EXPECT_EQ(content, program);
 

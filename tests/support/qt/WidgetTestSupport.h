@@ -12,7 +12,7 @@
 namespace testsupport {
 
 // The application of the test binary, made on first use (offscreen under
-// scripts/test) and kept until the process ends.
+// scripts/test) and never destroyed: it lives until the process ends.
 QApplication& TestApplication();
 
 // Runs the event loop for a while, so layouts, timers and posted events
