@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QMdiSubWindow>
 #include <QTabWidget>
+#include <QTableView>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ void UseLanguage(const char* language)
     CMMISettings settings = NvTarvikInfo::GetMmiSettings();
     settings.Language = language;
     NvTarvikInfo::SetMmiSettings(settings);
+    // The tables keep the first text of an index: the old language goes first.
+    g_Texts.RemoveAll();
     ASSERT_EQ(NvTarvikInfo::LoadLanguage(), 1);
 }
 
@@ -73,6 +76,32 @@ TEST(ParameterWindows, ScreenshotsAndNoCutTextsInThreeLanguages)
             EXPECT_FALSE(win::IsWindow(shell.Drive().GetDocWindow(c.slot)));
         }
     }
+}
+
+TEST(ParameterWindows, ReloadTextsTakesTheNewLanguage)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    UseLanguage("ENGLISH");
+    for (const WindowCase& c : kWindows)
+        ASSERT_NE(OpenWindow(shell, c.command, c.slot), nullptr) << c.name;
+    UseLanguage("CASTELLANO");
+    NvTarvikInfo::Notify(APPN_LANGUAGE, 0);
+    testsupport::ProcessEvents(50);
+    auto* parameters = shell.Find<CParameterConfigurationView>();
+    auto* variables = shell.Find<CVariableConfigurationView>();
+    auto* wizard = shell.Find<NvParWiz>();
+    ASSERT_TRUE(parameters && variables && wizard);
+    const auto title = [](QWidget* view, int id, int column) {
+        return win::qt::FromQString(
+            FindControl<QTableView>(view, id)->model()->headerData(column, Qt::Horizontal).toString());
+    };
+    EXPECT_EQ(win::qt::FromQString(parameters->windowTitle()), NvTarvikInfo::GetText(2, 9));
+    EXPECT_EQ(title(parameters, 1021, 0), NvTarvikInfo::GetText(11, 9));
+    EXPECT_EQ(title(variables, 1037, 2), NvTarvikInfo::GetText(3, 11));
+    EXPECT_EQ(win::qt::FromQString(wizard->Sheet().tabText(0)), NvTarvikInfo::GetText(0, 43));
+    EXPECT_EQ(NvTarvikInfo::GetText(0, 43), "Entradas");
+    UseLanguage("ENGLISH");
 }
 
 TEST(ParameterWindows, ALostConnectionClosesTheVariableViewAndTheWizardOnly)

@@ -29,6 +29,8 @@ TEST(ParamsTexts, EveryLanguageHoldsEveryTextAndDialogText)
         CMMISettings settings = NvTarvikInfo::GetMmiSettings();
         settings.Language = language;
         NvTarvikInfo::SetMmiSettings(settings);
+        // The tables keep the first text of an index: the old language goes first.
+        g_Texts.RemoveAll();
         ASSERT_EQ(NvTarvikInfo::LoadLanguage(), 1);
         for (const TextRef& ref : kParamsTextRefs)
             EXPECT_NE(NvTarvikInfo::GetText(ref), "") << ref.table << "," << ref.index;
@@ -39,6 +41,11 @@ TEST(ParamsTexts, EveryLanguageHoldsEveryTextAndDialogText)
         // The filter is '|'-separated and ends with "||".
         const std::string filter = NvTarvikInfo::GetText(kTextParameterFileFilter);
         EXPECT_EQ(filter.substr(filter.size() - 2), "||");
+        // The tab title of the first page is this language's own.
+        const std::string inputs = std::string(language) == "ENGLISH" ? "Inputs"
+                                   : std::string(language) == "CASTELLANO" ? "Entradas"
+                                                                            : "Sarrerak";
+        EXPECT_EQ(NvTarvikInfo::GetText(0, 43), inputs);
     }
 }
 
