@@ -43,6 +43,7 @@ int NvGridPar::Bind(int drive, const std::string& name, int set)
             SetCellEdit(0, 0, "");
         }
         horizontalHeader()->hide();
+        horizontalHeader()->setStretchLastSection(true);
     }
     if (m_Style & kGridParTwoColumns)
         SetCellText(0, 0, name);
@@ -87,6 +88,7 @@ void NvGridPar::ShowParameter(const CParametro& parameter, const std::string& va
     const int column = ValueColumn();
     if (!parameter.HasEnumeratedValues()) {
         SetCellText(0, column, value);
+        AutoSizeColumns();
         return;
     }
     std::vector<std::string> values;
@@ -102,7 +104,9 @@ void NvGridPar::ShowParameter(const CParametro& parameter, const std::string& va
     SetCellCombo(0, column, 1, &m_Options, 4, selected < 0 ? 0 : selected);
     // A value that is not listed shows itself, with no option chosen.
     if (selected < 0)
-        SetCellText(0, column, Composed(value, ""));
+        SetCellText(0, column, value);
+    // The grid asks its page for the room of the text it shows now.
+    AutoSizeColumns();
 }
 
 int NvGridPar::Refresh()
@@ -309,6 +313,7 @@ int NvGridParBin::Bind(int drive, const std::string& name, int set)
         SetCellHeader(0, 0);
         SetCellCustom(0, 1, "");
         horizontalHeader()->hide();
+        horizontalHeader()->setStretchLastSection(true);
     }
     SetCellText(0, 0, name);
     FitHeightToRows();

@@ -82,6 +82,15 @@ Editor* OpenEditor(NvGridCtrl* grid, int id)
     return nullptr;
 }
 
+// The grid's window active and the grid focused, as after a click into it.
+inline void Focus(QWidget* grid)
+{
+    grid->window()->activateWindow();
+    QApplication::setActiveWindow(grid->window());
+    grid->setFocus(Qt::OtherFocusReason);
+    testsupport::ProcessEvents();
+}
+
 inline void Key(QWidget* widget, Qt::Key key)
 {
     QTest::keyClick(widget, key);
