@@ -559,7 +559,7 @@ int NvGridCtrl::AutoSizeColumns()
         if (setting == kWidthFitContents)
             width = sizeHintForColumn(column);
         else if (setting == kWidthFitContentsAndHeading)
-            width = std::max(sizeHintForColumn(column), m_Header->sectionSizeHint(column));
+            width = std::max({sizeHintForColumn(column), m_Header->sectionSizeHint(column), HeadingWidth(column)});
         setColumnWidth(column, std::max(0, width));
     }
     updateGeometry();
@@ -578,6 +578,19 @@ void NvGridCtrl::FitHeightToRows()
         height += verticalHeader()->defaultSectionSize();
     setFixedHeight(height);
     AutoSizeColumns();
+}
+
+int NvGridCtrl::HeadingWidth(int column) const
+{
+    // As the header paints it: spacing, the check image, spacing, the text,
+    // spacing; and the room the tests of cut texts ask for.
+    const QString heading = ToQ(m_Store.GetHeading(column));
+    if (heading.isEmpty())
+        return 0;
+    int width = m_Header->fontMetrics().horizontalAdvance(heading) + 3 * CXHeaderCtrl::kSpacing;
+    if (m_Store.GetHeaderCheck(column) > CHECK_NONE)
+        width += m_Header->ImageSize().width() + CXHeaderCtrl::kSpacing;
+    return width;
 }
 
 int NvGridCtrl::GetHeaderCheck(int column) const

@@ -146,6 +146,7 @@ private:
     int Repainted(int result, int row, int column);
     void OnColumnClicked(int column);
     void RepaintHeader();
+    int HeadingWidth(int column) const;
 
     GridCellStore m_Store;
     GridModel* m_Model;

@@ -13,6 +13,8 @@
 
 NvGridMotor::NvGridMotor(QWidget* parent) : NvGridCtrl(parent)
 {
+    // The value column takes the rest of the width.
+    horizontalHeader()->setStretchLastSection(true);
     horizontalHeader()->hide();
     LoadOptionLists();
 }
@@ -100,9 +102,9 @@ void NvGridMotor::ShowCode(const std::string& code, bool keep)
         const MotorRow& row = rows[i];
         const int r = static_cast<int>(i);
         if (row.kind == MotorFieldKind::Separator) {
-            SetCellEdit(r, 1, nullptr);
-            SetCellHeader(r, 1);
-            SetCellText(r, 1, row.text);
+            // A fixed character of the code: shown, never edited.
+            SetCellEdit(r, 1, row.text.c_str());
+            EnableCell(r, 1, 0);
         } else {
             m_RowOptions[i] = row.options;
             SetCellCombo(r, 1, 1, &m_RowOptions[i], 4, row.selection);
@@ -178,5 +180,6 @@ void NvGridMotor::changeEvent(QEvent* event)
     if (event->type() != QEvent::EnabledChange)
         return;
     for (int r = 0; r < GetRowCount(); ++r)
-        EnableCell(r, 1, isEnabled());
+        if (const GridCell_st* cell = Cell(r, 1); cell && cell->Type == GCT_COMBO)
+            EnableCell(r, 1, isEnabled());
 }

@@ -9,6 +9,8 @@
 
 NvGridOfItems::NvGridOfItems(QWidget* parent) : NvGridCtrl(parent)
 {
+    // The value column takes the rest of the width.
+    horizontalHeader()->setStretchLastSection(true);
     setProperty("lastEnteredText", QString());
 }
 
