@@ -54,9 +54,7 @@ int NvGridOfItems::SetItem(int row, int drive, const std::string& mnemonic, int 
             SetCellHeader(row, 0);
     }
     SetCellText(row, 0, set == 0 ? mnemonic : mnemonic + "." + std::to_string(set));
-    if (m_AutoHeight)
-        FitHeightToRows();
-    AutoSizeColumns();
+    ScheduleAutoSize(m_AutoHeight != 0);
     m_Built = true;
     return 0;
 }
@@ -104,7 +102,7 @@ int NvGridOfItems::Refresh(int row)
     for (int r = 0; r < GetRowCount(); ++r)
         if (RefreshRow(r) == 0)
             result = 0;
-    AutoSizeColumns();
+    ScheduleAutoSize();
     return result;
 }
 
