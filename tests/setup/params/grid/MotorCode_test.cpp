@@ -66,6 +66,7 @@ TEST(MotorCode, WalkComposesAndRefilters)
         {"DQ3 separators", "DQ3-B022-I111-C01", true, "DQ3-B022-I111-C01", {}},
         {"LHT long model", "LHT1225.E2.B1SN1.4-A", true, "LHT1225.E2.B1SN1.4-A", {}},
         {"LHT without a dot", "LHT1225", true, "LHT1225.E1.A0RN0.4-B", {}},
+        {"LHT with a late dot", "LHT12345678901234567890.E1", true, "LHT12345678901234567890.E1.-----.---", {}},
         {"unknown series shows the first", "ABC", false, "MQB25.30F.E1.100.A", {}},
     };
     for (const auto& c : cases) {
@@ -83,6 +84,11 @@ TEST(MotorCode, WalkComposesAndRefilters)
             continue;
         }
         EXPECT_EQ(Compose(rows), c.composed);
+        if (std::string(c.name) == "LHT with a late dot") {
+            EXPECT_EQ(rows[1].text, "12345678901234567890");
+            EXPECT_FALSE(rows[1].matched);
+            continue;
+        }
         if (c.keep) {
             EXPECT_EQ(unmatched, c.unmatchedRows);
         }
