@@ -18,6 +18,7 @@
 #include <QStyleOptionButton>
 #include <QStyledItemDelegate>
 #include <QSvgRenderer>
+#include <QTimer>
 #include <QToolTip>
 
 #include <algorithm>
@@ -365,6 +366,24 @@ int NvGridCtrl::InsertRow(int row, const std::string& text)
     return result;
 }
 
+int NvGridCtrl::InsertItem(const NvGridItem& item)
+{
+    const int row = InsertRow(item.row, item.column == 0 ? item.text : std::string());
+    if (row >= 0 && item.column != 0)
+        SetCellText(row, item.column, item.text);
+    return row;
+}
+
+int NvGridCtrl::SetItem(const NvGridItem& item)
+{
+    if (item.row < 0)
+        return -1;
+    if (!Cell(item.row, item.column) || !m_Store.SetCellText(item.row, item.column, item.text))
+        return 0;
+    InvalidateCell(item.row, -1);
+    return 1;
+}
+
 int NvGridCtrl::DeleteRow(int row)
 {
     if (row < 0 || row >= GetRowCount())
@@ -559,7 +578,7 @@ int NvGridCtrl::AutoSizeColumns()
         if (setting == kWidthFitContents)
             width = sizeHintForColumn(column);
         else if (setting == kWidthFitContentsAndHeading)
-            width = std::max(sizeHintForColumn(column), m_Header->sectionSizeHint(column));
+            width = std::max({sizeHintForColumn(column), m_Header->sectionSizeHint(column), HeadingWidth(column)});
         setColumnWidth(column, std::max(0, width));
     }
     updateGeometry();
@@ -578,6 +597,42 @@ void NvGridCtrl::FitHeightToRows()
         height += verticalHeader()->defaultSectionSize();
     setFixedHeight(height);
     AutoSizeColumns();
+}
+
+int NvGridCtrl::HeadingWidth(int column) const
+{
+    // As the header paints it: spacing, the check image, spacing, the text,
+    // spacing; and the room the tests of cut texts ask for.
+    const QString heading = ToQ(m_Store.GetHeading(column));
+    if (heading.isEmpty())
+        return 0;
+    int width = m_Header->fontMetrics().horizontalAdvance(heading) + 3 * CXHeaderCtrl::kSpacing;
+    if (m_Store.GetHeaderCheck(column) > CHECK_NONE)
+        width += m_Header->ImageSize().width() + CXHeaderCtrl::kSpacing;
+    return width;
+}
+
+void NvGridCtrl::ScheduleAutoSize(bool fitHeight)
+{
+    m_FitHeightPending = m_FitHeightPending || fitHeight;
+    if (m_AutoSizePending)
+        return;
+    m_AutoSizePending = true;
+    updateGeometry();
+    QTimer::singleShot(0, this, [this] { RunScheduledAutoSize(); });
+}
+
+void NvGridCtrl::RunScheduledAutoSize()
+{
+    if (!m_AutoSizePending)
+        return;
+    m_AutoSizePending = false;
+    if (m_FitHeightPending) {
+        m_FitHeightPending = false;
+        FitHeightToRows();
+    } else {
+        AutoSizeColumns();
+    }
 }
 
 int NvGridCtrl::GetHeaderCheck(int column) const
@@ -610,6 +665,7 @@ void NvGridCtrl::OnColumnClicked(int column)
 
 QSize NvGridCtrl::sizeHint() const
 {
+    const_cast<NvGridCtrl*>(this)->RunScheduledAutoSize();
     int width = 2 * frameWidth();
     for (int column = 0; column < GetColumnCount(); ++column)
         width += columnWidth(column);
@@ -828,6 +884,8 @@ void NvGridCtrl::focusOutEvent(QFocusEvent* event)
 
 bool NvGridCtrl::viewportEvent(QEvent* event)
 {
+    if (event->type() == QEvent::Paint)
+        RunScheduledAutoSize();
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());

@@ -18,6 +18,14 @@
 #include <vector>
 
 class CXHeaderCtrl;
+
+// A row's or a cell's text as the list-view item record gives it: the row,
+// the column (its sub-item) and the text.
+struct NvGridItem {
+    int row = 0;
+    int column = 0;
+    std::string text;
+};
 class GridModel;
 
 // The grid's colour set, read from the palette when the grid is made;
@@ -53,6 +61,12 @@ public:
     int GetColumnCount() const;
     int GetRowCount() const;
     int InsertRow(int row, const std::string& text);
+    // A row from an item record: its text in the record's column. -1 for a
+    // negative row, else the row.
+    int InsertItem(const NvGridItem& item);
+    // The record's text into its cell; the row repainted. -1 for a negative
+    // row, 0 for a cell that does not exist, else 1.
+    int SetItem(const NvGridItem& item);
     int DeleteRow(int row);
     void DeleteAllRows();
     void DeleteAllColumns();
@@ -89,6 +103,9 @@ public:
     int AutoSizeColumns();
     // The columns fitted, the height made that of all rows and the heading.
     void FitHeightToRows();
+    // The same once, before the grid is next painted or measured: for
+    // operations that run row by row (a fit per row costs the whole grid).
+    void ScheduleAutoSize(bool fitHeight = false);
     int GetHeaderCheck(int column) const;
     int SetHeaderCheck(int column, int image);
 
@@ -146,10 +163,14 @@ private:
     int Repainted(int result, int row, int column);
     void OnColumnClicked(int column);
     void RepaintHeader();
+    int HeadingWidth(int column) const;
+    void RunScheduledAutoSize();
 
     GridCellStore m_Store;
     GridModel* m_Model;
     CXHeaderCtrl* m_Header;
     win::WindowId m_NotifyWindow = 0;
     int m_PressRow = -1;
+    bool m_AutoSizePending = false;
+    bool m_FitHeightPending = false;
 };

@@ -7,6 +7,7 @@
 #include "setup/model/ParameterKinds.h"
 
 #include <QDialog>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -88,7 +89,11 @@ void RunBitABitDialog(int drive, const std::string& mnemonic)
     dialog.exec();
 }
 
-NvGridParBitABit::NvGridParBitABit(QWidget* parent) : NvGridCtrl(parent) {}
+NvGridParBitABit::NvGridParBitABit(QWidget* parent) : NvGridCtrl(parent)
+{
+    // The value column takes the rest of the width.
+    horizontalHeader()->setStretchLastSection(true);
+}
 
 int NvGridParBitABit::GetBitMask(uint32_t* out) const
 {

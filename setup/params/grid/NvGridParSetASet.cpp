@@ -10,7 +10,11 @@
 #include <QContextMenuEvent>
 #include <QHeaderView>
 
-NvGridParSetASet::NvGridParSetASet(QWidget* parent) : NvGridCtrl(parent) {}
+NvGridParSetASet::NvGridParSetASet(QWidget* parent) : NvGridCtrl(parent)
+{
+    // The value column takes the rest of the width.
+    horizontalHeader()->setStretchLastSection(true);
+}
 
 int NvGridParSetASet::Bind(int drive, const std::string& mnemonic)
 {

@@ -169,6 +169,18 @@ TEST_F(GridFixture, HeadingClickChecksAllThenNone)
     EXPECT_TRUE(page.messages.empty());
 }
 
+TEST_F(GridFixture, ItemRecords)
+{
+    EXPECT_EQ(grid->InsertItem({-1, 0, "x"}), -1);
+    EXPECT_EQ(grid->InsertItem({99, 1, "tail"}), 4);  // past the end appends
+    EXPECT_EQ(grid->GetCellText(4, 1), "tail");
+    EXPECT_EQ(grid->Cell(4, 2)->Type, GCT_TEXT);      // fresh cells in every column
+    EXPECT_EQ(grid->SetItem({-1, 0, "x"}), -1);
+    EXPECT_EQ(grid->SetItem({4, 3, "x"}), 0);
+    EXPECT_EQ(grid->SetItem({4, 2, "set"}), 1);
+    EXPECT_EQ(grid->GetCellText(4, 2), "set");
+}
+
 TEST_F(GridFixture, ArrowKeysMoveTheFocusColumnWithinTheRow)
 {
     grid->setFocus();

@@ -8,7 +8,9 @@
 #include "setup/params/grid/NvGridParBitABit.h"
 #include "tests/setup/params/grid/GridTestSupport.h"
 
+#include <QHelpEvent>
 #include <QMenu>
+#include <QToolTip>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -171,6 +173,13 @@ TEST_F(GridParTest, ToolTipAndSetMenu)
     const std::string tip = sets->GetToolTipText();
     EXPECT_EQ(tip.rfind("PP159-" + NvTarvikInfo::FindItem(0, "PP159")->GetName(), 0), 0u) << tip;
     EXPECT_LE(tip.size(), NvQtlControl::kMaxToolTipLength);
+    // The same tip through the table's tool-tip event.
+    page.show();
+    testsupport::ProcessEvents();
+    const QPoint at = gridtest::CellCentre(sets, 0, 1);
+    QHelpEvent help(QEvent::ToolTip, at, sets->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(sets->viewport(), &help);
+    EXPECT_EQ(QToolTip::text().toStdString(), tip);
     EXPECT_EQ(Bound("AP4")->CreateContextMenu(), nullptr);  // no sets: no menu
     auto menu = sets->CreateContextMenu();
     ASSERT_NE(menu, nullptr);
