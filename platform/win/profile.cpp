@@ -337,10 +337,11 @@ private:
     std::vector<Entry> entries_;  // oldest first
 };
 
+// Never destroyed: objects torn down at exit may still read their settings.
 ProfileCache& TheCache()
 {
-    static ProfileCache cache;
-    return cache;
+    static ProfileCache* cache = new ProfileCache;
+    return *cache;
 }
 
 std::string_view Unquote(std::string_view value)
