@@ -35,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string_view value = nul == std::string_view::npos ? file : bytes.substr(nul + 1);
 
     fuzzsupport::Scratch& scratch = TheScratch();
-    const win::PortMap map = win::PortMap::LoadFrom(scratch.Write(reinterpret_cast<const uint8_t*>(file.data()), file.size()));
+    const std::string& path = scratch.Write(reinterpret_cast<const uint8_t*>(file.data()), file.size());
+    const win::PortMap map = win::PortMap::LoadFrom(path);
     for (const auto& [number, target] : map.Entries()) {
         Require(number >= 1 && number <= win::kMaxPortNumber);
         Require(target.mapped && target.kind != win::PortKind::None);

@@ -46,22 +46,22 @@
 // - The file is created when missing; its folder never is. A file that exists
 //   but cannot be read is not replaced. Deleting what is not there writes
 //   nothing. The save goes to a temporary file renamed over the old one.
+// - Refused (false, nothing written): a null section; a line break in any
+//   argument; a key that is empty, holds '=', or begins with ';' or '['; a
+//   section name holding ']'. Each would be read back as something else.
 //
 // Reading again
 // - The last few files read are kept parsed and reused while stat shows the
 //   same file (device, inode, size, modification and change times) and the
 //   file was older than the read by more than the file clock's granularity;
 //   a file changed in any way since is read again.
-// - Refused (false, nothing written): a null section; a line break in any
-//   argument; a key that is empty, holds '=', or begins with ';' or '['; a
-//   section name holding ']'. Each would be read back as something else.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <sys/stat.h>

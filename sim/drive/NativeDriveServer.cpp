@@ -173,14 +173,15 @@ ServedAnswer NativeDriveServer::Serve()
 // codes (typed into another name), are logged masked.
 std::string NativeDriveServer::Shown(std::string_view name, std::string_view value) const
 {
-    const std::string key = win::AsciiUpper(win::Trim(std::string(name)));
+    const std::string key = win::AsciiUpper(win::Trim(name));
+    // "GV7", "GV7.1", but not "GV70".
     const auto names = [&](std::string_view code) {
-        return key.rfind(code, 0) == 0 && (key.size() == code.size() || !std::isdigit(static_cast<unsigned char>(key[code.size()])));
+        return key.rfind(code, 0) == 0 &&
+               (key.size() == code.size() || !std::isdigit(static_cast<unsigned char>(key[code.size()])));
     };
-    const DriveProfile& profile = model_.Profile();
-    const std::string typed = win::Trim(std::string(value));
+    const std::array<std::string, 4>& codes = model_.Profile().accessCodes;
     const bool secret = names("GV7") || names("GV8") ||
-                        std::find(profile.accessCodes.begin(), profile.accessCodes.end(), typed) != profile.accessCodes.end();
+                        std::find(codes.begin(), codes.end(), win::Trim(value)) != codes.end();
     return secret ? std::string("(masked)") : Quoted(value);
 }
 
