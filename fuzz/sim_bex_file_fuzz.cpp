@@ -17,7 +17,7 @@ drivesim::PositionTable Pattern()
 {
     drivesim::PositionTable table{};
     for (int b = 0; b < drivesim::kTableBlocks; ++b)
-        for (int w = 0; w < drivesim::kBlockWords; ++w)
+        for (int w = 0; w < drivesim::kTableBlockWords; ++w)
             table[b][w] = static_cast<uint16_t>(0xA000 + b * 16 + w);
     return table;
 }
