@@ -54,8 +54,9 @@ function(tarvik_fuzz name)
   add_test(NAME fuzzsmoke.${name} COMMAND fuzzsmoke_${name} --runs=3000 ${corpus})
   if(TARVIK_FUZZ AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     add_executable(fuzz_${name} ${ARG_SOURCE})
-    target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
-    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+    # The project-wide flags (top CMakeLists) instrument the libraries; this
+    # links libFuzzer's driver.
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_libraries(fuzz_${name} PRIVATE ${ARG_DEPS})
   endif()
 endfunction()

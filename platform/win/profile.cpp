@@ -49,14 +49,24 @@
 // - Refused (false, nothing written): a null section; a line break in any
 //   argument; a key that is empty, holds '=', or begins with ';' or '['; a
 //   section name holding ']'. Each would be read back as something else.
+//
+// Reading again
+// - The last few files read are kept parsed and reused while stat shows the
+//   same file (device, inode, size, modification and change times) and the
+//   file was older than the read by more than the file clock's granularity;
+//   a file changed in any way since is read again.
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string_view>
 #include <sys/stat.h>
+#include <time.h>
+#include <unordered_map>
 
 #include "platform/win/paths.h"
 #include "platform/win/text.h"
@@ -142,9 +152,29 @@ public:
     const std::string& Bytes() const { return bytes_; }
     const std::vector<Line>& Lines() const { return lines_; }
 
+    // Makes the lookups below use hash tables (for a file read many times).
+    void BuildIndex()
+    {
+        size_t section = npos;
+        for (size_t i = 0; i < lines_.size(); ++i) {
+            const Line& line = lines_[i];
+            if (line.kind == LineKind::Section) {
+                section = i;
+                sectionIndex_.emplace(AsciiUpper(line.name), i);
+            } else if (line.kind == LineKind::Key && section != npos) {
+                keyIndex_.emplace(KeyName(section, line.name), i);
+            }
+        }
+        indexed_ = true;
+    }
+
     // Index of the first section named name, or npos.
     size_t FindSection(std::string_view name) const
     {
+        if (indexed_) {
+            auto found = sectionIndex_.find(AsciiUpper(name));
+            return found == sectionIndex_.end() ? npos : found->second;
+        }
         for (size_t i = 0; i < lines_.size(); ++i)
             if (lines_[i].kind == LineKind::Section && EqualNoCase(lines_[i].name, name))
                 return i;
@@ -163,6 +193,10 @@ public:
     // The first line of key name in the section at index section, or npos.
     size_t FindKey(size_t section, std::string_view name) const
     {
+        if (indexed_) {
+            auto found = keyIndex_.find(KeyName(section, name));
+            return found == keyIndex_.end() ? npos : found->second;
+        }
         size_t end = SectionEnd(section);
         for (size_t i = section + 1; i < end; ++i)
             if (lines_[i].kind == LineKind::Key && EqualNoCase(lines_[i].name, name))
@@ -191,9 +225,124 @@ private:
         }
     }
 
+    // A key of the index: the section's line index, then the name in capitals.
+    static std::string KeyName(size_t section, std::string_view name)
+    {
+        std::string key = std::to_string(section);
+        key += ':';
+        key += AsciiUpper(name);
+        return key;
+    }
+
     std::string bytes_;
     std::vector<Line> lines_;
+    bool indexed_ = false;
+    std::unordered_map<std::string, size_t> sectionIndex_;  // first section of a name
+    std::unordered_map<std::string, size_t> keyIndex_;      // first key of a name per section
 };
+
+// What stat says of a file's content. Any write changes the change time (and
+// a replacing save the inode), so an equal stamp means the same bytes, unless
+// the write fell within the clock's granularity of the read (see Trusted).
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    bool operator==(const Stamp& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec &&
+               changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+std::optional<Stamp> StampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return Stamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+int64_t Nanoseconds(const timespec& t)
+{
+    return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
+}
+
+// File times come from a coarse clock (one tick, up to 10 ms), so a write
+// just after the read may keep the stamp. A stamp older than the read by
+// more than that margin is safe to reuse; a fresher file is read again.
+bool Trusted(const Stamp& stamp, const timespec& readAt)
+{
+    constexpr int64_t kMarginNs = 50'000'000;
+    const int64_t newest = std::max(Nanoseconds(stamp.modified), Nanoseconds(stamp.changed));
+    return newest < Nanoseconds(readAt) - kMarginNs;
+}
+
+// The files read last, parsed and indexed, reused while their stamp stays:
+// a reader that asks thousands of keys of one file reads it once.
+class ProfileCache {
+public:
+    // The parsed file, or null when it cannot be read.
+    std::shared_ptr<const Profile> Get(const std::string& path)
+    {
+        const std::optional<Stamp> before = StampOf(path);
+        if (before) {
+            std::lock_guard lock(mutex_);
+            for (const Entry& entry : entries_)
+                if (entry.path == path && entry.stamp == *before)
+                    return entry.profile;
+        }
+        timespec readAt{};
+        ::clock_gettime(CLOCK_REALTIME, &readAt);
+        auto profile = std::make_shared<Profile>();
+        if (!profile->Load(path))
+            return nullptr;
+        profile->BuildIndex();
+        const std::optional<Stamp> after = StampOf(path);
+        if (before && after && *after == *before && Trusted(*before, readAt) &&
+            static_cast<size_t>(before->size) <= kMaxCachedBytes)
+            Keep(path, *before, profile);
+        return profile;
+    }
+
+    void Forget(const std::string& path)
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [&](const Entry& entry) { return entry.path == path; });
+    }
+
+private:
+    static constexpr size_t kMaxEntries = 8;
+    static constexpr size_t kMaxCachedBytes = 16u << 20;
+
+    struct Entry {
+        std::string path;
+        Stamp stamp;
+        std::shared_ptr<const Profile> profile;
+    };
+
+    void Keep(const std::string& path, const Stamp& stamp, std::shared_ptr<const Profile> profile)
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [&](const Entry& entry) { return entry.path == path; });
+        if (entries_.size() >= kMaxEntries)
+            entries_.erase(entries_.begin());
+        entries_.push_back({path, stamp, std::move(profile)});
+    }
+
+    std::mutex mutex_;
+    std::vector<Entry> entries_;  // oldest first
+};
+
+// Never destroyed: objects torn down at exit may still read their settings.
+ProfileCache& TheCache()
+{
+    static ProfileCache* cache = new ProfileCache;
+    return *cache;
+}
 
 std::string_view Unquote(std::string_view value)
 {
@@ -205,16 +354,16 @@ std::string_view Unquote(std::string_view value)
 // The value of key in section, or nothing when the file, section or key is missing.
 std::optional<std::string> LookUp(const char* section, const char* key, const std::string& file)
 {
-    Profile profile;
-    if (!profile.Load(ResolvePath(file)))
+    std::shared_ptr<const Profile> profile = TheCache().Get(ResolvePath(file));
+    if (!profile)
         return std::nullopt;
-    size_t s = profile.FindSection(TrimView(section));
+    size_t s = profile->FindSection(TrimView(section));
     if (s == Profile::npos)
         return std::nullopt;
-    size_t k = profile.FindKey(s, TrimView(key));
+    size_t k = profile->FindKey(s, TrimView(key));
     if (k == Profile::npos)
         return std::nullopt;
-    return std::string(Unquote(profile.Lines()[k].value));
+    return std::string(Unquote(profile->Lines()[k].value));
 }
 
 // Names of the lines of one kind in [first, end), each once.
@@ -235,15 +384,15 @@ std::vector<std::string> ListNames(const Profile& profile, LineKind kind, size_t
 // Section names (section null) or key names of a section (key null).
 std::vector<std::string> List(const char* section, const std::string& file)
 {
-    Profile profile;
-    if (!profile.Load(ResolvePath(file)))
+    std::shared_ptr<const Profile> profile = TheCache().Get(ResolvePath(file));
+    if (!profile)
         return {};
     if (!section)
-        return ListNames(profile, LineKind::Section, 0, profile.Lines().size());
-    size_t s = profile.FindSection(TrimView(section));
+        return ListNames(*profile, LineKind::Section, 0, profile->Lines().size());
+    size_t s = profile->FindSection(TrimView(section));
     if (s == Profile::npos)
         return {};
-    return ListNames(profile, LineKind::Key, s + 1, profile.SectionEnd(s));
+    return ListNames(*profile, LineKind::Key, s + 1, profile->SectionEnd(s));
 }
 
 std::string JoinList(const std::vector<std::string>& names)
@@ -449,6 +598,7 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
 
     if (out == profile.Bytes() && (existed || out.empty()))
         return true;
+    TheCache().Forget(path);
     return SaveFileSafely(path, out);
 }
 

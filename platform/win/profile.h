@@ -1,8 +1,10 @@
 #pragma once
 // Private profile (ini) functions with the behaviour of their Windows
 // namesakes, on the program's settings files ("Config\Tarvik.ini", ...).
-// Every call reads the file afresh and every write saves it at once, so
-// several callers can share one file without a cache to keep coherent.
+// Every call sees the file as it is now and every write saves it at once, so
+// several callers can share one file. A file read again unchanged is taken
+// from a parsed copy (see profile.cpp), so many lookups in one file read it
+// once.
 // The file argument is a program path, mapped through win::ResolvePath.
 // The rules each function follows are listed at the top of profile.cpp.
 #include <cstdint>

@@ -10,24 +10,6 @@ namespace win {
 
 namespace {
 
-// The temporary file beside target: same folder, so the rename is atomic.
-std::FILE* OpenTempBeside(const std::string& target, std::string& tempPath)
-{
-    tempPath = target + ".tmpXXXXXX";
-    int fd = mkstemp(tempPath.data());
-    if (fd < 0) {
-        tempPath.clear();
-        return nullptr;
-    }
-    std::FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        ::close(fd);
-        ::unlink(tempPath.c_str());
-        tempPath.clear();
-    }
-    return f;
-}
-
 // Keeps the permissions a replaced file had; a new file gets 0644 (mkstemp makes 0600).
 void CopyMode(const std::string& from, const std::string& to)
 {
@@ -65,6 +47,23 @@ std::FILE* OpenForReading(const std::string& path)
 }
 
 }  // namespace
+
+std::FILE* OpenTempBeside(const std::string& target, std::string& tempPath)
+{
+    tempPath = target + ".tmpXXXXXX";
+    int fd = mkstemp(tempPath.data());
+    if (fd < 0) {
+        tempPath.clear();
+        return nullptr;
+    }
+    std::FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        tempPath.clear();
+    }
+    return f;
+}
 
 bool TextReader::Open(const std::string& path)
 {

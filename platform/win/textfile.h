@@ -60,6 +60,12 @@ private:
     bool failed_ = false;
 };
 
+// A new temporary file <target>.tmpXXXXXX in target's folder (so a rename
+// over target is atomic), created exclusively with mode 0600: nothing planted
+// at a name there is followed or reused. tempPath gets its name (empty on
+// failure); null when it cannot be created.
+std::FILE* OpenTempBeside(const std::string& target, std::string& tempPath);
+
 // Replaces a file with bytes as given (no line-end translation), through a
 // temporary file in the same folder and a rename. On failure the old file is
 // untouched, false is returned and error (when given) says why.

@@ -18,8 +18,10 @@ bool RegisterFileParser::AddLine(std::string_view line)
     if (lineNumber_ == 1)
         return true;
     if (lineNumber_ == 2) {
+        // Registers count from base + 1, so the base is a register number
+        // minus one; anything else names no register (and would overflow).
         std::optional<int64_t> base = win::ScanInt64(line, 16);
-        if (!base) {
+        if (!base || *base < kFirstRegisterNumber - 1 || *base > kLastRegisterNumber - 1) {
             content_.complete = false;
             ended_ = true;
             return false;

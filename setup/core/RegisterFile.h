@@ -2,7 +2,7 @@
 // The boot register file: registers a boot dialog loads through a Modbus
 // link. Text lines:
 //   line 1   a title (ignored);
-//   line 2   the base address in hexadecimal; registers count from base + 1;
+//   line 2   the base address in hexadecimal (0-FFFF); registers count from base + 1;
 //   further  "offset,value" in decimal: register base + 1 + offset gets the
 //            value as a 16-bit word.
 // Reading stops at the end or at the first line holding "End" anywhere (that

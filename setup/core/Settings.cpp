@@ -237,14 +237,12 @@ bool CPassSettings::LoadFromArchive(std::string_view bytes)
     int32_t reserved = 0;
     std::string level2;
     std::string level1;
-    if (!reader.Int32(reserved))
+    // All or nothing: a file cut short may still hold a whole first
+    // password, and taking it would change a password from a damaged file.
+    if (!reader.Int32(reserved) || !reader.Text(level2) || !reader.Text(level1))
         return false;
     m_Reserved = reserved;
-    if (!reader.Text(level2))
-        return false;
     m_PasswordLevel2 = std::move(level2);
-    if (!reader.Text(level1))
-        return false;
     m_PasswordLevel1 = std::move(level1);
     return true;
 }

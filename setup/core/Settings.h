@@ -91,9 +91,8 @@ public:
     // 0 and the built-in passwords.
     CPassSettings();
 
-    // Reads the file form. Each field is taken only when it was read whole,
-    // so a short or damaged file leaves the fields it did not reach as they
-    // were. True when all three were read.
+    // Reads the file form. The fields are taken only when all three were read
+    // whole (then true): a short or damaged file changes nothing.
     bool LoadFromArchive(std::string_view bytes);
 
     int32_t m_Reserved = 0;

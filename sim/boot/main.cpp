@@ -6,9 +6,11 @@
 //                  [--flash IMAGE.hex] [--save-flash OUT.hex]
 //                  [--fault Exchange:Fault[:skip[:times[:value]]]]...
 //
-// PATH becomes a symbolic link to the slave side; map a port number to it in
+// PATH becomes a symbolic link to the slave side (an earlier link of ours is
+// replaced, anything else there refused); map a port number to it in
 // Config/ports.ini. The program serves until SIGINT or SIGTERM, then removes
 // the link and, when asked, writes the drive's flash as Intel-HEX.
+#include "platform/serial/PtyLink.h"
 #include "sim/boot/BootPeerServer.h"
 #include "sim/boot/IntelHexText.h"
 
@@ -150,11 +152,9 @@ int main(int argc, char** argv)
             std::cerr << "tarvik-bootsim: bytes of " << flashFile << " outside the flash were left out\n";
     }
 
-    std::error_code error;
-    std::filesystem::remove(link, error);
-    std::filesystem::create_symlink(server.PortPath(), link, error);
-    if (error) {
-        std::cerr << "tarvik-bootsim: cannot create the link " << link << ": " << error.message() << "\n";
+    std::string linkError;
+    if (!serial::PointPtyLink(link, server.PortPath(), &linkError)) {
+        std::cerr << "tarvik-bootsim: " << linkError << "\n";
         return 1;
     }
     std::cout << "tarvik-bootsim: serving on " << link << " -> " << server.PortPath() << std::endl;
@@ -165,8 +165,9 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     bootsim::BootPeer peer = server.Snapshot();
+    const std::string port = server.PortPath();
     server.Stop();
-    std::filesystem::remove(link, error);
+    serial::RemovePtyLink(link, port);
     for (const std::string& v : peer.Log().violations)
         std::cerr << "tarvik-bootsim: violation: " << v << "\n";
     if (!saveFile.empty()) {

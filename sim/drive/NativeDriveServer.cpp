@@ -3,6 +3,10 @@
 #include "platform/vcom/Checksums.h"
 #include "platform/win/numbers.h"
 #include "platform/win/paths.h"
+#include "platform/win/text.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace drivesim {
 
@@ -45,13 +49,28 @@ const char* StatusName(Status status)
     return "status?";
 }
 
+// Printable ASCII as it is, every other byte (and the backslash) as \xHH, so
+// nothing from the line reaches the terminal the log goes to as a control.
+std::string Escaped(std::string_view text)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string shown;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && c != '\\') {
+            shown += c;
+        } else {
+            shown += "\\x";
+            shown += digits[byte >> 4];
+            shown += digits[byte & 0xF];
+        }
+    }
+    return shown;
+}
+
 std::string Quoted(std::string_view text)
 {
-    std::string shown(text.substr(0, kLoggedValueBytes));
-    for (char& c : shown)
-        if (static_cast<unsigned char>(c) < 0x20)
-            c = '.';
-    return "\"" + shown + (text.size() > kLoggedValueBytes ? "...\"" : "\"");
+    return "\"" + Escaped(text.substr(0, kLoggedValueBytes)) + (text.size() > kLoggedValueBytes ? "...\"" : "\"");
 }
 
 std::vector<uint8_t> Identity(const Frame& request)
@@ -150,11 +169,27 @@ ServedAnswer NativeDriveServer::Serve()
     return served;
 }
 
+// The access code variables, and any value that is one of the drive's level
+// codes (typed into another name), are logged masked.
+std::string NativeDriveServer::Shown(std::string_view name, std::string_view value) const
+{
+    const std::string key = win::AsciiUpper(win::Trim(name));
+    // "GV7", "GV7.1", but not "GV70".
+    const auto names = [&](std::string_view code) {
+        return key.rfind(code, 0) == 0 &&
+               (key.size() == code.size() || !std::isdigit(static_cast<unsigned char>(key[code.size()])));
+    };
+    const std::array<std::string, 4>& codes = model_.Profile().accessCodes;
+    const bool secret = names("GV7") || names("GV8") ||
+                        std::find(codes.begin(), codes.end(), win::Trim(value)) != codes.end();
+    return secret ? std::string("(masked)") : Quoted(value);
+}
+
 Status NativeDriveServer::Execute(const DriveRequest& request, std::vector<uint8_t>& payload, std::string& log)
 {
     switch (request.function) {
     case Function::ReadVar: {
-        log = " " + request.name;
+        log = " " + Escaped(request.name);
         std::string value;
         Status status = model_.Read(request.name, value);
         if (status != Status::Done)
@@ -162,15 +197,15 @@ Status NativeDriveServer::Execute(const DriveRequest& request, std::vector<uint8
         std::optional<Bytes> answer = ReadVarAnswer(value);
         if (!answer)
             return Status::ValueRefused;
-        log += " = " + Quoted(value);
+        log += " = " + Shown(request.name, value);
         payload = std::move(*answer);
         return Status::Done;
     }
     case Function::WriteVar:
-        log = " " + request.name + " = " + Quoted(request.value);
+        log = " " + Escaped(request.name) + " = " + Shown(request.name, request.value);
         return model_.Write(request.name, request.value);
     case Function::ReadDomain: {
-        log = " " + request.name + " from " + win::FormatUnsigned(request.offset);
+        log = " " + Escaped(request.name) + " from " + win::FormatUnsigned(request.offset);
         std::vector<uint8_t> domain;
         Status status = model_.ReadDomain(request.name, domain);
         if (status != Status::Done)
@@ -185,11 +220,11 @@ Status NativeDriveServer::Execute(const DriveRequest& request, std::vector<uint8
         return Status::Done;
     }
     case Function::FileList:
-        log = " " + request.name;
+        log = " " + Escaped(request.name);
         payload = FileListAnswer(model_.ListFiles(request.name), request.firstIndex);
         return Status::Done;
     case Function::FileReadBegin: {
-        log = " " + request.name;
+        log = " " + Escaped(request.name);
         // One transfer at a time: a new one ends any other.
         transfer_.reset();
         std::optional<DriveFile> file = model_.FindFile(request.name);
@@ -201,7 +236,7 @@ Status NativeDriveServer::Execute(const DriveRequest& request, std::vector<uint8
             file->name);
         if (!answer)
             return Status::FileRefused;
-        log += " (" + file->name + ", " + win::FormatUnsigned(static_cast<uint32_t>(file->bytes.size())) + " bytes)";
+        log += " (" + Escaped(file->name) + ", " + win::FormatUnsigned(static_cast<uint32_t>(file->bytes.size())) + " bytes)";
         Transfer transfer;
         transfer.reading = true;
         transfer.name = file->name;
@@ -215,7 +250,7 @@ Status NativeDriveServer::Execute(const DriveRequest& request, std::vector<uint8
         log = " at " + win::FormatUnsigned(request.offset);
         return ReadChunk(request, payload);
     case Function::FileWriteBegin: {
-        log = " " + request.name + " (" + win::FormatUnsigned(request.size) + " bytes)";
+        log = " " + Escaped(request.name) + " (" + win::FormatUnsigned(request.size) + " bytes)";
         transfer_.reset();
         if (request.name.find_first_of("*?") != std::string::npos || !model_.KeepsFileName(request.name) ||
             request.size > kMaxDriveFileBytes)
@@ -228,7 +263,7 @@ Status NativeDriveServer::Execute(const DriveRequest& request, std::vector<uint8
         return Status::Done;
     }
     case Function::FileWriteChunk: log = " at " + win::FormatUnsigned(request.offset); return WriteChunk(request);
-    case Function::FileWriteEnd: log = transfer_ ? " " + transfer_->name : std::string(); return EndWrite(request);
+    case Function::FileWriteEnd: log = transfer_ ? " " + Escaped(transfer_->name) : std::string(); return EndWrite(request);
     case Function::FileClose: transfer_.reset(); return Status::Done;
     }
     return Status::BadRequest;

@@ -48,6 +48,8 @@ private:
     bool IsRepeat(const vcom::native::Frame& request) const;
     // Runs a request; status and payload of the answer, and the log text.
     Status Execute(const vcom::native::DriveRequest& request, std::vector<uint8_t>& payload, std::string& log);
+    // A value as the log shows it: quoted and escaped, or masked.
+    std::string Shown(std::string_view name, std::string_view value) const;
     Status ReadChunk(const vcom::native::DriveRequest& request, std::vector<uint8_t>& payload);
     Status WriteChunk(const vcom::native::DriveRequest& request);
     Status EndWrite(const vcom::native::DriveRequest& request);

@@ -3,11 +3,13 @@
 //
 //   tarvik-drivesim --profile FILE --link PATH [--pace] [--verbose] [--data FOLDER]
 //
-// PATH becomes a symbolic link to the slave side; map a port number to it in
+// PATH becomes a symbolic link to the slave side (an earlier link of ours is
+// replaced, anything else there refused); map a port number to it in
 // Config/ports.ini. --pace sends answers at the line's baud rate, --verbose
 // logs one line per request, --data names the folder holding DESCRIP (else
 // the profile's DataFolder, else the program folder). The program serves
 // until SIGINT or SIGTERM, then removes the link.
+#include "platform/serial/PtyLink.h"
 #include "sim/drive/DrivePtyServer.h"
 #include "sim/drive/DriveProfile.h"
 #include "sim/drive/DriveSimulator.h"
@@ -49,11 +51,9 @@ int Usage(const std::string& problem)
 
 bool PointLink(const std::string& link, const std::string& target)
 {
-    std::error_code error;
-    std::filesystem::remove(link, error);
-    std::filesystem::create_symlink(target, link, error);
-    if (error) {
-        Say(stderr, "cannot create the link " + link + ": " + error.message());
+    std::string error;
+    if (!serial::PointPtyLink(link, target, &error)) {
+        Say(stderr, error);
         return false;
     }
     return true;
@@ -129,9 +129,9 @@ int main(int argc, char** argv)
     while (!g_stop)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
+    const std::string port = server.PortPath();
     server.Stop();
-    std::error_code removeError;
-    std::filesystem::remove(link, removeError);
+    serial::RemovePtyLink(link, port);
     Say(stdout, "stopped");
     return 0;
 }

@@ -1,7 +1,7 @@
 // tarvik-lf240xsim: the LF240x serial boot peer on a pseudo-terminal, until
 // SIGINT or SIGTERM.
 //   --link PATH            a symlink at PATH to the slave side (replaces an
-//                          older symlink, never another kind of file)
+//                          earlier link to a pseudo-terminal, nothing else)
 //   --pace                 answer at the line times of 38400 baud
 //   --baud N               answer at the line times of N baud
 //   --lock-at N            lock on the N-th carriage return (0: never)
@@ -11,6 +11,7 @@
 //   --silent-after P       answer nothing after P image bytes
 //   --refuse-block B       answer the end of block B with 0x01
 //   --bad-handshake-before B  answer the handshake of block B with '?'
+#include "platform/serial/PtyLink.h"
 #include "sim/lf240x/Lf240xPeerServer.h"
 
 #include <cerrno>
@@ -48,16 +49,9 @@ int Usage(const char* why)
 
 bool PlaceLink(const std::string& link, const std::string& target)
 {
-    struct stat st{};
-    if (::lstat(link.c_str(), &st) == 0) {
-        if (!S_ISLNK(st.st_mode)) {
-            std::fprintf(stderr, "tarvik-lf240xsim: %s exists and is no symlink; not replaced\n", link.c_str());
-            return false;
-        }
-        ::unlink(link.c_str());
-    }
-    if (::symlink(target.c_str(), link.c_str()) != 0) {
-        std::fprintf(stderr, "tarvik-lf240xsim: cannot create the symlink %s\n", link.c_str());
+    std::string error;
+    if (!serial::PointPtyLink(link, target, &error)) {
+        std::fprintf(stderr, "tarvik-lf240xsim: %s\n", error.c_str());
         return false;
     }
     return true;
@@ -132,8 +126,9 @@ int main(int argc, char** argv)
 
     int taken = 0;
     sigwait(&signals, &taken);
+    const std::string port = server.PortPath();
     server.Stop();
     if (!link.empty())
-        ::unlink(link.c_str());
+        serial::RemovePtyLink(link, port);
     return 0;
 }

@@ -14,14 +14,9 @@ namespace bootloader {
 
 namespace {
 
-std::string HomeFolder()
+bool Absolute(const char* folder)
 {
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return home;
-    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir)
-        return entry->pw_dir;
-    return "/tmp";
+    return folder && folder[0] == '/';
 }
 
 bool Write(const std::string& file, const std::string& first, const std::string& second, std::string* error)
@@ -52,11 +47,26 @@ std::string Quoted(const std::string& text)
 
 }  // namespace
 
+std::string SettingsFileFor(const char* xdgConfigHome, const char* home, const char* accountHome,
+                            const std::string& toolFolder)
+{
+    std::string base;
+    if (Absolute(xdgConfigHome))
+        base = xdgConfigHome;
+    else if (Absolute(home))
+        base = win::JoinPath(home, ".config");
+    else if (Absolute(accountHome))
+        base = win::JoinPath(accountHome, ".config");
+    else
+        return win::JoinPath(toolFolder, kSettingsFileName);
+    return win::JoinPath(win::JoinPath(base, kSettingsFolderName), kSettingsFileName);
+}
+
 std::string DefaultSettingsFile()
 {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const std::string base = xdg && xdg[0] == '/' ? std::string(xdg) : win::JoinPath(HomeFolder(), ".config");
-    return win::JoinPath(win::JoinPath(base, kSettingsFolderName), kSettingsFileName);
+    const passwd* account = ::getpwuid(::getuid());
+    return SettingsFileFor(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), account ? account->pw_dir : nullptr,
+                           win::ProgramFolder());
 }
 
 std::string UnquoteSetting(const std::string& line)

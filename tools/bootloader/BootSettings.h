@@ -18,8 +18,14 @@ struct BootSettings {
 };
 
 // $XDG_CONFIG_HOME/VeltoBootLoader/DspSerialBoot.cfg, or ~/.config/... when
-// XDG_CONFIG_HOME is unset, empty or not absolute.
+// XDG_CONFIG_HOME is unset, empty or not absolute; the home folder is $HOME,
+// else the account's. Without an absolute one of these the file is
+// DspSerialBoot.cfg in the tool's own folder (win::ProgramFolder), never in a
+// folder other users can write.
 std::string DefaultSettingsFile();
+// The same rule on given values (null or relative: not there).
+std::string SettingsFileFor(const char* xdgConfigHome, const char* home, const char* accountHome,
+                            const std::string& toolFolder);
 
 enum class SettingsStatus {
     Read,        // both lines read (a missing second line reads as empty)

@@ -1,5 +1,9 @@
 #include "setup/boot/engine/BootState.h"
 
+#include "platform/win/textfile.h"
+
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace boot {
@@ -8,6 +12,15 @@ std::FILE* BootFiles::Open(const std::string& path, const char* mode) {
     std::FILE* file = std::fopen(path.c_str(), mode);
     if (file != nullptr)
         files_.push_back(file);
+    return file;
+}
+
+std::FILE* BootFiles::OpenTempBeside(const std::string& target, std::string& tempPath) {
+    std::FILE* file = win::OpenTempBeside(target, tempPath);
+    if (file != nullptr) {
+        ::fchmod(fileno(file), 0644);
+        files_.push_back(file);
+    }
     return file;
 }
 

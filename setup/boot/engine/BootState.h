@@ -43,6 +43,9 @@ public:
 
     // fopen of a resolved path; the file is owned here. Null when it fails.
     std::FILE* Open(const std::string& path, const char* mode);
+    // A new temporary file beside target (win::OpenTempBeside, then mode
+    // 0644), owned here; its name in tempPath. Null when it cannot be created.
+    std::FILE* OpenTempBeside(const std::string& target, std::string& tempPath);
     // Closes one file opened here; false when it is not ours or fclose failed.
     bool Close(std::FILE* file);
     // Closes every file; false when any fclose failed.

@@ -274,9 +274,11 @@ int BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to, int* faile
     if (Dead(engine, failed))
         return 0;
     const std::string path = BootWorkingPath(engine, kMemoryFileName);
-    const std::string temporary = path + ".part";
     BootLog(engine, "\nABRIENDO FICHERO\t" + path + "\n");
-    std::FILE* file = engine.files.Open(temporary, "wb");
+    // Created exclusively under a fresh name, so nothing planted beside the
+    // file is followed; renamed over it once the read is whole.
+    std::string temporary;
+    std::FILE* file = engine.files.OpenTempBeside(path, temporary);
     if (file == nullptr) {
         // Shown also without the debug flag: the user asked for this file.
         BootPrint(engine, GetBootText(engine, 32) + " " + path + "\r\n", kPrintErrorBox);

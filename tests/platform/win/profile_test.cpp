@@ -5,10 +5,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <thread>
 
 #include "platform/win/paths.h"
 #include "tests/support/TempDir.h"
@@ -385,6 +389,47 @@ TEST(ProfileWrite, FailedSaveLeavesOldFileWhole)
     EXPECT_TRUE(refused) << "a save that cannot happen must report failure";
     EXPECT_EQ(dir.Read("ro/Tarvik.ini"), "[USER]\r\nLanguage=ENGLISH\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1) << "no temporary file left";
+}
+
+// A file read before is taken from memory only while it is unchanged: every
+// way of changing it, even one that keeps its size and modification time,
+// is seen by the next call.
+TEST(ProfileRead, AChangedFileIsReadAgain)
+{
+    TempDir dir;
+    const std::string file = dir / "s.ini";
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    // Old enough for the parsed copy to be kept (the change time is now, so
+    // wait past the file clock's margin too).
+    auto settle = [&] {
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    };
+    auto read = [&] { return win::GetPrivateProfileString("S", "k", "gone", file); };
+
+    dir.Write("s.ini", "[S]\nk=one\n");
+    settle();
+    EXPECT_EQ(read(), "one");
+    EXPECT_EQ(read(), "one");
+    dir.Write("s.ini", "[S]\nk=two\n");  // in place, same size, at once
+    EXPECT_EQ(read(), "two");
+    settle();
+    EXPECT_EQ(read(), "two");
+    dir.Write("s.ini", "[S]\nk=six\n");  // same size, and the old times put back
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, 0), 0);
+    EXPECT_EQ(read(), "six");
+    EXPECT_EQ(win::GetPrivateProfileKeys("S", file), std::vector<std::string>{"k"});
+    settle();
+    EXPECT_EQ(read(), "six");
+    dir.Write("t.ini", "[S]\nk=ten\n[T]\n");  // another file renamed over it
+    std::filesystem::rename(dir / "t.ini", file);
+    EXPECT_EQ(read(), "ten");
+    EXPECT_EQ(win::GetPrivateProfileSectionNames(file), (std::vector<std::string>{"S", "T"}));
+    settle();
+    EXPECT_TRUE(win::WritePrivateProfileString("S", "k", "eleven", file));
+    EXPECT_EQ(read(), "eleven");
+    std::filesystem::remove(file);
+    EXPECT_EQ(read(), "gone");
 }
 
 TEST(ProfilePaths, ProgramPathsResolveWithoutCase)

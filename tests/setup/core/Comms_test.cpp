@@ -502,6 +502,9 @@ TEST_F(RegisterFile, BadLinesWriteWhatCameBeforeThemAndFail)
         {"LaterLineBad", "title\n1F\n0,5\n1,x\n2,7\n", 1},
         {"OutsideTheRegisters", "title\nFFFF\n0,5\n1,6\n", 1},
         {"BelowTheFirstRegister", "title\n0\n-1,5\n", 0},
+        {"BaseBeyondTheRegisters", "title\n10000\n-1,5\n", 0},
+        {"BaseBelowTheRegisters", "title\n-1\n1,5\n", 0},
+        {"BaseAtTheEndOfTheNumbers", "Registers\n7FFFFFFFFFFFFFFF\n-9223372036854775807,5\nEnd\n", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

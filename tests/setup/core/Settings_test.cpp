@@ -283,9 +283,9 @@ TEST_F(CoreSettings, PasswordsFile)
         {"empty file", "", 0, "", ""},
         {"ends inside the int", "\x01\x02", 0, "", ""},
         {"ends inside the first password", ArchiveInt(0) + "\x06SEC", 0, "", ""},
-        {"ends before the second password", ArchiveInt(0) + ArchiveText("SECOND"), 0, "SECOND", ""},
-        {"second length beyond the file", ArchiveInt(0) + ArchiveText("SECOND") + "\xFF\x10\x27" "abc", 0, "SECOND",
-         ""},
+        // A damaged file changes nothing, not even the fields read whole.
+        {"ends before the second password", ArchiveInt(0) + ArchiveText("SECOND"), 0, "", ""},
+        {"second length beyond the file", ArchiveInt(0) + ArchiveText("SECOND") + "\xFF\x10\x27" "abc", 0, "", ""},
         {"32-bit length of 4 GB", ArchiveInt(0) + std::string("\xFF\xFF\xFF\xFF\xFF\xFF\xFF", 7) + "x", 0, "", ""},
     };
     for (const Case& c : cases) {
@@ -294,7 +294,9 @@ TEST_F(CoreSettings, PasswordsFile)
         win::SetProgramFolder(dir.Path());
         dir.Write("CONFIG/LIV.SER", c.bytes);
         NvTarvikInfo::LoadSettings();
+        g_PassSettings.m_Reserved = -5;
         EXPECT_EQ(NvTarvikInfo::LoadPasswords(), c.result);
+        EXPECT_EQ(g_PassSettings.m_Reserved, c.result == 1 ? (c.bytes == whole ? 7 : 0) : -5);
         // Compared without printing: passwords never reach a log.
         EXPECT_TRUE(g_PassSettings.m_PasswordLevel2 ==
                     (c.level2.empty() && c.result == 0 ? defaults.m_PasswordLevel2 : c.level2));

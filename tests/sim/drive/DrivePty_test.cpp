@@ -220,6 +220,35 @@ TEST(DrivesimProgram, ServesOnItsLinkAndEndsCleanlyOnSigterm)
     EXPECT_NE(text.find("stopped"), std::string::npos) << text;
 }
 
+// The program's exit code for args, or -1 when it still ran after three
+// seconds (it is killed then).
+int ExitCode(const std::string& program, const std::vector<std::string>& args)
+{
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = fork();
+    if (child < 0)
+        return -2;
+    if (child == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        dup2(null, STDERR_FILENO);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    for (int i = 0; i < 300; ++i) {
+        if (waitpid(child, &status, WNOHANG) == child)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return -1;
+}
+
 TEST(DrivesimProgram, RefusesBadArgumentsAndProfiles)
 {
     std::string program = simtest::DrivesimProgram();
@@ -227,6 +256,11 @@ TEST(DrivesimProgram, RefusesBadArgumentsAndProfiles)
         GTEST_SKIP() << "tarvik-drivesim is not built beside the tests";
     testsupport::TempDir dir;
     std::string bad = dir.Write("bad.ini", "[Drive]\nFamily=NOPE\n");
+    const std::string good = simtest::ProfilePath("kel-axis");
+    const std::string data = testsupport::SourcePath("data");
+    // What is at the link path and is no link of an earlier run stays.
+    const std::string file = dir.Write("taken.txt", "not a port");
+    const std::string folder = dir.MakeFolder("empty");
     struct Case {
         std::vector<std::string> args;
         int code;
@@ -236,25 +270,15 @@ TEST(DrivesimProgram, RefusesBadArgumentsAndProfiles)
         {{"--profile", bad, "--link", dir / "x", "--fast"}, 2},
         {{"--profile", bad, "--link", dir / "x"}, 1},
         {{"--profile", simtest::ProfilePath("pux"), "--link", dir / "x", "--data", dir.Path()}, 1},
+        {{"--profile", good, "--link", file, "--data", data}, 1},
+        {{"--profile", good, "--link", folder, "--data", data}, 1},
     };
     for (const Case& c : cases) {
-        std::vector<char*> argv{const_cast<char*>(program.c_str())};
-        for (const std::string& arg : c.args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            int null = open("/dev/null", O_WRONLY);
-            dup2(null, STDERR_FILENO);
-            execv(program.c_str(), argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), c.code) << c.args.size();
+        SCOPED_TRACE(c.args[c.args.size() > 3 ? 3 : 1]);
+        EXPECT_EQ(ExitCode(program, c.args), c.code);
     }
+    EXPECT_EQ(dir.Read("taken.txt"), "not a port");
+    EXPECT_TRUE(fs::is_directory(folder));
 }
 
 }  // namespace

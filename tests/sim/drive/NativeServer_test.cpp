@@ -69,6 +69,35 @@ TEST(NativeServer, SilentAtRatesItDoesNotAnswerAt)
     EXPECT_GT(line.sim->Counters().deafBytes, 0u);
 }
 
+// The log shows no access code, nor a byte that a terminal would act on.
+TEST(NativeServer, TheLogMasksCodesAndEscapesBytes)
+{
+    std::shared_ptr<drivesim::DriveSimulator> sim = simtest::Simulator(simtest::Profile("kel-axis"));
+    std::vector<std::string> lines;
+    sim->SetLog([&](const std::string& line) { lines.push_back(line); });
+    simtest::PeerLine line(sim, 57600);
+    NativeClient client(*line.transport, 0);
+    const drivesim::DriveProfile& profile = sim->Profile();
+    std::string value;
+    EXPECT_EQ(client.WriteVar("GV7", profile.accessCodes[1]), kOk);
+    EXPECT_EQ(client.ReadVar("GV7", value), kOk);
+    EXPECT_EQ(client.ReadVar("GV8", value), kOk);
+    client.WriteVar("GV8", "2");
+    client.WriteVar("PP76", profile.accessCodes[3]);  // a code typed into another variable
+    client.WriteVar("ZZ\x1B[2J", "a\x07\\b\xFF");
+    ASSERT_GE(lines.size(), 6u);
+    std::string all;
+    for (const std::string& l : lines)
+        all += l + "\n";
+    for (const std::string& code : profile.accessCodes)
+        EXPECT_EQ(all.find(code), std::string::npos) << all;
+    for (const std::string& l : lines)
+        for (char c : l)
+            EXPECT_TRUE(c >= 0x20 && c < 0x7F) << l;
+    EXPECT_NE(all.find("write GV7 = (masked)"), std::string::npos) << all;
+    EXPECT_NE(all.find("ZZ\\x1B[2J = \"a\\x07\\x5Cb\\xFF\""), std::string::npos) << all;
+}
+
 TEST(NativeServer, AnswersItsOwnNodeAndNodeZero)
 {
     std::shared_ptr<drivesim::DriveSimulator> sim = simtest::Simulator(simtest::Profile("pux"));

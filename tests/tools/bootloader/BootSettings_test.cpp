@@ -152,4 +152,32 @@ TEST(BootSettings, LivesInTheUsersConfigurationFolder)
     }
 }
 
+// Without a home folder the file stays with the tool, never in a shared folder.
+TEST(BootSettings, WithoutAHomeFolderItLivesBesideTheTool)
+{
+    struct Row {
+        const char* name;
+        const char* xdg;
+        const char* home;
+        const char* account;
+        const char* file;
+    };
+    const Row rows[] = {
+        {"account's home", nullptr, nullptr, "/home/a", "/home/a/.config/VeltoBootLoader/DspSerialBoot.cfg"},
+        {"HOME before the account", "", "/home/t", "/home/a", "/home/t/.config/VeltoBootLoader/DspSerialBoot.cfg"},
+        {"relative HOME", nullptr, "t", "/home/a", "/home/a/.config/VeltoBootLoader/DspSerialBoot.cfg"},
+        {"no home", nullptr, "", nullptr, "/opt/velto/DspSerialBoot.cfg"},
+        {"only relative ones", "x", "t", "a", "/opt/velto/DspSerialBoot.cfg"},
+        {"XDG alone", "/xdg", nullptr, nullptr, "/xdg/VeltoBootLoader/DspSerialBoot.cfg"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(bootloader::SettingsFileFor(row.xdg, row.home, row.account, "/opt/velto"), row.file);
+    }
+    // The program's default: HOME unset still finds the account's folder.
+    ScopedEnv xdg("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv home("HOME", nullptr);
+    EXPECT_EQ(bootloader::DefaultSettingsFile().rfind("/tmp", 0), std::string::npos);
+}
+
 }  // namespace

@@ -66,7 +66,13 @@ protected:
     }
     std::string Text(int id) { return GetBootText(run_.boot->Engine(), id); }
     std::string MemoryFile() const { return run_.dir.Read("work/memoria.hex"); }
-    bool LeftoverPart() const { return std::filesystem::exists(run_.working + "/memoria.hex.part"); }
+    // A temporary file left beside memoria.hex.
+    bool LeftoverPart() const {
+        for (const auto& entry : std::filesystem::directory_iterator(run_.working))
+            if (entry.path().filename().string().rfind("memoria.hex.", 0) == 0)
+                return true;
+        return false;
+    }
 
     bootsim::BootPeerConfig config_;
     Bytes data_ = Pattern(0x80, 4);
@@ -157,10 +163,23 @@ TEST(MemoryReadLongRecords, RecordsTooLongForTheBufferAreRefused) {
     EXPECT_TRUE(run.FatalWith(GetBootText(run.boot->Engine(), 38), 26));
 }
 
+// A link planted where the temporary file would go is never written through.
+TEST_F(MemoryReadTest, ALinkBesideTheFileIsNotFollowed) {
+    const std::string victim = run_.dir.Write("victim.txt", "keep");
+    for (const char* name : {"memoria.hex.part", "memoria.hex.tmp"})
+        std::filesystem::create_symlink(victim, run_.working + "/" + name);
+    ASSERT_EQ(Read(0x100, 0x180), 0) << run_.report.pane;
+    EXPECT_EQ(run_.dir.Read("victim.txt"), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(run_.working + "/memoria.hex"));
+    std::optional<bootsim::HexData> read = bootsim::ParseIntelHex(MemoryFile());
+    ASSERT_TRUE(read);
+    EXPECT_EQ(*read, bootsim::MakeHexData(0x100, data_));
+}
+
 TEST(MemoryReadFolder, AFileThatCannotBeCreatedIsShown) {
     BootPeerRun run;
     run.Start();
-    std::filesystem::create_directory(run.working + "/memoria.hex.part");  // the temporary name is taken
+    std::filesystem::remove_all(run.working);  // nowhere to create the file
     BootProgRequest_st request = run.Request(boot::kOperationReadMemory);
     request.fromAddress = 0;
     request.toAddress = 0x10;
