@@ -757,13 +757,9 @@ void CParameterConfigurationView::OnColumnClick(int column)
         keys.push_back(row.key);
     if (!SortRowKeys(*groups, ItemKind::Parameters, column, keys))
         return;
-    std::vector<ItemRow> rows;
-    rows.reserve(keys.size());
-    for (uint32_t key : keys)
-        rows.push_back(rows_->Row(rows_->FindKey(key)));
     const uint32_t current = currentKey_;
     filling_ = true;
-    rows_->SetRows(std::move(rows));
+    rows_->Reorder(keys);
     filling_ = false;
     if (const int row = rows_->FindKey(current); row >= 0) {
         list_->selectionModel()->setCurrentIndex(rows_->index(row, 0),

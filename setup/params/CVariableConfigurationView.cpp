@@ -498,11 +498,8 @@ void CVariableConfigurationView::OnColumnClick(int column)
         keys.push_back(row.key);
     if (!SortRowKeys(*groups, ItemKind::Variables, column, keys))
         return;
-    std::vector<ItemRow> rows;
-    for (uint32_t key : keys)
-        rows.push_back(rows_->Row(rows_->FindKey(key)));
     filling_ = true;
-    rows_->SetRows(std::move(rows));
+    rows_->Reorder(keys);
     filling_ = false;
     if (const int row = rows_->FindKey(currentKey_); row >= 0)
         list_->selectionModel()->setCurrentIndex(rows_->index(row, 0),

@@ -6,6 +6,7 @@
 #include <QPixmap>
 
 #include <array>
+#include <unordered_map>
 
 ItemRowsModel::ItemRowsModel(int firstRightColumn, QObject* parent)
     : QAbstractTableModel(parent), firstRightColumn_(firstRightColumn)
@@ -73,6 +74,20 @@ void ItemRowsModel::SetRows(std::vector<ItemRow> rows)
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();
+}
+
+void ItemRowsModel::Reorder(const std::vector<uint32_t>& keys)
+{
+    std::unordered_map<uint32_t, size_t> at;
+    at.reserve(rows_.size());
+    for (size_t i = 0; i < rows_.size(); ++i)
+        at.emplace(rows_[i].key, i);
+    std::vector<ItemRow> rows;
+    rows.reserve(keys.size());
+    for (uint32_t key : keys)
+        if (const auto found = at.find(key); found != at.end())
+            rows.push_back(std::move(rows_[found->second]));
+    SetRows(std::move(rows));
 }
 
 int ItemRowsModel::FindKey(uint32_t key) const

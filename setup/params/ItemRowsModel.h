@@ -27,6 +27,8 @@ public:
     void SetTitles(const QStringList& titles);  // the number of columns too
     const QStringList& Titles() const { return titles_; }
     void SetRows(std::vector<ItemRow> rows);
+    // The rows again in the order of keys (each a key of a row).
+    void Reorder(const std::vector<uint32_t>& keys);
     const std::vector<ItemRow>& Rows() const { return rows_; }
     const ItemRow& Row(int row) const { return rows_[static_cast<size_t>(row)]; }
     int FindKey(uint32_t key) const;  // -1 when no row has it
