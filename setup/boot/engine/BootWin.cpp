@@ -43,23 +43,15 @@ std::string Hex(uint32_t value) { return win::FormatHex(value); }
 std::string Dec(int32_t value) { return win::FormatInt(value); }
 std::string Unsigned(uint32_t value) { return win::FormatUnsigned(value); }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return c - 'a' + 10;
-}
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 // Two characters read as one base-16 number that uses both.
 std::optional<uint8_t> BootHexPair(char high, char low) {
-    if (!IsHexDigit(high) || !IsHexDigit(low))
+    const int h = win::HexDigitValue(high);
+    const int l = win::HexDigitValue(low);
+    if (h < 0 || l < 0)
         return std::nullopt;
-    return static_cast<uint8_t>(HexValue(high) * 16 + HexValue(low));
+    return static_cast<uint8_t>(h * 16 + l);
 }
 
 int Steps(size_t total) { return static_cast<int>(std::clamp<size_t>(total, 1, 100)); }
