@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -74,22 +73,6 @@ std::string Field(const std::string& text)
     return "<" + text + ">";
 }
 
-// A number as sscanf's "%d"/"%ld" reads it: empty when the text does not
-// begin (after blanks and a sign) with a digit. 32-bit, saturating.
-std::optional<int32_t> ScanLong(const std::string& text)
-{
-    if (!win::ScanInt64(text, 10))
-        return std::nullopt;
-    return win::LeadingInt(text);
-}
-
-std::string FormatLong(int64_t value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 // PP76 of a motion-controller drive, when the exchange of name's value is
 // scaled by it: the item must be a four-decimal item of the drive and PP76
 // a number.
@@ -104,7 +87,7 @@ std::optional<int32_t> ScalingWordFor(int drive, const std::string& name)
     const CParametro* pp76 = groups->FindItem("PP76");
     if (!pp76)
         return std::nullopt;
-    std::optional<int32_t> word = ScanLong(pp76->GetValueText(true, 0));
+    std::optional<int32_t> word = win::ScanInt(pp76->GetValueText(true, 0));
     if (!word)
         return std::nullopt;
     const CData* item = groups->FindAnyItem(name);
@@ -133,7 +116,7 @@ void UnsignModbusNumber(int drive, const std::string& name, std::string& value)
     const int bits = 16 * std::max(1, (item->GetLength() + 1) / 2);
     if (bits > 32 || *number < -(int64_t{1} << (bits - 1)))
         return;
-    value = FormatLong(*number + (int64_t{1} << bits));
+    value = win::FormatInt64(*number + (int64_t{1} << bits));
 }
 
 struct TransferText {
@@ -252,8 +235,8 @@ int NvTarvikInfo::ReadVar(int drive, const std::string& name, std::string& value
         UnsignModbusNumber(drive, name, value);
     // Four-decimal items come ten times coarser unless PP76 has bit 0 set.
     if (std::optional<int32_t> word = ScalingWordFor(drive, name); word && (*word & 1) == 0)
-        if (std::optional<int32_t> number = ScanLong(value))
-            value = FormatLong(int64_t{*number} * 10);
+        if (std::optional<int32_t> number = win::ScanInt(value))
+            value = win::FormatInt64(int64_t{*number} * 10);
     return code;
 }
 
@@ -266,8 +249,8 @@ int NvTarvikInfo::WriteVar(int drive, const std::string& name, const std::string
     // bit 1 set and bit 0 clear; with both clear it takes them unchanged,
     // although it reports them coarser. That is how the drives speak.
     if (std::optional<int32_t> word = ScalingWordFor(drive, name); word && (*word & 3) == 2)
-        if (std::optional<int32_t> number = ScanLong(value))
-            sent = FormatLong(*number / 10);
+        if (std::optional<int32_t> number = win::ScanInt(value))
+            sent = win::FormatInt64(*number / 10);
     const int code = vcom::VCOM_WriteVar(HandleOf(drive), name.c_str(), sent.c_str());
     if (code != vcom::kOk && report)
         ReportFailure(ErrorPrefix(code) + Field(name), code, true);
@@ -485,7 +468,7 @@ int NvTarvikInfo::MapModbusName(int drive, const char* name, vcom::ModbusMapEntr
         return -1;
 
     const CItemRegulador* item = data ? static_cast<const CItemRegulador*>(data) : command;
-    std::optional<int32_t> id = ScanLong(item->GetIDModbus());
+    std::optional<int32_t> id = win::ScanInt(item->GetIDModbus());
     if (!id || *id < 0 || *id > 65535)
         return -1;
     if (command) {

@@ -7,17 +7,9 @@
 #include "setup/model/ParameterKinds.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 namespace {
-
-std::string Int64Text(int64_t value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 // The comma fields of a descriptor line, one by one; a missing field reads
 // as an empty text, and so as 0.
@@ -157,8 +149,8 @@ bool CParameterList::AddFromFields(const ItemRecord& record)
         fields.isSigned = record.Signed != 0;
         fields.scale = ItemRecordScale(record);
         auto numeric = std::make_unique<CVParameter>(fields, hasSets, record.SeGuardaEnPar != 0,
-                                                     Int64Text(record.MinValue),
-                                                     Int64Text(record.MaxValue));
+                                                     win::FormatInt64(record.MinValue),
+                                                     win::FormatInt64(record.MaxValue));
         if (fields.hasEnumeratedValues) {
             numeric->SetEnumValues(record.ValidValues);
             numeric->SetEnumTexts(record.ValueTexts);

@@ -1,11 +1,11 @@
 #include "setup/model/CVariable.h"
 
+#include "platform/win/numbers.h"
 #include "platform/win/text.h"
 #include "setup/model/Helpers.h"
 #include "setup/model/ItemRecord.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 namespace {
@@ -24,13 +24,6 @@ public:
 private:
     std::string m_Rest;
 };
-
-std::string Int64Text(int64_t value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 // Signed, length and scale are read by the caller; what follows is either
 // the two limits or, with listed values, the count and the values.
@@ -163,7 +156,7 @@ bool CVariableList::AddFromFields(const ItemRecord& record)
             numeric->SetEnumValuesFromList(record.ValidValues);
             numeric->SetEnumTextsFromList(record.ValueTexts);
         } else {
-            numeric = std::make_unique<CVVariable>(fields, Int64Text(record.MinValue), Int64Text(record.MaxValue));
+            numeric = std::make_unique<CVVariable>(fields, win::FormatInt64(record.MinValue), win::FormatInt64(record.MaxValue));
         }
         variable = std::move(numeric);
     } else if (dataType == 1) {
