@@ -2,6 +2,7 @@
 
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"
+#include "setup/model/DescriptorLoader.h"
 #include "setup/model/Helpers.h"
 
 #include <optional>
