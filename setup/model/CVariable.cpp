@@ -1,5 +1,4 @@
 #include "setup/model/CVariable.h"
-#include "setup/model/ListedValues.h"
 
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"
@@ -118,8 +117,7 @@ bool CVVariable::ValidateText(const std::string& text) const
         return false;
 
     if (HasEnumeratedValues()) {
-        const auto raw = static_cast<uint32_t>(*value);
-        const bool listed = std::find(m_EnumValues.begin(), m_EnumValues.end(), raw) != m_EnumValues.end();
+        const bool listed = m_Listed.Find(static_cast<uint32_t>(*value)) >= 0;
         return listed || FitsLengthAndSign(*value);
     }
     if (*value < INT64_C(-2147483648) || *value > INT64_C(4294967295))
@@ -133,60 +131,47 @@ bool CVVariable::ValidateText(const std::string& text) const
 
 std::string CVVariable::GetEnumValueText(int index) const
 {
-    if (index < 0 || index >= GetEnumCount())
-        return std::string();
-    return ValueToText(m_EnumValues[static_cast<size_t>(index)], false);
+    return m_Listed.HasIndex(index) ? ValueToText(m_Listed.ValueAt(index), false) : std::string();
 }
 
 std::string CVVariable::GetEnumText(int index) const
 {
-    if (index < 0 || index >= GetEnumCount())
-        return std::string();
-    return m_EnumTexts[static_cast<size_t>(index)];
+    return m_Listed.TextAt(index);
 }
 
 std::string CVVariable::GetEnumTextOfValue(const std::string& valueText) const
 {
-    const uint32_t raw = TextToRaw(valueText, false);
-    const auto it = std::find(m_EnumValues.begin(), m_EnumValues.end(), raw);
-    if (it == m_EnumValues.end())
-        return std::string();
-    return m_EnumTexts[static_cast<size_t>(it - m_EnumValues.begin())];
+    return m_Listed.TextAt(m_Listed.Find(TextToRaw(valueText, false)));
 }
 
 void CVVariable::SetEnumCount(int count)
 {
-    listed::SetCount(m_EnumValues, m_EnumTexts, count);
+    m_Listed.SetCount(count);
 }
 
 void CVVariable::SetEnumValue(int index, const std::string& valueText)
 {
-    listed::SetNumericValue(m_EnumValues, index, TextToRaw(valueText, false), m_Minimum, m_Maximum);
+    SetListedNumber(m_Listed, index, TextToRaw(valueText, false), m_Minimum, m_Maximum);
 }
 
 void CVVariable::SetEnumValuesFromLine(const std::string& fields)
 {
-    std::string rest = fields;
-    SetEnumCount(TextToInt(GetNextToken(rest, ','), 10));
-    for (int i = 0; i < GetEnumCount(); ++i)
-        SetEnumValue(i, GetNextToken(rest, ','));
+    m_Listed.ValuesFromLine(fields, [this](int i, const std::string& value) { SetEnumValue(i, value); });
 }
 
 void CVVariable::SetEnumValuesFromList(const std::vector<std::string>& values)
 {
-    SetEnumCount(static_cast<int>(std::min<size_t>(values.size(), kMaxListedValues)));
-    for (int i = 0; i < GetEnumCount(); ++i)
-        SetEnumValue(i, values[static_cast<size_t>(i)]);
+    m_Listed.ValuesFromList(values, [this](int i, const std::string& value) { SetEnumValue(i, value); });
 }
 
 void CVVariable::SetEnumTextsFromLine(const std::string& fields)
 {
-    listed::TextsFromLine(m_EnumTexts, fields);
+    m_Listed.TextsFromLine(fields);
 }
 
 void CVVariable::SetEnumTextsFromList(const std::vector<std::string>& texts)
 {
-    listed::TextsFromList(m_EnumTexts, texts);
+    m_Listed.TextsFromList(texts);
 }
 
 // ---- CSVariable ------------------------------------------------------------
@@ -200,51 +185,42 @@ std::string CSVariable::GetValueText(const std::string& value, bool) const
 
 std::string CSVariable::GetEnumValueText(int index) const
 {
-    if (index < 0 || index >= GetEnumCount())
-        return std::string();
-    return m_EnumValues[static_cast<size_t>(index)];
+    return m_Listed.ValueAt(index);
 }
 
 std::string CSVariable::GetEnumText(int index) const
 {
-    if (index < 0 || index >= GetEnumCount())
-        return std::string();
-    return m_EnumTexts[static_cast<size_t>(index)];
+    return m_Listed.TextAt(index);
 }
 
 void CSVariable::SetEnumCount(int count)
 {
-    listed::SetCount(m_EnumValues, m_EnumTexts, count);
+    m_Listed.SetCount(count);
 }
 
 void CSVariable::SetEnumValue(int index, const std::string& text)
 {
-    if (index >= 0 && index < GetEnumCount())
-        m_EnumValues[static_cast<size_t>(index)] = text;
+    m_Listed.SetValue(index, text);
 }
 
 void CSVariable::SetEnumValuesFromLine(const std::string& fields)
 {
-    std::string rest = fields;
-    SetEnumCount(TextToInt(GetNextToken(rest, ','), 10));
-    for (auto& value : m_EnumValues)
-        value = GetNextToken(rest, ',');
+    m_Listed.ValuesFromLine(fields, [this](int i, const std::string& value) { m_Listed.SetValue(i, value); });
 }
 
 void CSVariable::SetEnumValuesFromList(const std::vector<std::string>& values)
 {
-    SetEnumCount(static_cast<int>(std::min<size_t>(values.size(), kMaxListedValues)));
-    std::copy_n(values.begin(), m_EnumValues.size(), m_EnumValues.begin());
+    m_Listed.ValuesFromList(values, [this](int i, const std::string& value) { m_Listed.SetValue(i, value); });
 }
 
 void CSVariable::SetEnumTextsFromLine(const std::string& fields)
 {
-    listed::TextsFromLine(m_EnumTexts, fields);
+    m_Listed.TextsFromLine(fields);
 }
 
 void CSVariable::SetEnumTextsFromList(const std::vector<std::string>& texts)
 {
-    listed::TextsFromList(m_EnumTexts, texts);
+    m_Listed.TextsFromList(texts);
 }
 
 // ---- CBVariable ------------------------------------------------------------

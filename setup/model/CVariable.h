@@ -6,6 +6,7 @@
 // items-file factories.
 #include "setup/model/CData.h"
 #include "setup/model/CDataList.h"
+#include "setup/model/ListedValues.h"
 
 #include <cstdint>
 #include <memory>
@@ -63,7 +64,7 @@ public:
     uint32_t GetMaximum() const { return m_Maximum; }
 
     // Listed values. Index getters give an empty text outside the list.
-    int GetEnumCount() const { return static_cast<int>(m_EnumValues.size()); }
+    int GetEnumCount() const { return m_Listed.Count(); }
     std::string GetEnumValueText(int index) const;  // raw, unscaled
     std::string GetEnumText(int index) const;
     // The text of the listed value equal to the raw value text, "" when none.
@@ -77,8 +78,7 @@ public:
     void SetEnumTextsFromList(const std::vector<std::string>& texts);
 
 private:
-    std::vector<uint32_t> m_EnumValues;
-    std::vector<std::string> m_EnumTexts;
+    ListedValues<uint32_t> m_Listed;
     uint32_t m_Minimum = 0;
     uint32_t m_Maximum = 0;
 };
@@ -96,7 +96,7 @@ public:
     void SetListedTexts(const std::vector<std::string>& texts) override { SetEnumTextsFromList(texts); }
 
     // Listed strings. Index getters give an empty text outside the list.
-    int GetEnumCount() const { return static_cast<int>(m_EnumValues.size()); }
+    int GetEnumCount() const { return m_Listed.Count(); }
     std::string GetEnumValueText(int index) const;  // the listed string itself
     std::string GetEnumText(int index) const;
     void SetEnumCount(int count);  // held to 0..kMaxListedValues
@@ -107,8 +107,7 @@ public:
     void SetEnumTextsFromList(const std::vector<std::string>& texts);
 
 private:
-    std::vector<std::string> m_EnumValues;
-    std::vector<std::string> m_EnumTexts;
+    ListedValues<std::string> m_Listed;
 };
 
 class CBVariable : public CVariable {

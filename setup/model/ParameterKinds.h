@@ -6,6 +6,8 @@
 // The value text "-" stands for a value never set: numeric and bit getters
 // show it for a set that was never stored, and their setters ignore it.
 #include "setup/model/CParametro.h"
+#include "setup/model/ListedValues.h"
+#include "setup/model/SetValues.h"
 
 #include <array>
 #include <cstdint>
@@ -38,15 +40,14 @@ public:
     void SetListedTextsFromLine(const std::string& fields) override { SetEnumTextsFromLine(fields); }
     void SetListedTexts(const std::vector<std::string>& texts) override { SetEnumTexts(texts); }
 
-    uint32_t GetRawValue(int set) const { return m_Values[ReadIndex(set)]; }
-    uint32_t GetRawSecondValue(int set) const { return m_SecondValues[ReadIndex(set)]; }
-    bool HasValue(int set) const { return m_HasValue[ReadIndex(set)]; }
-    bool HasSecondValue(int set) const { return m_HasSecondValue[ReadIndex(set)]; }
+    uint32_t GetRawValue(int set) const { return m_Sets.Raw(ReadIndex(set), false); }
+    uint32_t GetRawSecondValue(int set) const { return m_Sets.Raw(ReadIndex(set), true); }
+    bool HasValue(int set) const { return m_Sets.Has(ReadIndex(set), false); }
     uint32_t GetMinimum() const { return m_Minimum; }
     uint32_t GetMaximum() const { return m_Maximum; }
 
     // Listed values. Index getters give an empty text outside the list.
-    int GetEnumCount() const { return static_cast<int>(m_EnumValues.size()); }
+    int GetEnumCount() const { return m_Listed.Count(); }
     std::string GetEnumValueText(int index) const;  // unscaled
     std::string GetEnumText(int index) const;
     // The index of the first listed value equal to the text read as "%u"; -1
@@ -73,15 +74,10 @@ private:
     void Store(const std::string& text, bool scaled, int set, bool second);
     std::string EnumTextOf(uint32_t raw, bool has) const;
 
-    std::vector<uint32_t> m_EnumValues;
-    std::vector<std::string> m_EnumTexts;
-    std::array<uint32_t, kMaxSets> m_Values{};
-    std::array<uint32_t, kMaxSets> m_SecondValues{};
+    ListedValues<uint32_t> m_Listed;
+    SetValues<kMaxSets> m_Sets;
     uint32_t m_Minimum = 0;
     uint32_t m_Maximum = 0;
-    // Per set, so a set never read shows "-" rather than 0.
-    std::array<bool, kMaxSets> m_HasValue{};
-    std::array<bool, kMaxSets> m_HasSecondValue{};
 };
 
 class CSParameter : public CParametro {
@@ -105,7 +101,7 @@ public:
     void SetListedTexts(const std::vector<std::string>& texts) override { SetListTexts(texts); }
 
     // Listed value strings. Index getters give an empty text outside the list.
-    int GetListCount() const { return static_cast<int>(m_ListValues.size()); }
+    int GetListCount() const { return m_Listed.Count(); }
     std::string GetListValue(int index) const;
     std::string GetListText(int index) const;
     void SetListCount(int count);  // held to 0..kMaxListedValues
@@ -118,8 +114,7 @@ protected:
     std::string TableValue(int set) const override;
 
 private:
-    std::vector<std::string> m_ListValues;
-    std::vector<std::string> m_ListTexts;
+    ListedValues<std::string> m_Listed;
     std::array<std::string, kMaxSets> m_Values;
     std::array<std::string, kMaxSets> m_SecondValues;
 };
@@ -154,17 +149,14 @@ public:
     // otherwise binary digits to decimal text.
     std::string FormatBits(const std::string& value, bool fixedWidth) const;
 
-    uint32_t GetRawValue(int set) const { return m_Values[ReadIndex(set)]; }
-    uint32_t GetRawSecondValue(int set) const { return m_SecondValues[ReadIndex(set)]; }
-    bool HasValue(int set) const { return m_HasValue[ReadIndex(set)]; }
+    uint32_t GetRawValue(int set) const { return m_Sets.Raw(ReadIndex(set), false); }
+    uint32_t GetRawSecondValue(int set) const { return m_Sets.Raw(ReadIndex(set), true); }
+    bool HasValue(int set) const { return m_Sets.Has(ReadIndex(set), false); }
 
 private:
     std::string ValueText(uint32_t raw, bool has, bool binary) const;
     void Store(const std::string& text, bool binary, int set, bool second);
 
     std::vector<std::string> m_BitNames;
-    std::array<uint32_t, kMaxSets> m_Values{};
-    std::array<uint32_t, kMaxSets> m_SecondValues{};
-    std::array<bool, kMaxSets> m_HasValue{};
-    std::array<bool, kMaxSets> m_HasSecondValue{};
+    SetValues<kMaxSets> m_Sets;
 };
