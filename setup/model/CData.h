@@ -60,7 +60,6 @@ public:
     // The kind letter of the item's mnemonic (P or V). Lookups and parameter
     // files match on letter and number, so PP7 and PV7 never stand for each other.
     char GetKindLetter() const { return m_KindLetter; }
-    void SetKindLetter(char letter) { m_KindLetter = letter; }
 
     uint16_t GetDataType() const { return m_DataType; }
     bool IsDataType(uint16_t type) const { return m_DataType == type; }
@@ -127,7 +126,6 @@ public:
 
 protected:
     void SetNoRange(bool noRange) { m_NoRange = noRange; }
-    void SetHasEnumeratedValues(bool has) { m_HasEnumeratedValues = has; }
 
 private:
     uint16_t m_ValueFlags = 2 << 3;  // read-only, not visible, both motor kinds
