@@ -23,7 +23,8 @@
 #include <cstdint>
 #include <string>
 
-// The loader (DescriptorLoader.h) fills this record; its types are only named here.
+// The loader (DescriptorLoader.h) fills this record; its types are only named
+// here, and the load members are defined with the loader (DescriptorLoader.cpp).
 class DescriptorFiles;
 struct DescriptorLoadResult;
 
