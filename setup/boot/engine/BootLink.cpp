@@ -276,3 +276,30 @@ int BootRecapture(BootEngine_st& engine, int* error) {
     *error = 1;
     return 1;
 }
+
+void BootSendBytes(BootEngine_st& engine, std::initializer_list<uint8_t> bytes, int* failed) {
+    BootSendMessage(engine, std::span<const uint8_t>(bytes.begin(), bytes.size()), failed);
+}
+
+int BootReceiveHeader(BootEngine_st& engine, uint32_t waitMs, int* failed) {
+    if (BootReceiveMessage(engine, waitMs, failed) != 0 || engine.messageLength == 0)
+        return -1;
+    return engine.message[0];
+}
+
+uint8_t BootMessageByte(const BootEngine_st& engine, size_t i) {
+    return i < engine.messageLength ? engine.message[i] : 0;
+}
+
+uint32_t BootMessageWord(const BootEngine_st& engine, size_t i, int bytes) {
+    uint32_t value = 0;
+    for (int k = bytes - 1; k >= 0; --k)
+        value = (value << 8) | BootMessageByte(engine, i + static_cast<size_t>(k));
+    return value;
+}
+
+void AppendLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int k = 0; k < bytes; ++k)
+        out.push_back(static_cast<uint8_t>(value >> (8 * k)));
+}
+

@@ -1,8 +1,12 @@
 #include "setup/boot/engine/BootState.h"
 
+#include "platform/pln/PLN.h"
+
 #include <algorithm>
 
 namespace boot {
+
+void BootClosePort(BootEngine_st& engine) { PLN_ClosePort(engine.port); }
 
 std::FILE* BootFiles::Open(const std::string& path, const char* mode) {
     std::FILE* file = std::fopen(path.c_str(), mode);

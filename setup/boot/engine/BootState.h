@@ -138,4 +138,8 @@ inline uint32_t BootWait(const BootEngine_st& engine, double units) {
     return ms <= 0 ? 0u : ms >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(ms);
 }
 
+// Closes the engine's port (the fatal report's close; the link's own calls
+// are in BootLink.h).
+void BootClosePort(BootEngine_st& engine);
+
 }  // namespace boot

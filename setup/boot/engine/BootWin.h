@@ -20,7 +20,7 @@
 namespace boot {
 struct ImageAnalysis_st;  // ImageAnalysis.h
 }
-struct BootProgRequest_st;  // ProgramSequence.h
+struct BootProgRequest_st;  // BootRequest.h
 
 namespace boot {
 

@@ -127,21 +127,6 @@ bool LinkStamp(BootEngine_st& engine, int* failed) {
 
 }  // namespace
 
-namespace boot {
-
-int IsProgrammingOperation(int operation) {
-    switch (operation) {
-    case kOperationEraseUpper:
-    case kOperationEraseAll:
-    case kOperationReadMemory:
-    case kOperationModules:
-        return 0;
-    default:
-        return 1;
-    }
-}
-
-}  // namespace boot
 
 std::vector<uint8_t> BuildChecksumRegionMessage(const RegionTable_st& table, int index) {
     const size_t pairs = table.pairs.size();

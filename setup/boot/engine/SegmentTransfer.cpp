@@ -4,7 +4,6 @@
 #include "setup/boot/engine/BootLink.h"
 #include "setup/boot/engine/BootTexts.h"
 #include "setup/boot/engine/ImageAnalysis.h"
-#include "setup/boot/engine/ProgramSequence.h"
 #include "setup/boot/engine/WindowedTransfer.h"
 
 #include <algorithm>
@@ -39,7 +38,6 @@ constexpr uint8_t kAck = 0x11;
 constexpr uint8_t kOk = 0x12;
 constexpr uint8_t kExtended = 0x1A;
 
-std::string Unsigned(uint32_t value) { return win::FormatUnsigned(value); }
 std::string Hex(uint32_t value) { return win::FormatHex(value); }
 
 int SegmentOf(uint32_t address) { return static_cast<int>(address >> 16); }
@@ -136,52 +134,6 @@ void WarnUnprogrammed(BootEngine_st& engine, const std::vector<std::pair<uint32_
 }  // namespace
 
 namespace boot {
-
-std::string BootGroupText(BootEngine_st& engine, int index) {
-    return engine.report != nullptr ? engine.report->GroupText(kBootTextGroup, index) : std::string();
-}
-
-void BootSendBytes(BootEngine_st& engine, std::initializer_list<uint8_t> bytes, int* failed) {
-    BootSendMessage(engine, std::span<const uint8_t>(bytes.begin(), bytes.size()), failed);
-}
-
-int BootReceiveHeader(BootEngine_st& engine, uint32_t waitMs, int* failed) {
-    if (BootReceiveMessage(engine, waitMs, failed) != 0 || engine.messageLength == 0)
-        return -1;
-    return engine.message[0];
-}
-
-uint8_t BootMessageByte(const BootEngine_st& engine, size_t i) {
-    return i < engine.messageLength ? engine.message[i] : 0;
-}
-
-uint32_t BootMessageWord(const BootEngine_st& engine, size_t i, int bytes) {
-    uint32_t value = 0;
-    for (int k = bytes - 1; k >= 0; --k)
-        value = (value << 8) | BootMessageByte(engine, i + static_cast<size_t>(k));
-    return value;
-}
-
-void AppendLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int k = 0; k < bytes; ++k)
-        out.push_back(static_cast<uint8_t>(value >> (8 * k)));
-}
-
-void BootLineProgress(BootEngine_st& engine, int* step, bool continued) {
-    if (engine.report == nullptr || engine.fatal)
-        return;
-    if (!continued && engine.lineNumber == 1)
-        *step = 1;
-    std::string text = BootGroupText(engine, 51) + Unsigned(engine.lineNumber) + "/" + Unsigned(engine.totalLines);
-    // Exact: n > (total / 100) * step.
-    if (static_cast<uint64_t>(engine.lineNumber) * 100 >
-        static_cast<uint64_t>(engine.totalLines) * static_cast<uint64_t>(std::max(*step, 0))) {
-        engine.report->StepProgress(text);
-        ++*step;
-    } else {
-        engine.report->ShowProgressText(text);
-    }
-}
 
 std::array<bool, kPlannedSegments> UsedSegments(const std::vector<HexBlock_st>& blocks, uint32_t flashStart,
                                                uint32_t flashEnd) {
