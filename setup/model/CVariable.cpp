@@ -117,61 +117,16 @@ bool CVVariable::ValidateText(const std::string& text) const
         return false;
 
     if (HasEnumeratedValues()) {
-        const bool listed = m_Listed.Find(static_cast<uint32_t>(*value)) >= 0;
-        return listed || FitsLengthAndSign(*value);
+        return IsListedOrFits(*value);
     }
     if (*value < INT64_C(-2147483648) || *value > INT64_C(4294967295))
         return false;
-    if (HasNoRange())
-        return FitsLengthAndSign(*value);
-    if (IsSigned())
-        return *value >= static_cast<int32_t>(m_Minimum) && *value <= static_cast<int32_t>(m_Maximum);
-    return *value >= static_cast<int64_t>(m_Minimum) && *value <= static_cast<int64_t>(m_Maximum);
-}
-
-std::string CVVariable::GetEnumValueText(int index) const
-{
-    return m_Listed.HasIndex(index) ? ValueToText(m_Listed.ValueAt(index), false) : std::string();
-}
-
-std::string CVVariable::GetEnumText(int index) const
-{
-    return m_Listed.TextAt(index);
+    return WithinLimits(*value);
 }
 
 std::string CVVariable::GetEnumTextOfValue(const std::string& valueText) const
 {
     return m_Listed.TextAt(m_Listed.Find(TextToRaw(valueText, false)));
-}
-
-void CVVariable::SetEnumCount(int count)
-{
-    m_Listed.SetCount(count);
-}
-
-void CVVariable::SetEnumValue(int index, const std::string& valueText)
-{
-    SetListedNumber(m_Listed, index, TextToRaw(valueText, false), m_Minimum, m_Maximum);
-}
-
-void CVVariable::SetEnumValuesFromLine(const std::string& fields)
-{
-    m_Listed.ValuesFromLine(fields, [this](int i, const std::string& value) { SetEnumValue(i, value); });
-}
-
-void CVVariable::SetEnumValuesFromList(const std::vector<std::string>& values)
-{
-    m_Listed.ValuesFromList(values, [this](int i, const std::string& value) { SetEnumValue(i, value); });
-}
-
-void CVVariable::SetEnumTextsFromLine(const std::string& fields)
-{
-    m_Listed.TextsFromLine(fields);
-}
-
-void CVVariable::SetEnumTextsFromList(const std::vector<std::string>& texts)
-{
-    m_Listed.TextsFromList(texts);
 }
 
 // ---- CSVariable ------------------------------------------------------------
@@ -181,46 +136,6 @@ CSVariable::CSVariable(const DataFields& fields) : CVariable(Fixed(fields, 1)) {
 std::string CSVariable::GetValueText(const std::string& value, bool) const
 {
     return value;
-}
-
-std::string CSVariable::GetEnumValueText(int index) const
-{
-    return m_Listed.ValueAt(index);
-}
-
-std::string CSVariable::GetEnumText(int index) const
-{
-    return m_Listed.TextAt(index);
-}
-
-void CSVariable::SetEnumCount(int count)
-{
-    m_Listed.SetCount(count);
-}
-
-void CSVariable::SetEnumValue(int index, const std::string& text)
-{
-    m_Listed.SetValue(index, text);
-}
-
-void CSVariable::SetEnumValuesFromLine(const std::string& fields)
-{
-    m_Listed.ValuesFromLine(fields, [this](int i, const std::string& value) { m_Listed.SetValue(i, value); });
-}
-
-void CSVariable::SetEnumValuesFromList(const std::vector<std::string>& values)
-{
-    m_Listed.ValuesFromList(values, [this](int i, const std::string& value) { m_Listed.SetValue(i, value); });
-}
-
-void CSVariable::SetEnumTextsFromLine(const std::string& fields)
-{
-    m_Listed.TextsFromLine(fields);
-}
-
-void CSVariable::SetEnumTextsFromList(const std::vector<std::string>& texts)
-{
-    m_Listed.TextsFromList(texts);
 }
 
 // ---- CBVariable ------------------------------------------------------------

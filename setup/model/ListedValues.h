@@ -61,6 +61,15 @@ public:
         for (int i = 0; i < Count(); ++i)
             store(i, values[static_cast<size_t>(i)]);
     }
+    // The same, storing each field as the value itself (listed strings).
+    void ValuesFromLine(const std::string& fields)
+    {
+        ValuesFromLine(fields, [this](int i, const std::string& value) { SetValue(i, value); });
+    }
+    void ValuesFromList(const std::vector<std::string>& values)
+    {
+        ValuesFromList(values, [this](int i, const std::string& value) { SetValue(i, value); });
+    }
     // One comma field per listed value, in order; texts the line lacks become empty.
     void TextsFromLine(const std::string& fields)
     {
@@ -79,15 +88,68 @@ private:
     std::vector<std::string> m_Texts;
 };
 
-// A listed number of a numeric item: index 0 also sets the minimum, the last
-// index the maximum.
-inline void SetListedNumber(ListedValues<uint32_t>& list, int index, uint32_t value, uint32_t& minimum,
-                            uint32_t& maximum)
-{
-    if (!list.SetValue(index, value))
-        return;
-    if (index == 0)
-        minimum = value;
-    if (index == list.Count() - 1)
-        maximum = value;
-}
+// The listed values of a numeric item (parameter or variable) with their
+// texts and the limits they set: index 0 also sets the minimum, the last
+// index the maximum. Item is the CData kind that derives from it; it reads
+// and writes the raw values (TextToRaw, ValueToText).
+template <typename Item>
+class ListedNumbers {
+public:
+    uint32_t GetMinimum() const { return m_Minimum; }
+    uint32_t GetMaximum() const { return m_Maximum; }
+
+    // Index getters give an empty text outside the list.
+    int GetEnumCount() const { return m_Listed.Count(); }
+    std::string GetEnumValueText(int index) const  // raw, unscaled
+    {
+        return m_Listed.HasIndex(index) ? Self().ValueToText(m_Listed.ValueAt(index), false) : std::string();
+    }
+    std::string GetEnumText(int index) const { return m_Listed.TextAt(index); }
+    void SetEnumCount(int count) { m_Listed.SetCount(count); }  // held to 0..kMaxListedValues
+    void SetEnumValue(int index, const std::string& valueText)
+    {
+        const uint32_t value = Self().TextToRaw(valueText, false);
+        if (!m_Listed.SetValue(index, value))
+            return;
+        if (index == 0)
+            m_Minimum = value;
+        if (index == m_Listed.Count() - 1)
+            m_Maximum = value;
+    }
+    // A count field, then that many values (missing ones read 0).
+    void SetEnumValuesFromLine(const std::string& fields)
+    {
+        m_Listed.ValuesFromLine(fields, [this](int i, const std::string& value) { SetEnumValue(i, value); });
+    }
+    void SetEnumValuesFromList(const std::vector<std::string>& values)
+    {
+        m_Listed.ValuesFromList(values, [this](int i, const std::string& value) { SetEnumValue(i, value); });
+    }
+    // One comma field per listed value, in order; missing ones give "".
+    void SetEnumTextsFromLine(const std::string& fields) { m_Listed.TextsFromLine(fields); }
+    void SetEnumTextsFromList(const std::vector<std::string>& texts) { m_Listed.TextsFromList(texts); }
+
+    // A listed value, or any number that fits the item's length and sign.
+    bool IsListedOrFits(int64_t value) const
+    {
+        return m_Listed.Find(static_cast<uint32_t>(value)) >= 0 || Self().FitsLengthAndSign(value);
+    }
+    // A number between the limits; without a range any number that fits
+    // the length and sign.
+    bool WithinLimits(int64_t value) const
+    {
+        if (Self().HasNoRange())
+            return Self().FitsLengthAndSign(value);
+        if (Self().IsSigned())
+            return value >= static_cast<int32_t>(m_Minimum) && value <= static_cast<int32_t>(m_Maximum);
+        return value >= static_cast<int64_t>(m_Minimum) && value <= static_cast<int64_t>(m_Maximum);
+    }
+
+protected:
+    ListedValues<uint32_t> m_Listed;
+    uint32_t m_Minimum = 0;
+    uint32_t m_Maximum = 0;
+
+private:
+    const Item& Self() const { return static_cast<const Item&>(*this); }
+};

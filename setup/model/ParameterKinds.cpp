@@ -117,17 +117,12 @@ bool CVParameter::ValidateText(const std::string& text) const
         const std::optional<int64_t> value = TextToNumber(text, false);
         if (!value)
             return false;
-        const bool listed = m_Listed.Find(static_cast<uint32_t>(*value)) >= 0;
-        return listed || FitsLengthAndSign(*value);
+        return IsListedOrFits(*value);
     }
     const std::optional<int64_t> value = TextToNumber(text, true);
     if (!value)
         return false;
-    if (HasNoRange())
-        return FitsLengthAndSign(*value);
-    if (IsSigned())
-        return *value >= static_cast<int32_t>(m_Minimum) && *value <= static_cast<int32_t>(m_Maximum);
-    return *value >= static_cast<int64_t>(m_Minimum) && *value <= static_cast<int64_t>(m_Maximum);
+    return WithinLimits(*value);
 }
 
 void CVParameter::WriteTableLines(win::TextWriter& file, char groupLetter, bool annotated) const
@@ -150,16 +145,6 @@ std::string CVParameter::TableAnnotation(int set) const
     return text + ")";
 }
 
-std::string CVParameter::GetEnumValueText(int index) const
-{
-    return m_Listed.HasIndex(index) ? ValueToText(m_Listed.ValueAt(index), false) : std::string();
-}
-
-std::string CVParameter::GetEnumText(int index) const
-{
-    return m_Listed.TextAt(index);
-}
-
 int CVParameter::FindEnumValue(const std::string& valueText) const
 {
     if (!BeginsWithNumber(valueText))
@@ -178,36 +163,6 @@ std::string CVParameter::GetEnumTextOfSet(int set) const
 {
     const int i = ReadIndex(set);
     return EnumTextOf(m_Sets.Raw(i, false), m_Sets.Has(i, false));
-}
-
-void CVParameter::SetEnumCount(int count)
-{
-    m_Listed.SetCount(count);
-}
-
-void CVParameter::SetEnumValue(int index, const std::string& valueText)
-{
-    SetListedNumber(m_Listed, index, TextToRaw(valueText, false), m_Minimum, m_Maximum);
-}
-
-void CVParameter::SetEnumValuesFromLine(const std::string& fields)
-{
-    m_Listed.ValuesFromLine(fields, [this](int i, const std::string& value) { SetEnumValue(i, value); });
-}
-
-void CVParameter::SetEnumValues(const std::vector<std::string>& values)
-{
-    m_Listed.ValuesFromList(values, [this](int i, const std::string& value) { SetEnumValue(i, value); });
-}
-
-void CVParameter::SetEnumTextsFromLine(const std::string& fields)
-{
-    m_Listed.TextsFromLine(fields);
-}
-
-void CVParameter::SetEnumTexts(const std::vector<std::string>& texts)
-{
-    m_Listed.TextsFromList(texts);
 }
 
 // ---- CSParameter -----------------------------------------------------------
@@ -266,46 +221,6 @@ void CSParameter::WriteTableLines(win::TextWriter& file, char groupLetter, bool 
 std::string CSParameter::TableValue(int set) const
 {
     return m_Values[set];
-}
-
-void CSParameter::SetListedTextsFromLine(const std::string& fields)
-{
-    m_Listed.TextsFromLine(fields);
-}
-
-std::string CSParameter::GetListValue(int index) const
-{
-    return m_Listed.ValueAt(index);
-}
-
-std::string CSParameter::GetListText(int index) const
-{
-    return m_Listed.TextAt(index);
-}
-
-void CSParameter::SetListCount(int count)
-{
-    m_Listed.SetCount(count);
-}
-
-void CSParameter::SetListValue(int index, const std::string& text)
-{
-    m_Listed.SetValue(index, text);
-}
-
-void CSParameter::SetListFromLine(const std::string& fields)
-{
-    m_Listed.ValuesFromLine(fields, [this](int i, const std::string& value) { m_Listed.SetValue(i, value); });
-}
-
-void CSParameter::SetListValues(const std::vector<std::string>& values)
-{
-    m_Listed.ValuesFromList(values, [this](int i, const std::string& value) { m_Listed.SetValue(i, value); });
-}
-
-void CSParameter::SetListTexts(const std::vector<std::string>& texts)
-{
-    m_Listed.TextsFromList(texts);
 }
 
 // ---- CBParameter -----------------------------------------------------------

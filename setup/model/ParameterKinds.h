@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-class CVParameter : public CParametro {
+class CVParameter : public CParametro, public ListedNumbers<CVParameter> {
 public:
     // Value arrays start as TextToRaw of the initial texts ("-" gives 0) and
     // count as never set. Both limits "NOSEN" mark a parameter without range.
@@ -43,27 +43,15 @@ public:
     uint32_t GetRawValue(int set) const { return m_Sets.Raw(ReadIndex(set), false); }
     uint32_t GetRawSecondValue(int set) const { return m_Sets.Raw(ReadIndex(set), true); }
     bool HasValue(int set) const { return m_Sets.Has(ReadIndex(set), false); }
-    uint32_t GetMinimum() const { return m_Minimum; }
-    uint32_t GetMaximum() const { return m_Maximum; }
 
-    // Listed values. Index getters give an empty text outside the list.
-    int GetEnumCount() const { return m_Listed.Count(); }
-    std::string GetEnumValueText(int index) const;  // unscaled
-    std::string GetEnumText(int index) const;
+    // Listed values (ListedNumbers): count, values, texts and limits.
     // The index of the first listed value equal to the text read as "%u"; -1
     // when the text holds no number or no listed value is equal.
     int FindEnumValue(const std::string& valueText) const;
     // The text of the listed value equal to the set's value, else the set's scaled value text.
     std::string GetEnumTextOfSet(int set) const;
-    void SetEnumCount(int count);  // held to 0..kMaxListedValues
-    // Index 0 also sets the minimum, the last index the maximum.
-    void SetEnumValue(int index, const std::string& valueText);
-    // A count field, then that many values (missing ones read 0).
-    void SetEnumValuesFromLine(const std::string& fields);
-    void SetEnumValues(const std::vector<std::string>& values);
-    // One comma field per listed value, in order; missing ones give "".
-    void SetEnumTextsFromLine(const std::string& fields);
-    void SetEnumTexts(const std::vector<std::string>& texts);
+    void SetEnumValues(const std::vector<std::string>& values) { SetEnumValuesFromList(values); }
+    void SetEnumTexts(const std::vector<std::string>& texts) { SetEnumTextsFromList(texts); }
 
 protected:
     std::string TableValue(int set) const override;
@@ -74,10 +62,7 @@ private:
     void Store(const std::string& text, bool scaled, int set, bool second);
     std::string EnumTextOf(uint32_t raw, bool has) const;
 
-    ListedValues<uint32_t> m_Listed;
     SetValues<kMaxSets> m_Sets;
-    uint32_t m_Minimum = 0;
-    uint32_t m_Maximum = 0;
 };
 
 class CSParameter : public CParametro {
@@ -97,18 +82,18 @@ public:
     int SetNumberOfSets(int count) override;
     bool ValidateText(const std::string& text) const override;
     void WriteTableLines(win::TextWriter& file, char groupLetter, bool annotated) const override;
-    void SetListedTextsFromLine(const std::string& fields) override;
+    void SetListedTextsFromLine(const std::string& fields) override { m_Listed.TextsFromLine(fields); }
     void SetListedTexts(const std::vector<std::string>& texts) override { SetListTexts(texts); }
 
     // Listed value strings. Index getters give an empty text outside the list.
     int GetListCount() const { return m_Listed.Count(); }
-    std::string GetListValue(int index) const;
-    std::string GetListText(int index) const;
-    void SetListCount(int count);  // held to 0..kMaxListedValues
-    void SetListValue(int index, const std::string& text);
-    void SetListFromLine(const std::string& fields);
-    void SetListValues(const std::vector<std::string>& values);
-    void SetListTexts(const std::vector<std::string>& texts);
+    std::string GetListValue(int index) const { return m_Listed.ValueAt(index); }
+    std::string GetListText(int index) const { return m_Listed.TextAt(index); }
+    void SetListCount(int count) { m_Listed.SetCount(count); }  // held to 0..kMaxListedValues
+    void SetListValue(int index, const std::string& text) { m_Listed.SetValue(index, text); }
+    void SetListFromLine(const std::string& fields) { m_Listed.ValuesFromLine(fields); }
+    void SetListValues(const std::vector<std::string>& values) { m_Listed.ValuesFromList(values); }
+    void SetListTexts(const std::vector<std::string>& texts) { m_Listed.TextsFromList(texts); }
 
 protected:
     std::string TableValue(int set) const override;
