@@ -116,6 +116,11 @@ void BootLineProgress(BootEngine_st& engine, int* step, bool continued) {
     }
 }
 
+void BootClearProgress(BootEngine_st& engine) {
+    if (engine.report != nullptr && !engine.fatal)
+        engine.report->ClearProgress();
+}
+
 }  // namespace boot
 
 using namespace boot;

@@ -71,6 +71,8 @@ std::string BootGroupText(BootEngine_st& engine, int index);
 // n * 100 > total * step, else the text only. Line 1 sets *step to 1 first
 // unless `continued` (the windowed regions carry the step on).
 void BootLineProgress(BootEngine_st& engine, int* step, bool continued = false);
+// Clears the progress display, unless the run has ended.
+void BootClearProgress(BootEngine_st& engine);
 
 }  // namespace boot
 

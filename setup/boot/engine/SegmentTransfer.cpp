@@ -42,21 +42,7 @@ std::string Hex(uint32_t value) { return win::FormatHex(value); }
 
 int SegmentOf(uint32_t address) { return static_cast<int>(address >> 16); }
 
-void ClearProgress(BootEngine_st& engine) {
-    if (engine.report != nullptr && !engine.fatal)
-        engine.report->ClearProgress();
-}
-
 bool IsWindowedRegion(uint32_t id) { return id == kRegionSecond || id == kRegionThird; }
-
-// True (and the flag set) once the run has ended in a fatal report: every
-// loop below ends there as well as at its count.
-bool Dead(BootEngine_st& engine, int* failed) {
-    if (!engine.fatal)
-        return false;
-    *failed = 1;
-    return true;
-}
 
 // Two blocks of one windowed region that share an address: the second
 // window would erase what the first chunk programmed.
@@ -86,7 +72,7 @@ bool RequestSegment(BootEngine_st& engine, int segment, bool send, int* failed) 
     for (int attempt = 1;; ++attempt) {
         BootSendBytes(engine, {static_cast<uint8_t>(send ? 0x2B : 0x2E), number}, failed);
         int header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return false;
         if (header == 0x2C && engine.messageLength >= 2 && engine.message[1] == number)
             return true;
@@ -102,7 +88,7 @@ void ChecksumRequest(BootEngine_st& engine, int* failed) {
     BootDebugPrint(engine, "Preparado para hacer chk de version >= 4\r\n");
     BootSendBytes(engine, {0x2F, 0xA4}, failed);
     int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     if (header != kAck) {
         BootFatal(engine, 43, 0, 0, kDetailChecksumNotStarted, {}, failed);
@@ -110,7 +96,7 @@ void ChecksumRequest(BootEngine_st& engine, int* failed) {
     }
     BootDebugPrint(engine, "El kdrv ha empezado a calcular el chk\r\n");
     header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     if (header != kOk) {
         BootFatal(engine, 43, 0, 0, kDetailChecksumNotDone, {}, failed);
@@ -234,7 +220,7 @@ int BootSendHexLine(BootEngine_st& engine, int fileIndex, BootError_st* record, 
         characters = &scratchCharacters;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return kReadFailed;
     ImageModel& model = EngineImage(engine);
     auto refuse = [&](int16_t message, uint32_t character, uint32_t detail, int result) {
@@ -324,7 +310,7 @@ int BootSendBlockLines(BootEngine_st& engine, const HexBlock_st& block, BootErro
         record = &scratchRecord;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return kReadFailed;
     ImageModel& model = EngineImage(engine);
     const int file = block.fileIndex;
@@ -395,7 +381,7 @@ int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, in
         record = &scratchRecord;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return kReadFailed;
     ImageModel& model = EngineImage(engine);
     const std::vector<int> order = BlocksInAddressOrder(model.blocks);
@@ -435,11 +421,11 @@ int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, in
         BootFatal(engine, *record, failed);  // does nothing more when a link failure was reported
         return result;
     }
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return kReadFailed;
     BootEndSegment(engine, failed);
     int header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return kReadFailed;
     if (header != kOk) {
         BootFatal(engine, 43, 0, 0, kDetailSegmentNotClosed, {}, failed);
@@ -452,11 +438,11 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     BootSendBytes(engine, {'M', burnList[0], burnList[1], burnList[2]}, failed);
     int header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     if (header == 'D') {
         const bool same = engine.messageLength >= 4 && engine.message[1] == burnList[0] &&
@@ -473,7 +459,7 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
         return;
     }
     BootSendBytes(engine, {kOk}, failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     BootPrint(engine, "\r\n" + GetBootText(engine, 60) + " " + win::FormatInt(engine.burnCounter) + "\r\n", kPrintInfo);
     ++engine.burnCounter;
@@ -482,7 +468,7 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
         bool started = false;
         for (int wait = 0; wait < kBurnStartWaits && !started; ++wait) {
             header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
-            if (Dead(engine, failed))
+            if (BootRunEnded(engine, failed))
                 return;
             started = header == '\'';
         }
@@ -492,7 +478,7 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
         }
         BootSendBytes(engine, {kOk}, failed);
         header = BootReceiveHeader(engine, BootWait(engine, 20), failed);
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return;
         if (header == '#') {
             const uint8_t segment = BootMessageByte(engine, 1);
@@ -505,7 +491,7 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
             }
             *listed = 0xFE;
             BootSendBytes(engine, {kOk}, failed);
-            if (Dead(engine, failed))
+            if (BootRunEnded(engine, failed))
                 return;
             continue;
         }
@@ -541,7 +527,7 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return 0;
     BootProgRequest_st scratchRequest;
     if (request == nullptr)
@@ -586,7 +572,7 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
                 return 0;
             if (h.send) {
                 BootError_st record;
-                if (BootSendSegment(engine, h.segment, &record, failed) != kLineAccepted || Dead(engine, failed))
+                if (BootSendSegment(engine, h.segment, &record, failed) != kLineAccepted || BootRunEnded(engine, failed))
                     return 0;
             }
             burnList[listed++] = static_cast<uint8_t>(h.segment);
@@ -594,13 +580,13 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
         if (engine.report != nullptr)
             engine.report->ShowProgressText(BootGroupText(engine, kTextBurning));
         BootBurn(engine, burnList, request, failed);
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return 0;
     }
 
     if (!(request->checksumTest != 0 && request->imageVersion == 0)) {
         ChecksumRequest(engine, failed);
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return 0;
     }
 
@@ -611,7 +597,7 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
     const FlashGeometry_st geometry;
     for (uint32_t region : {kRegionSecond, kRegionThird}) {
         int result = BootProgramWindowed(engine, region, geometry, &progress, failed);
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return 0;
         if (result < 0) {
             // The transfer itself says nothing of a refusal; the user must
@@ -625,8 +611,8 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
     BootSendBytes(engine, {0x16}, failed);
     engine.message[0] = 0;
     BootReceiveHeader(engine, BootWait(engine, 10), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return 0;
-    ClearProgress(engine);
+    BootClearProgress(engine);
     return 0;
 }
