@@ -3,6 +3,7 @@
 // into a drive record. Bound: 30 ms per load.
 #include "platform/win/numbers.h"
 #include "platform/win/paths.h"
+#include "setup/model/DescriptorLoader.h"
 #include "setup/model/NvDriveInfo.h"
 
 #include <benchmark/benchmark.h>
