@@ -2,6 +2,7 @@
 // variables (with their texts, commands, errors, warnings and hardware texts)
 // into a drive record. Bound: 30 ms per load.
 #include "bench/GeneratedDescriptors.h"
+#include "setup/model/DescriptorLoader.h"
 #include "setup/model/NvDriveInfo.h"
 
 #include <benchmark/benchmark.h>

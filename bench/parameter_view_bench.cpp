@@ -5,6 +5,7 @@
 #include "bench/GeneratedDescriptors.h"
 #include "platform/win/qt/QtHost.h"
 #include "setup/core/NvTarvikInfo.h"
+#include "setup/model/DescriptorLoader.h"
 #include "setup/model/NvDriveInfo.h"
 #include "setup/params/CParameterConfigurationView.h"
 

@@ -24,6 +24,7 @@
 #include "setup/model/NvDriveInfo.h"
 
 #include "fuzz/FuzzSupport.h"
+#include "setup/model/DescriptorLoader.h"
 
 namespace {
 

@@ -8,11 +8,13 @@ namespace vcom {
 
 // Where a name's value sits in Modbus registers, as the name callback fills
 // it: data type (0 number, 1 text), number of 16-bit registers, register
-// number counted from 1.
+// number counted from 1, and whether a number is signed (registers carry no
+// sign; the item's own decides how the link renders it).
 struct ModbusMapEntry {
     int dataType = 0;
     int registers = 0;
     int address = 0;
+    bool isSigned = true;
 };
 
 // Fills the entry and returns 0, or returns -1 for a name without registers.

@@ -1,6 +1,7 @@
 #include "platform/vcom/ModbusAsciiFrame.h"
 
 #include "platform/vcom/Checksums.h"
+#include "platform/win/numbers.h"
 
 namespace vcom::modbus {
 
@@ -10,15 +11,9 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr uint8_t kCr = 0x0D;
 constexpr uint8_t kLf = 0x0A;
 
-int HexValue(uint8_t c)
+int Digit(uint8_t c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return win::HexDigitValue(static_cast<char>(c));
 }
 
 void PutHex(std::vector<uint8_t>& out, uint8_t byte)
@@ -73,7 +68,7 @@ void AsciiDecoder::Feed(uint8_t raw)
     case State::InFrame:
         if (c == kCr) {
             state_ = State::GotCr;
-        } else if (HexValue(c) < 0 || digits_.size() == 2 * kMaxAsciiBytes) {
+        } else if (Digit(c) < 0 || digits_.size() == 2 * kMaxAsciiBytes) {
             ++counters_.droppedChars;  // this character
             Drop(true);
         } else {
@@ -126,7 +121,7 @@ void AsciiDecoder::Finish()
     std::vector<uint8_t> bytes;
     bytes.reserve(digits_.size() / 2);
     for (size_t i = 0; i < digits_.size(); i += 2)
-        bytes.push_back(static_cast<uint8_t>((HexValue(digits_[i]) << 4) | HexValue(digits_[i + 1])));
+        bytes.push_back(static_cast<uint8_t>((Digit(digits_[i]) << 4) | Digit(digits_[i + 1])));
     uint8_t lrc = bytes.back();
     std::span<const uint8_t> covered(bytes.data(), bytes.size() - 1);
     if (Lrc8(covered) != lrc) {

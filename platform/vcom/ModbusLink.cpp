@@ -44,6 +44,7 @@ int ModbusLink::Place(std::string_view name, modbus::RegisterSpan& span) const
     ModbusMapEntry entry;
     if (callback.mapName(callback.drive, split.base.c_str(), &entry) != 0)
         return IsSpecialVariable(split.base) ? kNotPossibleOnLink : kRefusedName;
+    span.isSigned = entry.isSigned;
     return modbus::ResolveEntry(entry.dataType, entry.registers, entry.address, split.set, span);
 }
 
@@ -55,7 +56,7 @@ int ModbusLink::ReadVar(std::string_view name, std::string& value)
     std::vector<uint16_t> registers(span.count);
     if (int code = master_->ReadRegisters(span.wireAddress, registers); code != kOk)
         return code;
-    value = span.text ? modbus::RegistersToText(registers) : modbus::RegistersToNumber(registers);
+    value = span.text ? modbus::RegistersToText(registers) : modbus::RegistersToNumber(registers, span.isSigned);
     return kOk;
 }
 

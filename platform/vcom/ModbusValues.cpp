@@ -72,16 +72,16 @@ std::optional<std::vector<uint16_t>> NumberToRegisters(std::string_view text, in
     return std::nullopt;
 }
 
-std::string RegistersToNumber(std::span<const uint16_t> registers)
+std::string RegistersToNumber(std::span<const uint16_t> registers, bool isSigned)
 {
     if (registers.size() == 1) {
-        if (kModbusNumbersSigned)
+        if (isSigned)
             return win::FormatInt(static_cast<int16_t>(registers[0]));
         return win::FormatUnsigned(registers[0]);
     }
     if (registers.size() == 2) {
         uint32_t bits = (uint32_t{registers[0]} << 16) | registers[1];
-        if (kModbusNumbersSigned)
+        if (isSigned)
             return win::FormatInt(static_cast<int32_t>(bits));
         return win::FormatUnsigned(bits);
     }

@@ -27,8 +27,8 @@ inline constexpr int kMaxUnit = 247;
 // of parameter sets is known; this is our convention.
 inline constexpr int kModbusSetStride = 1000;
 inline constexpr int kMaxSet = 7;
-// Numbers read from registers are shown signed (16 or 32 bits): the map does
-// not say whether an item is signed, and positions are.
+// Numbers read from registers are shown signed (16 or 32 bits) unless the
+// map entry says the item is unsigned: positions are signed.
 inline constexpr bool kModbusNumbersSigned = true;
 inline constexpr int kMaxTextRegisters = 123;
 // The program counts register numbers from 1; the wire from 0.
@@ -61,6 +61,7 @@ struct RegisterSpan {
     uint16_t wireAddress = 0;
     uint16_t count = 0;
     bool text = false;
+    bool isSigned = kModbusNumbersSigned;  // how a number is rendered
 };
 // kOk with the span, or kNotPossibleOnLink when the layout cannot serve the
 // entry (a data type other than 0 and 1, a number of other than 1 or 2
@@ -72,8 +73,8 @@ int ResolveEntry(int dataType, int registers, int registerNumber, int set, Regis
 // text is no integer in range (-32768..65535, -2^31..2^32-1) or count is
 // not 1 or 2.
 std::optional<std::vector<uint16_t>> NumberToRegisters(std::string_view text, int count);
-// Signed decimal text of 1 or 2 registers; "" for any other count.
-std::string RegistersToNumber(std::span<const uint16_t> registers);
+// Decimal text of 1 or 2 registers, signed or unsigned; "" for any other count.
+std::string RegistersToNumber(std::span<const uint16_t> registers, bool isSigned = kModbusNumbersSigned);
 
 // Text <-> registers: two characters a register, the first in the high
 // byte, NUL-padded. Empty when the text is longer than 2 x count or count is

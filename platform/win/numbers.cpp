@@ -20,18 +20,6 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Value of c as a digit of any radix up to 36, or 36 when c is no digit.
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'z')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'Z')
-        return c - 'A' + 10;
-    return 36;
-}
-
 bool ValidRadix(int radix)
 {
     return radix >= 2 && radix <= 36;
@@ -225,6 +213,13 @@ std::string FormatUnsigned(uint32_t value)
     return std::string(buf, res.ptr);
 }
 
+std::string FormatInt64(int64_t value)
+{
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, res.ptr);
+}
+
 std::string FormatHex(uint32_t value, bool upper, int width)
 {
     // Bounds a width that is no real field width, so it cannot ask for gigabytes.
@@ -349,6 +344,34 @@ double LeadingDouble(std::string_view text)
     if (r.end == r.begin)
         return 0.0;
     return ConvertReal(text, r).value;  // too large gives +-HUGE_VAL, as strtod does
+}
+
+std::optional<int32_t> ScanInt(std::string_view text, int radix)
+{
+    const std::optional<int64_t> value = ScanInt64(text, radix);
+    if (!value)
+        return std::nullopt;
+    return static_cast<int32_t>(std::clamp<int64_t>(*value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A' + 10;
+    return 36;
+}
+
+int HexDigitValue(char c, HexCase letters)
+{
+    if (letters == HexCase::UpperOnly && c >= 'a' && c <= 'z')
+        return -1;
+    const int d = DigitValue(c);
+    return d < 16 ? d : -1;
 }
 
 }  // namespace win

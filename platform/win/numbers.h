@@ -10,6 +10,7 @@ namespace win {
 
 std::string FormatInt(int32_t value);         // "%d" and "%ld" (32-bit long)
 std::string FormatUnsigned(uint32_t value);   // "%u" and "%lu"
+std::string FormatInt64(int64_t value);       // "%lld"
 // "%x" (lower case, no prefix); upper gives "%X"; width pads with '0' ("%08X").
 std::string FormatHex(uint32_t value, bool upper = false, int width = 0);
 // "%.<precision>g", exactly as printf in the "C" locale (precision 10: "%.10g"),
@@ -36,8 +37,18 @@ uint32_t LeadingUnsigned(std::string_view text, int radix = 10);  // '-' negates
 // there, which the readers above cannot tell from a 0; rest, when given,
 // gets the text after the digits.
 std::optional<int64_t> ScanInt64(std::string_view text, int radix = 10, std::string_view* rest = nullptr);
+// The same for "%d" / "%ld" into a 32-bit long: saturating at its limits.
+std::optional<int32_t> ScanInt(std::string_view text, int radix = 10);
 // The leading decimal real only: "inf", "nan" and hex floats read no number
 // (0, or the "0" of "0x"). Too large gives +-HUGE_VAL, as strtod does.
 double LeadingDouble(std::string_view text);
+
+// Value of c as a digit of radix 2-36 (0-9, then a-z or A-Z for 10-35); 36
+// when c is no digit of any radix.
+int DigitValue(char c);
+// Value of c as a hexadecimal digit, 0-15, or -1 when it is none. Letters are
+// taken in either case, unless a format writes upper case only (UpperOnly).
+enum class HexCase { Either, UpperOnly };
+int HexDigitValue(char c, HexCase letters = HexCase::Either);
 
 }  // namespace win

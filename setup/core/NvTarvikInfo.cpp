@@ -125,7 +125,7 @@ void NvTarvikInfo::ResetProcessState()
 {
     // A run still going ends first: it uses everything reset below.
     StopConnectWorker();
-    ResetTaskRegistry();
+    ResetTasks();
     ResetTextTables();
     {
         win::CriticalSection::Guard guard(g_SettingsLock);

@@ -271,7 +271,7 @@ public:
     static int GetOscInitMode();
     static int GetBootType();
 
-    // ---- Language library and text tables (TextTables.cpp) --------------------
+    // ---- Language library and text tables (NvTarvikInfo_TextTables.cpp) ------
     // The library of the Language setting (matched exactly) becomes the one in
     // use when it can be read, then the language file is read. 0 when the
     // setting is none of the three languages (nothing is loaded); otherwise
@@ -622,7 +622,8 @@ public:
     // missing files and the drive keeps no version folder and no items.
     static void SetupOfflineDrive(int drive, const std::string& folder, int mode, int family, int kind);
 
-    // ---- Progress tasks (Tasks.cpp; the record is in Tasks.h) -----------------
+    // ---- Progress tasks (NvTarvikInfo_Tasks.cpp; the record and the registry
+    // are in Tasks.h) ------------------------------------------------------------
     // Registers a copy of the prototype under a new handle and posts
     // APPN_TASKSCHANGED: 0. A task of the same drive and text id already
     // registered: -1, nothing registered, and *handle = 0 (handle 0 never
@@ -658,6 +659,9 @@ public:
     // The ticker thread's body (AddTask starts it): its first pass at
     // firstTick, then one every kTaskTickMs until StopTaskTicker.
     static void TaskTickerThreadProc(uint32_t firstTick);
+    // Stops the ticker, empties the registry and counts no passes: the state
+    // at program load.
+    static void ResetTasks();
 };
 
 // ---- Process-wide state (NvTarvikInfo.cpp) -------------------------------------

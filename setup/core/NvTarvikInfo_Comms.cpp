@@ -5,7 +5,7 @@
 
 #include "platform/vcom/ErrorCodes.h"
 #include "platform/vcom/LinkCallbacks.h"
-#include "platform/vcom/ModbusValues.h"
+#include "platform/vcom/ModbusDriveMap.h"
 #include "platform/vcom/VCom.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/numbers.h"
@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -74,26 +73,14 @@ std::string Field(const std::string& text)
     return "<" + text + ">";
 }
 
-// A number as sscanf's "%d"/"%ld" reads it: empty when the text does not
-// begin (after blanks and a sign) with a digit. 32-bit, saturating.
-std::optional<int32_t> ScanLong(const std::string& text)
-{
-    if (!win::ScanInt64(text, 10))
-        return std::nullopt;
-    return win::LeadingInt(text);
-}
-
-std::string FormatLong(int64_t value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-// PP76 of a motion-controller drive, when the exchange of name's value is
-// scaled by it: the item must be a four-decimal item of the drive and PP76
-// a number.
-std::optional<int32_t> ScalingWordFor(int drive, const std::string& name)
+// The item of name and the PP76 word of a motion-controller drive, when the
+// exchange of the item's value is scaled by that word (CData's
+// ...ByScalingWord): PP76 must hold a number.
+struct ScaledItem {
+    const CData* item = nullptr;
+    int32_t word = 0;
+};
+std::optional<ScaledItem> ScalingFor(int drive, const std::string& name)
 {
     const NvDriveInfo* record = g_Drives.GetAt(drive);
     if (!record || !record->m_IsMcFamily)
@@ -104,36 +91,13 @@ std::optional<int32_t> ScalingWordFor(int drive, const std::string& name)
     const CParametro* pp76 = groups->FindItem("PP76");
     if (!pp76)
         return std::nullopt;
-    std::optional<int32_t> word = ScanLong(pp76->GetValueText(true, 0));
+    const std::optional<int32_t> word = win::ScanInt(pp76->GetValueText(true, 0));
     if (!word)
         return std::nullopt;
     const CData* item = groups->FindAnyItem(name);
-    if (!item || item->GetDecimals() != 4)
+    if (!item)
         return std::nullopt;
-    return word;
-}
-
-// Modbus registers carry no sign: the library shows every number signed, so
-// an unsigned item above the signed range reads negative. The item's own
-// sign decides, as it does on the native protocol.
-void UnsignModbusNumber(int drive, const std::string& name, std::string& value)
-{
-    const NvDriveInfo* record = g_Drives.GetAt(drive);
-    if (!record || (record->m_CommProtocol != 2 && record->m_CommProtocol != 3))
-        return;
-    const CGroupList* groups = NvTarvikInfo::GetGroups(drive);
-    if (!groups)
-        return;
-    const CData* item = groups->FindAnyItem(vcom::modbus::SplitSetSuffix(name).base);
-    if (!item || item->IsSigned() || item->GetDataType() != 0)
-        return;
-    const std::optional<int64_t> number = win::ParseInt64(win::Trim(value));
-    if (!number || *number >= 0)
-        return;
-    const int bits = 16 * std::max(1, (item->GetLength() + 1) / 2);
-    if (bits > 32 || *number < -(int64_t{1} << (bits - 1)))
-        return;
-    value = FormatLong(*number + (int64_t{1} << bits));
+    return ScaledItem{item, *word};
 }
 
 struct TransferText {
@@ -248,12 +212,8 @@ int NvTarvikInfo::ReadVar(int drive, const std::string& name, std::string& value
         ReportFailure(ErrorPrefix(code) + Field(name), code, true);
         return code;
     }
-    if (code == vcom::kOk)
-        UnsignModbusNumber(drive, name, value);
-    // Four-decimal items come ten times coarser unless PP76 has bit 0 set.
-    if (std::optional<int32_t> word = ScalingWordFor(drive, name); word && (*word & 1) == 0)
-        if (std::optional<int32_t> number = ScanLong(value))
-            value = FormatLong(int64_t{*number} * 10);
+    if (const std::optional<ScaledItem> scaled = ScalingFor(drive, name))
+        value = scaled->item->FromDriveByScalingWord(value, scaled->word);
     return code;
 }
 
@@ -261,13 +221,8 @@ int NvTarvikInfo::WriteVar(int drive, const std::string& name, const std::string
 {
     if (win::TrimLeft(name).starts_with("MP48"))
         return kRefusedWriteCode;
-    std::string sent = value;
-    // The drive takes four-decimal items ten times coarser only when PP76 has
-    // bit 1 set and bit 0 clear; with both clear it takes them unchanged,
-    // although it reports them coarser. That is how the drives speak.
-    if (std::optional<int32_t> word = ScalingWordFor(drive, name); word && (*word & 3) == 2)
-        if (std::optional<int32_t> number = ScanLong(value))
-            sent = FormatLong(*number / 10);
+    const std::optional<ScaledItem> scaled = ScalingFor(drive, name);
+    const std::string sent = scaled ? scaled->item->ToDriveByScalingWord(value, scaled->word) : value;
     const int code = vcom::VCOM_WriteVar(HandleOf(drive), name.c_str(), sent.c_str());
     if (code != vcom::kOk && report)
         ReportFailure(ErrorPrefix(code) + Field(name), code, true);
@@ -454,16 +409,20 @@ int NvTarvikInfo::MapModbusName(int drive, const char* name, vcom::ModbusMapEntr
     if (!name || !entry)
         return -1;
     const std::string text = name;
+    const NvDriveInfo* record = g_Drives.GetAt(drive);
     for (const vcom::modbus::FixedModbusName& fixed : vcom::modbus::kFixedModbusNames) {
         if (text == fixed.name) {
             entry->dataType = fixed.text ? 1 : 0;
             entry->registers = fixed.registers;
             entry->address = fixed.registerNumber;
+            // Signed, unless the descriptor holds the name as an unsigned item.
+            const CData* item =
+                record && !record->m_Groups.IsEmpty() ? record->m_Groups.FindAnyItem(text) : nullptr;
+            entry->isSigned = !item || item->IsSigned();
             return 0;
         }
     }
 
-    const NvDriveInfo* record = g_Drives.GetAt(drive);
     if (!record)
         return -1;
     const CData* data = nullptr;
@@ -485,16 +444,18 @@ int NvTarvikInfo::MapModbusName(int drive, const char* name, vcom::ModbusMapEntr
         return -1;
 
     const CItemRegulador* item = data ? static_cast<const CItemRegulador*>(data) : command;
-    std::optional<int32_t> id = ScanLong(item->GetIDModbus());
+    std::optional<int32_t> id = win::ScanInt(item->GetIDModbus());
     if (!id || *id < 0 || *id > 65535)
         return -1;
     if (command) {
         entry->dataType = 0;
         entry->registers = 1;
+        entry->isSigned = true;
     } else {
         // A one-byte item still takes a whole register.
         entry->dataType = data->GetDataType();
         entry->registers = std::max(1, (data->GetLength() + 1) / 2);
+        entry->isSigned = data->IsSigned();
     }
     entry->address = *id + 1;
     return 0;

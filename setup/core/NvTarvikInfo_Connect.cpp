@@ -15,6 +15,7 @@
 #include "setup/core/TextTables.h"
 #include "setup/model/CComando.h"
 #include "setup/model/CGrupo.h"
+#include "setup/model/DescriptorLoader.h"
 #include "setup/model/DriveArray.h"
 #include "setup/model/DriveFamily.h"
 #include "setup/model/Helpers.h"

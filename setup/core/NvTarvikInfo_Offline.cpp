@@ -7,6 +7,7 @@
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/core/DescriptorMessages.h"
 #include "setup/core/TextTables.h"
+#include "setup/model/DescriptorLoader.h"
 #include "setup/model/DriveArray.h"
 #include "setup/model/DriveFamily.h"
 #include "setup/model/NvDriveInfo.h"

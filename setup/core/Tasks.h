@@ -4,12 +4,14 @@
 // An owner registers a prototype with NvTarvikInfo::AddTask, keeps the
 // handle, moves, steps and renames its task and removes it on every way out;
 // each change posts APPN_TASKSCHANGED to the main frame, which shows the
-// oldest task. The registry operations are declared with the information
-// object (NvTarvikInfo.h) and defined in Tasks.cpp.
+// oldest task. Those operations are declared with the information object
+// (NvTarvikInfo.h) and defined in NvTarvikInfo_Tasks.cpp, with the ticker;
+// the registry they keep the tasks in is here (Tasks.cpp).
 #include "platform/win/locks.h"
 
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct NvTask {
@@ -40,7 +42,23 @@ extern win::CriticalSection g_TaskLock;
 // The next handle NvTarvikInfo::NextTaskHandle gives.
 extern std::atomic<uint32_t> g_NextTaskHandle;
 
-// Stops and joins the ticker, forgets every task and starts the handles at
-// kFirstTaskHandle again: the state at program load. For tests, which start
-// up many times in one process.
+// The registry: tasks by handle, in the order they came. Each call takes
+// g_TaskLock; hold it across calls that must see one state.
+namespace task_registry {
+// Stores a copy under handle, as the newest task.
+void Add(uint32_t handle, const NvTask& task);
+// False when the handle names no task.
+bool Remove(uint32_t handle);
+// The task of a handle, or null. Valid while g_TaskLock is held and the
+// task is not removed.
+NvTask* Find(uint32_t handle);
+// Whether a task of that drive and text id is registered.
+bool HasTaskOf(int drive, int textId);
+int Count();
+std::optional<uint32_t> Oldest();
+}  // namespace task_registry
+
+// Forgets every task and starts the handles at kFirstTaskHandle again: the
+// state at program load (with the ticker stopped first). For tests, which
+// start up many times in one process.
 void ResetTaskRegistry();

@@ -12,7 +12,8 @@
 // read, from any thread.
 //
 // The loading itself is NvTarvikInfo::LoadLanguage, LoadCommErrorTexts,
-// LoadTextFile and ParseTextLine (NvTarvikInfo.h, defined in TextTables.cpp).
+// LoadTextFile and ParseTextLine (NvTarvikInfo.h, defined in
+// NvTarvikInfo_TextTables.cpp).
 #include "setup/model/CMensaje.h"
 
 extern CListaGruposMensajes g_Texts;

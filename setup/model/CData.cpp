@@ -242,3 +242,19 @@ bool IsBitFieldText(const std::string& text, int maxDigits)
             return false;
     return true;
 }
+
+std::string CData::FromDriveByScalingWord(const std::string& value, int32_t scalingWord) const
+{
+    if (GetDecimals() != 4 || (scalingWord & 1) != 0)
+        return value;
+    const std::optional<int32_t> number = win::ScanInt(value);
+    return number ? win::FormatInt64(int64_t{*number} * 10) : value;
+}
+
+std::string CData::ToDriveByScalingWord(const std::string& value, int32_t scalingWord) const
+{
+    if (GetDecimals() != 4 || (scalingWord & 3) != 2)
+        return value;
+    const std::optional<int32_t> number = win::ScanInt(value);
+    return number ? win::FormatInt64(*number / 10) : value;
+}

@@ -60,7 +60,6 @@ public:
     // The kind letter of the item's mnemonic (P or V). Lookups and parameter
     // files match on letter and number, so PP7 and PV7 never stand for each other.
     char GetKindLetter() const { return m_KindLetter; }
-    void SetKindLetter(char letter) { m_KindLetter = letter; }
 
     uint16_t GetDataType() const { return m_DataType; }
     bool IsDataType(uint16_t type) const { return m_DataType == type; }
@@ -118,6 +117,16 @@ public:
     // (the low 32 bits).
     uint32_t TextToRaw(const std::string& text, bool scaled) const;
 
+    // The exchange of a four-decimal item with a motion-controller drive,
+    // scaled by its PP76 word: the drive reports such an item ten times
+    // coarser unless bit 0 is set, and takes it ten times coarser only when
+    // bit 1 is set and bit 0 clear (with both clear it takes it unchanged
+    // although it reports it coarser; that is how the drives speak). Other
+    // items, and a text that does not begin with a number ("%ld"), pass
+    // unchanged. Written values are cut towards zero.
+    std::string FromDriveByScalingWord(const std::string& value, int32_t scalingWord) const;
+    std::string ToDriveByScalingWord(const std::string& value, int32_t scalingWord) const;
+
     // The raw word as the number it stands for: signed items sign-extended
     // from their length, unsigned items the whole unsigned word.
     int64_t RawToNumber(uint32_t raw) const;
@@ -127,7 +136,6 @@ public:
 
 protected:
     void SetNoRange(bool noRange) { m_NoRange = noRange; }
-    void SetHasEnumeratedValues(bool has) { m_HasEnumeratedValues = has; }
 
 private:
     uint16_t m_ValueFlags = 2 << 3;  // read-only, not visible, both motor kinds

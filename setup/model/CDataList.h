@@ -16,11 +16,13 @@ public:
     CDataList(const CDataList&) = delete;
     CDataList& operator=(const CDataList&) = delete;
 
-    // Takes ownership; a null item is ignored.
-    void Append(std::unique_ptr<Item> item)
+    // Takes ownership; a null item is ignored (false).
+    bool Append(std::unique_ptr<Item> item)
     {
-        if (item)
-            m_Items.push_back(std::move(item));
+        if (!item)
+            return false;
+        m_Items.push_back(std::move(item));
+        return true;
     }
 
     // The first item with that number, whatever its kind letter.

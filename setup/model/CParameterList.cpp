@@ -7,33 +7,11 @@
 #include "setup/model/ParameterKinds.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 namespace {
 
-std::string Int64Text(int64_t value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
-// The comma fields of a descriptor line, one by one; a missing field reads
-// as an empty text, and so as 0.
-class FieldReader {
-public:
-    explicit FieldReader(std::string text) : m_Rest(std::move(text)) {}
-    std::string Text() { return GetNextToken(m_Rest, ','); }
-    uint16_t Word() { return TextToUShort(Text(), 10); }
-    int32_t Int() { return TextToInt(Text(), 10); }
-    const std::string& Rest() const { return m_Rest; }
-
-private:
-    std::string m_Rest;
-};
-
-std::unique_ptr<CVParameter> MakeNumeric(DataFields& fields, bool hasSets, FieldReader& in)
+std::unique_ptr<CVParameter> MakeNumeric(DataFields& fields, bool hasSets, DescriptorFields& in)
 {
     fields.dataType = 0;
     if (fields.hasEnumeratedValues) {
@@ -63,7 +41,7 @@ bool CParameterList::AddLine(bool motionControllerLayout, const std::string& ver
     if (!number)
         return false;
 
-    FieldReader in(fieldsText);
+    DescriptorFields in(fieldsText);
     DataFields fields;
     fields.number = *number;
     fields.kindLetter = 'P';
@@ -118,10 +96,7 @@ bool CParameterList::AddLine(bool motionControllerLayout, const std::string& ver
             parameter = MakeNumeric(fields, hasSets, in);
         }
     }
-    if (!parameter)
-        return false;
-    m_Items.push_back(std::move(parameter));
-    return true;
+    return Append(std::move(parameter));
 }
 
 bool CParameterList::AddFromFields(const ItemRecord& record)
@@ -130,21 +105,10 @@ bool CParameterList::AddFromFields(const ItemRecord& record)
     if (!number)
         return false;
 
-    DataFields fields;
-    fields.number = *number;
+    DataFields fields = ItemRecordFields(record, *number, 0);
     // A V record lands here only when it is saved in the parameter table; it
     // keeps its letter, so PV7 and PP7 stay two items.
     fields.kindLetter = record.Mnemonic[1] == 'P' ? 'P' : 'V';
-    ItemRecordAccess(record, fields.accessLevel, fields.accessMode);
-    fields.motorKind = (record.Asinc == 1 && record.Sinc == 1) ? 2 : (record.Asinc == 1 && record.Sinc == 0) ? 1 : 0;
-    fields.driveKindMask = ItemRecordDriveKindMask(record);
-    fields.affectsParameters = static_cast<uint16_t>(record.AfectaParametros & 0x3);
-    fields.hasEnumeratedValues = record.EnumValidValues_Number > 0;
-    fields.visible = static_cast<uint16_t>(record.Vis & 0x1);
-    fields.length = ItemRecordLength(record);
-    fields.idSercos = record.IDSercos;
-    fields.idModbus = record.IDModbus;
-    fields.idCanopen = record.IDCanopen;
     fields.name = record.Name;
     fields.description = record.HelpText;
     fields.units = record.Units;
@@ -157,8 +121,8 @@ bool CParameterList::AddFromFields(const ItemRecord& record)
         fields.isSigned = record.Signed != 0;
         fields.scale = ItemRecordScale(record);
         auto numeric = std::make_unique<CVParameter>(fields, hasSets, record.SeGuardaEnPar != 0,
-                                                     Int64Text(record.MinValue),
-                                                     Int64Text(record.MaxValue));
+                                                     win::FormatInt64(record.MinValue),
+                                                     win::FormatInt64(record.MaxValue));
         if (fields.hasEnumeratedValues) {
             numeric->SetEnumValues(record.ValidValues);
             numeric->SetEnumTexts(record.ValueTexts);
@@ -185,8 +149,7 @@ bool CParameterList::AddFromFields(const ItemRecord& record)
     default:
         return false;
     }
-    m_Items.push_back(std::move(parameter));
-    return true;
+    return Append(std::move(parameter));
 }
 
 void CParameterList::RemoveByNumber(uint16_t number)

@@ -1,5 +1,4 @@
 #include "setup/model/CVariable.h"
-#include "setup/model/ListedValues.h"
 
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"
@@ -118,75 +117,16 @@ bool CVVariable::ValidateText(const std::string& text) const
         return false;
 
     if (HasEnumeratedValues()) {
-        const auto raw = static_cast<uint32_t>(*value);
-        const bool listed = std::find(m_EnumValues.begin(), m_EnumValues.end(), raw) != m_EnumValues.end();
-        return listed || FitsLengthAndSign(*value);
+        return IsListedOrFits(*value);
     }
     if (*value < INT64_C(-2147483648) || *value > INT64_C(4294967295))
         return false;
-    if (HasNoRange())
-        return FitsLengthAndSign(*value);
-    if (IsSigned())
-        return *value >= static_cast<int32_t>(m_Minimum) && *value <= static_cast<int32_t>(m_Maximum);
-    return *value >= static_cast<int64_t>(m_Minimum) && *value <= static_cast<int64_t>(m_Maximum);
-}
-
-std::string CVVariable::GetEnumValueText(int index) const
-{
-    if (index < 0 || index >= GetEnumCount())
-        return std::string();
-    return ValueToText(m_EnumValues[static_cast<size_t>(index)], false);
-}
-
-std::string CVVariable::GetEnumText(int index) const
-{
-    if (index < 0 || index >= GetEnumCount())
-        return std::string();
-    return m_EnumTexts[static_cast<size_t>(index)];
+    return WithinLimits(*value);
 }
 
 std::string CVVariable::GetEnumTextOfValue(const std::string& valueText) const
 {
-    const uint32_t raw = TextToRaw(valueText, false);
-    const auto it = std::find(m_EnumValues.begin(), m_EnumValues.end(), raw);
-    if (it == m_EnumValues.end())
-        return std::string();
-    return m_EnumTexts[static_cast<size_t>(it - m_EnumValues.begin())];
-}
-
-void CVVariable::SetEnumCount(int count)
-{
-    listed::SetCount(m_EnumValues, m_EnumTexts, count);
-}
-
-void CVVariable::SetEnumValue(int index, const std::string& valueText)
-{
-    listed::SetNumericValue(m_EnumValues, index, TextToRaw(valueText, false), m_Minimum, m_Maximum);
-}
-
-void CVVariable::SetEnumValuesFromLine(const std::string& fields)
-{
-    std::string rest = fields;
-    SetEnumCount(TextToInt(GetNextToken(rest, ','), 10));
-    for (int i = 0; i < GetEnumCount(); ++i)
-        SetEnumValue(i, GetNextToken(rest, ','));
-}
-
-void CVVariable::SetEnumValuesFromList(const std::vector<std::string>& values)
-{
-    SetEnumCount(static_cast<int>(std::min<size_t>(values.size(), kMaxListedValues)));
-    for (int i = 0; i < GetEnumCount(); ++i)
-        SetEnumValue(i, values[static_cast<size_t>(i)]);
-}
-
-void CVVariable::SetEnumTextsFromLine(const std::string& fields)
-{
-    listed::TextsFromLine(m_EnumTexts, fields);
-}
-
-void CVVariable::SetEnumTextsFromList(const std::vector<std::string>& texts)
-{
-    listed::TextsFromList(m_EnumTexts, texts);
+    return m_Listed.TextAt(m_Listed.Find(TextToRaw(valueText, false)));
 }
 
 // ---- CSVariable ------------------------------------------------------------
@@ -196,55 +136,6 @@ CSVariable::CSVariable(const DataFields& fields) : CVariable(Fixed(fields, 1)) {
 std::string CSVariable::GetValueText(const std::string& value, bool) const
 {
     return value;
-}
-
-std::string CSVariable::GetEnumValueText(int index) const
-{
-    if (index < 0 || index >= GetEnumCount())
-        return std::string();
-    return m_EnumValues[static_cast<size_t>(index)];
-}
-
-std::string CSVariable::GetEnumText(int index) const
-{
-    if (index < 0 || index >= GetEnumCount())
-        return std::string();
-    return m_EnumTexts[static_cast<size_t>(index)];
-}
-
-void CSVariable::SetEnumCount(int count)
-{
-    listed::SetCount(m_EnumValues, m_EnumTexts, count);
-}
-
-void CSVariable::SetEnumValue(int index, const std::string& text)
-{
-    if (index >= 0 && index < GetEnumCount())
-        m_EnumValues[static_cast<size_t>(index)] = text;
-}
-
-void CSVariable::SetEnumValuesFromLine(const std::string& fields)
-{
-    std::string rest = fields;
-    SetEnumCount(TextToInt(GetNextToken(rest, ','), 10));
-    for (auto& value : m_EnumValues)
-        value = GetNextToken(rest, ',');
-}
-
-void CSVariable::SetEnumValuesFromList(const std::vector<std::string>& values)
-{
-    SetEnumCount(static_cast<int>(std::min<size_t>(values.size(), kMaxListedValues)));
-    std::copy_n(values.begin(), m_EnumValues.size(), m_EnumValues.begin());
-}
-
-void CSVariable::SetEnumTextsFromLine(const std::string& fields)
-{
-    listed::TextsFromLine(m_EnumTexts, fields);
-}
-
-void CSVariable::SetEnumTextsFromList(const std::vector<std::string>& texts)
-{
-    listed::TextsFromList(m_EnumTexts, texts);
 }
 
 // ---- CBVariable ------------------------------------------------------------

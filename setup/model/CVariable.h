@@ -6,6 +6,7 @@
 // items-file factories.
 #include "setup/model/CData.h"
 #include "setup/model/CDataList.h"
+#include "setup/model/ListedValues.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,7 +41,7 @@ protected:
     CVariable& operator=(const CVariable&) = default;
 };
 
-class CVVariable : public CVariable {
+class CVVariable : public CVariable, public ListedNumbers<CVVariable> {
 public:
     // Data type 0. Limits are raw texts; both "NOSEN" mark no range.
     CVVariable(const DataFields& fields, const std::string& minText, const std::string& maxText);
@@ -59,28 +60,9 @@ public:
     void SetListedTextsFromLine(const std::string& fields) override { SetEnumTextsFromLine(fields); }
     void SetListedTexts(const std::vector<std::string>& texts) override { SetEnumTextsFromList(texts); }
 
-    uint32_t GetMinimum() const { return m_Minimum; }
-    uint32_t GetMaximum() const { return m_Maximum; }
-
-    // Listed values. Index getters give an empty text outside the list.
-    int GetEnumCount() const { return static_cast<int>(m_EnumValues.size()); }
-    std::string GetEnumValueText(int index) const;  // raw, unscaled
-    std::string GetEnumText(int index) const;
+    // Listed values (ListedNumbers): count, values, texts and limits.
     // The text of the listed value equal to the raw value text, "" when none.
     std::string GetEnumTextOfValue(const std::string& valueText) const;
-    void SetEnumCount(int count);  // held to 0..kMaxListedValues
-    // Index 0 also sets the minimum, the last index the maximum.
-    void SetEnumValue(int index, const std::string& valueText);
-    void SetEnumValuesFromLine(const std::string& fields);
-    void SetEnumValuesFromList(const std::vector<std::string>& values);
-    void SetEnumTextsFromLine(const std::string& fields);
-    void SetEnumTextsFromList(const std::vector<std::string>& texts);
-
-private:
-    std::vector<uint32_t> m_EnumValues;
-    std::vector<std::string> m_EnumTexts;
-    uint32_t m_Minimum = 0;
-    uint32_t m_Maximum = 0;
 };
 
 class CSVariable : public CVariable {
@@ -96,19 +78,18 @@ public:
     void SetListedTexts(const std::vector<std::string>& texts) override { SetEnumTextsFromList(texts); }
 
     // Listed strings. Index getters give an empty text outside the list.
-    int GetEnumCount() const { return static_cast<int>(m_EnumValues.size()); }
-    std::string GetEnumValueText(int index) const;  // the listed string itself
-    std::string GetEnumText(int index) const;
-    void SetEnumCount(int count);  // held to 0..kMaxListedValues
-    void SetEnumValue(int index, const std::string& text);
-    void SetEnumValuesFromLine(const std::string& fields);
-    void SetEnumValuesFromList(const std::vector<std::string>& values);
-    void SetEnumTextsFromLine(const std::string& fields);
-    void SetEnumTextsFromList(const std::vector<std::string>& texts);
+    int GetEnumCount() const { return m_Listed.Count(); }
+    std::string GetEnumValueText(int index) const { return m_Listed.ValueAt(index); }  // the listed string itself
+    std::string GetEnumText(int index) const { return m_Listed.TextAt(index); }
+    void SetEnumCount(int count) { m_Listed.SetCount(count); }  // held to 0..kMaxListedValues
+    void SetEnumValue(int index, const std::string& text) { m_Listed.SetValue(index, text); }
+    void SetEnumValuesFromLine(const std::string& fields) { m_Listed.ValuesFromLine(fields); }
+    void SetEnumValuesFromList(const std::vector<std::string>& values) { m_Listed.ValuesFromList(values); }
+    void SetEnumTextsFromLine(const std::string& fields) { m_Listed.TextsFromLine(fields); }
+    void SetEnumTextsFromList(const std::vector<std::string>& texts) { m_Listed.TextsFromList(texts); }
 
 private:
-    std::vector<std::string> m_EnumValues;
-    std::vector<std::string> m_EnumTexts;
+    ListedValues<std::string> m_Listed;
 };
 
 class CBVariable : public CVariable {

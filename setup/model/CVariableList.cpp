@@ -1,40 +1,18 @@
 #include "setup/model/CVariable.h"
 
+#include "platform/win/numbers.h"
 #include "platform/win/text.h"
 #include "setup/model/Helpers.h"
 #include "setup/model/ItemRecord.h"
 
 #include <algorithm>
-#include <charconv>
 #include <utility>
 
 namespace {
 
-// The comma fields of a descriptor line, one by one; a missing field reads
-// as an empty text, and so as 0.
-class FieldReader {
-public:
-    explicit FieldReader(std::string text) : m_Rest(std::move(text)) {}
-    std::string Text() { return GetNextToken(m_Rest, ','); }
-    uint16_t Word() { return TextToUShort(Text(), 10); }
-    int32_t Int() { return TextToInt(Text(), 10); }
-    uint32_t ULong() { return TextToULong(Text(), 10); }
-    const std::string& Rest() const { return m_Rest; }
-
-private:
-    std::string m_Rest;
-};
-
-std::string Int64Text(int64_t value)
-{
-    char buffer[24];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 // Signed, length and scale are read by the caller; what follows is either
 // the two limits or, with listed values, the count and the values.
-std::unique_ptr<CVVariable> MakeNumeric(const DataFields& fields, FieldReader& in)
+std::unique_ptr<CVVariable> MakeNumeric(const DataFields& fields, DescriptorFields& in)
 {
     if (fields.hasEnumeratedValues) {
         auto variable = std::make_unique<CVVariable>(fields, "", "");
@@ -46,7 +24,7 @@ std::unique_ptr<CVVariable> MakeNumeric(const DataFields& fields, FieldReader& i
     return std::make_unique<CVVariable>(fields, minText, maxText);
 }
 
-std::unique_ptr<CSVariable> MakeText(const DataFields& fields, FieldReader& in)
+std::unique_ptr<CSVariable> MakeText(const DataFields& fields, DescriptorFields& in)
 {
     auto variable = std::make_unique<CSVariable>(fields);
     if (fields.hasEnumeratedValues)
@@ -63,7 +41,7 @@ bool CVariableList::AddLine(bool motionControllerLayout, const std::string& vers
     if (!number)
         return false;
 
-    FieldReader in(fieldsText);
+    DescriptorFields in(fieldsText);
     DataFields fields;
     fields.number = *number;
     fields.kindLetter = kindLetter != 0 ? kindLetter : 'V';
@@ -123,10 +101,7 @@ bool CVariableList::AddLine(bool motionControllerLayout, const std::string& vers
             break;
         }
     }
-    if (!variable)
-        return false;
-    m_Items.push_back(std::move(variable));
-    return true;
+    return Append(std::move(variable));
 }
 
 bool CVariableList::AddFromFields(const ItemRecord& record)
@@ -135,22 +110,8 @@ bool CVariableList::AddFromFields(const ItemRecord& record)
     if (!number)
         return false;
 
-    DataFields fields;
-    fields.number = *number;
+    DataFields fields = ItemRecordFields(record, *number, 2);
     fields.kindLetter = record.Mnemonic[1];
-    const bool async = record.Asinc == 1;
-    const bool sync = record.Sinc == 1;
-    // Any combination but the three named ones counts for both motor kinds.
-    fields.motorKind = (async && sync) ? 2 : (async && record.Sinc == 0) ? 1 : (record.Asinc == 0 && sync) ? 0 : 2;
-    fields.driveKindMask = ItemRecordDriveKindMask(record);
-    ItemRecordAccess(record, fields.accessLevel, fields.accessMode);
-    fields.affectsParameters = static_cast<uint16_t>(record.AfectaParametros & 0x3);
-    fields.visible = static_cast<uint16_t>(record.Vis & 0x1);
-    fields.length = ItemRecordLength(record);
-    fields.hasEnumeratedValues = record.EnumValidValues_Number > 0;
-    fields.idSercos = record.IDSercos;
-    fields.idModbus = record.IDModbus;
-    fields.idCanopen = record.IDCanopen;
 
     std::unique_ptr<CVariable> variable;
     const int32_t dataType = record.DataType == 3 ? 1 : record.DataType;
@@ -163,7 +124,7 @@ bool CVariableList::AddFromFields(const ItemRecord& record)
             numeric->SetEnumValuesFromList(record.ValidValues);
             numeric->SetEnumTextsFromList(record.ValueTexts);
         } else {
-            numeric = std::make_unique<CVVariable>(fields, Int64Text(record.MinValue), Int64Text(record.MaxValue));
+            numeric = std::make_unique<CVVariable>(fields, win::FormatInt64(record.MinValue), win::FormatInt64(record.MaxValue));
         }
         variable = std::move(numeric);
     } else if (dataType == 1) {
@@ -181,7 +142,6 @@ bool CVariableList::AddFromFields(const ItemRecord& record)
     variable->SetName(record.Name);
     variable->SetDescription(record.HelpText);
     variable->SetUnits(record.Units);
-    m_Items.push_back(std::move(variable));
-    return true;
+    return Append(std::move(variable));
 }
 

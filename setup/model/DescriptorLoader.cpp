@@ -290,3 +290,40 @@ std::string BootSymbolFileName(const std::string& versionFolder)
         return {};
     return "kdrv" + win::FormatUnsigned(win::LeadingUnsigned(versionFolder) / 100) + "C.qtl";
 }
+
+// ---- The record's load members (NvDriveInfo.h) ---------------------------------
+
+DescriptorLoadResult NvDriveInfo::LoadDescriptor(const std::string& language)
+{
+    ProgramFolderFiles files;
+    return LoadDriveDescriptor(*this, language, files);
+}
+
+DescriptorLoadResult NvDriveInfo::LoadDescriptor(const std::string& language, DescriptorFiles& files)
+{
+    return LoadDriveDescriptor(*this, language, files);
+}
+
+int NvDriveInfo::LoadMicroAddressLists(bool boot)
+{
+    NvMicroAddressList& list = boot ? m_BootSymbols : m_FirmwareSymbols;
+    if (!IsSafeFolderName(m_VersionFolder)) {
+        list.RemoveAll();
+        return -1;
+    }
+    const std::string folder = "Descrip\\" + m_VersionFolder + "\\";
+
+    if (boot) {
+        const std::string file = BootSymbolFileName(m_VersionFolder);
+        if (file.empty()) {
+            list.RemoveAll();
+            return -1;
+        }
+        return list.LoadSymbolFile(folder + file);
+    }
+
+    const SymbolFileChoice choice = ChooseFirmwareSymbolFile(m_Family, IsAsynchronousMotor(), IsAP2Set());
+    if (choice.defineFile.empty() || FileExists(folder + choice.symbolFile))
+        return list.LoadSymbolFile(folder + choice.symbolFile);
+    return list.LoadDefineFile(folder + choice.defineFile);
+}

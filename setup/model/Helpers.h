@@ -8,6 +8,7 @@
 // program folder; absolute Linux paths are taken as they are.
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace win {
 class TextReader;
@@ -54,6 +55,21 @@ double TextToDouble(const std::string& text);  // leading decimal real, 0 when n
 // '0' to minimumWidth digits (a longer result is kept whole).
 std::string NumberToBinaryText(const std::string& text, int minimumWidth, int radix);
 std::string ConvertNumberBase(const std::string& text, int sourceRadix, int targetRadix);
+
+// The comma fields of a descriptor line (PAR.DSC, VAR.DSC), one by one; a
+// missing field reads as an empty text, and so as 0.
+class DescriptorFields {
+public:
+    explicit DescriptorFields(std::string text) : m_Rest(std::move(text)) {}
+    std::string Text() { return GetNextToken(m_Rest, ','); }
+    uint16_t Word() { return TextToUShort(Text(), 10); }
+    int32_t Int() { return TextToInt(Text(), 10); }
+    uint32_t ULong() { return TextToULong(Text(), 10); }
+    const std::string& Rest() const { return m_Rest; }
+
+private:
+    std::string m_Rest;
+};
 
 // ---- Drive software versions ----------------------------------------------
 // A version text is "V06.02"; its number is 602 and its digit text "0602".

@@ -43,6 +43,34 @@ void ItemRecordAccess(const ItemRecord& record, uint16_t& level, uint16_t& mode)
     }
 }
 
+uint16_t ItemRecordMotorKind(const ItemRecord& record, uint16_t otherwise)
+{
+    if (record.Asinc == 1 && record.Sinc == 1)
+        return 2;
+    if (record.Asinc == 1 && record.Sinc == 0)
+        return 1;
+    if (record.Asinc == 0 && record.Sinc == 1)
+        return 0;
+    return otherwise;
+}
+
+DataFields ItemRecordFields(const ItemRecord& record, uint16_t number, uint16_t otherMotorKind)
+{
+    DataFields fields;
+    fields.number = number;
+    ItemRecordAccess(record, fields.accessLevel, fields.accessMode);
+    fields.motorKind = ItemRecordMotorKind(record, otherMotorKind);
+    fields.driveKindMask = ItemRecordDriveKindMask(record);
+    fields.affectsParameters = static_cast<uint16_t>(record.AfectaParametros & 0x3);
+    fields.visible = static_cast<uint16_t>(record.Vis & 0x1);
+    fields.length = ItemRecordLength(record);
+    fields.hasEnumeratedValues = record.EnumValidValues_Number > 0;
+    fields.idSercos = record.IDSercos;
+    fields.idModbus = record.IDModbus;
+    fields.idCanopen = record.IDCanopen;
+    return fields;
+}
+
 int32_t ItemRecordDriveKindMask(const ItemRecord& record)
 {
     return (record.Eje == 1 ? 1 : 0) | (record.Cabezal == 1 ? 2 : 0);

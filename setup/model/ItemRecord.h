@@ -1,6 +1,8 @@
 #pragma once
 // One item record of the Drive Items Definition File, as its reader hands it
 // to the model's factories. Member names are the file's keys.
+#include "setup/model/CData.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,6 +51,14 @@ uint16_t ItemRecordLength(const ItemRecord& record);
 // gives level 0 read-only, read only that level read-only, write only that
 // level write-only, both the write level read-write.
 void ItemRecordAccess(const ItemRecord& record, uint16_t& level, uint16_t& mode);
+// The motor kind from Asinc and Sinc: both 1 give 2 (both kinds), Asinc 1
+// alone 1 (asynchronous), Sinc 1 alone 0 (synchronous). Any other pair gives
+// otherwise: 0 for a parameter, 2 for a variable (both kinds).
+uint16_t ItemRecordMotorKind(const ItemRecord& record, uint16_t otherwise);
+// The fields both factories read alike: number, access, motor kind (with
+// otherMotorKind as above), drive kinds, affects-parameters, visible,
+// length, listed-values flag and the bus identifiers.
+DataFields ItemRecordFields(const ItemRecord& record, uint16_t number, uint16_t otherMotorKind);
 // 1 for Eje, plus 2 for Cabezal; 0 when neither is 1.
 int32_t ItemRecordDriveKindMask(const ItemRecord& record);
 // -10^NDec, NDec held to 0..9 so the power fits 32 bits.

@@ -61,14 +61,8 @@ int64_t ReadLimitText(std::string_view text)
     int64_t value = 0;
     for (; pos < text.size(); ++pos) {
         const char c = text[pos];
-        int digit = -1;
-        if (c >= '0' && c <= '9')
-            digit = c - '0';
-        else if (radix == 16 && c >= 'a' && c <= 'f')
-            digit = c - 'a' + 10;
-        else if (radix == 16 && c >= 'A' && c <= 'F')
-            digit = c - 'A' + 10;
-        if (digit < 0)
+        const int digit = win::HexDigitValue(c);
+        if (digit < 0 || digit >= radix)
             break;
         value = std::min(value * radix + digit, kHighest + 1);
     }

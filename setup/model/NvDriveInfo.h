@@ -13,7 +13,6 @@
 #include "setup/model/CMensaje.h"
 #include "setup/model/CMotor.h"
 #include "setup/model/CVariable.h"
-#include "setup/model/DescriptorLoader.h"
 #include "setup/model/DriveFamily.h"
 #include "setup/model/NvDeviceInfo.h"
 #include "setup/model/NvMicroAddressList.h"
@@ -23,6 +22,11 @@
 #include <array>
 #include <cstdint>
 #include <string>
+
+// The loader (DescriptorLoader.h) fills this record; its types are only named
+// here, and the load members are defined with the loader (DescriptorLoader.cpp).
+class DescriptorFiles;
+struct DescriptorLoadResult;
 
 class NvDriveInfo : public NvDeviceInfo {
 public:

@@ -12,7 +12,7 @@ namespace {
 
 bool IsHexDigit(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    return win::HexDigitValue(c) >= 0;
 }
 
 bool IsDecimalDigit(char c)

@@ -1,5 +1,4 @@
 #include "setup/model/ParameterKinds.h"
-#include "setup/model/ListedValues.h"
 
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"
@@ -44,8 +43,7 @@ CVParameter::CVParameter(const DataFields& fields, bool hasSets, bool savedInPar
         m_Minimum = TextToRaw(minText, false);
         m_Maximum = TextToRaw(maxText, false);
     }
-    m_Values.fill(TextToRaw(valueText, false));
-    m_SecondValues.fill(TextToRaw(secondValueText, false));
+    m_Sets.Fill(TextToRaw(valueText, false), TextToRaw(secondValueText, false));
 }
 
 std::string CVParameter::ValueText(uint32_t raw, bool has, bool scaled) const
@@ -56,13 +54,13 @@ std::string CVParameter::ValueText(uint32_t raw, bool has, bool scaled) const
 std::string CVParameter::GetValueText(bool scaled, int set) const
 {
     const int i = ReadIndex(set);
-    return ValueText(m_Values[i], m_HasValue[i], scaled);
+    return ValueText(m_Sets.Raw(i, false), m_Sets.Has(i, false), scaled);
 }
 
 std::string CVParameter::GetSecondValueText(bool scaled, int set) const
 {
     const int i = ReadIndex(set);
-    return ValueText(m_SecondValues[i], m_HasSecondValue[i], scaled);
+    return ValueText(m_Sets.Raw(i, true), m_Sets.Has(i, true), scaled);
 }
 
 std::string CVParameter::GetMinText() const
@@ -91,16 +89,8 @@ std::string CVParameter::GetExtraText() const
 void CVParameter::Store(const std::string& text, bool scaled, int set, bool second)
 {
     const int i = WriteIndex(set);
-    if (i < 0)
-        return;
-    // "-" is a value not known (a failed read): the set shows "-" again
-    // rather than an older value.
-    if (text == "-") {
-        (second ? m_HasSecondValue : m_HasValue)[i] = false;
-        return;
-    }
-    (second ? m_SecondValues : m_Values)[i] = TextToRaw(text, scaled);
-    (second ? m_HasSecondValue : m_HasValue)[i] = true;
+    if (i >= 0)
+        m_Sets.Store(i, second, text, [&](const std::string& t) { return TextToRaw(t, scaled); });
 }
 
 void CVParameter::SetValueText(const std::string& text, bool scaled, int set)
@@ -116,10 +106,7 @@ void CVParameter::SetSecondValueText(const std::string& text, bool scaled, int s
 int CVParameter::SetNumberOfSets(int count)
 {
     const int sets = ClampSetCount(count);
-    for (int i = GetNumberOfSets(); i < sets; ++i) {
-        m_Values[i] = m_Values[0];
-        m_HasValue[i] = m_HasValue[0];
-    }
+    m_Sets.CopyFirstSet(GetNumberOfSets(), sets);
     SetNumberOfSetsField(sets);
     return sets;
 }
@@ -130,18 +117,12 @@ bool CVParameter::ValidateText(const std::string& text) const
         const std::optional<int64_t> value = TextToNumber(text, false);
         if (!value)
             return false;
-        const auto raw = static_cast<uint32_t>(*value);
-        const bool listed = std::find(m_EnumValues.begin(), m_EnumValues.end(), raw) != m_EnumValues.end();
-        return listed || FitsLengthAndSign(*value);
+        return IsListedOrFits(*value);
     }
     const std::optional<int64_t> value = TextToNumber(text, true);
     if (!value)
         return false;
-    if (HasNoRange())
-        return FitsLengthAndSign(*value);
-    if (IsSigned())
-        return *value >= static_cast<int32_t>(m_Minimum) && *value <= static_cast<int32_t>(m_Maximum);
-    return *value >= static_cast<int64_t>(m_Minimum) && *value <= static_cast<int64_t>(m_Maximum);
+    return WithinLimits(*value);
 }
 
 void CVParameter::WriteTableLines(win::TextWriter& file, char groupLetter, bool annotated) const
@@ -151,7 +132,7 @@ void CVParameter::WriteTableLines(win::TextWriter& file, char groupLetter, bool 
 
 std::string CVParameter::TableValue(int set) const
 {
-    return ValueText(m_Values[set], m_HasValue[set], false);
+    return ValueText(m_Sets.Raw(set, false), m_Sets.Has(set, false), false);
 }
 
 std::string CVParameter::TableAnnotation(int set) const
@@ -164,78 +145,24 @@ std::string CVParameter::TableAnnotation(int set) const
     return text + ")";
 }
 
-std::string CVParameter::GetEnumValueText(int index) const
-{
-    if (index < 0 || index >= GetEnumCount())
-        return std::string();
-    return ValueToText(m_EnumValues[static_cast<size_t>(index)], false);
-}
-
-std::string CVParameter::GetEnumText(int index) const
-{
-    if (index < 0 || index >= GetEnumCount())
-        return std::string();
-    return m_EnumTexts[static_cast<size_t>(index)];
-}
-
 int CVParameter::FindEnumValue(const std::string& valueText) const
 {
     if (!BeginsWithNumber(valueText))
         return -1;
-    const uint32_t value = win::LeadingUnsigned(valueText);
-    const auto it = std::find(m_EnumValues.begin(), m_EnumValues.end(), value);
-    return it == m_EnumValues.end() ? -1 : static_cast<int>(it - m_EnumValues.begin());
+    return m_Listed.Find(win::LeadingUnsigned(valueText));
 }
 
 std::string CVParameter::EnumTextOf(uint32_t raw, bool has) const
 {
-    if (has) {
-        const auto it = std::find(m_EnumValues.begin(), m_EnumValues.end(), raw);
-        if (it != m_EnumValues.end())
-            return m_EnumTexts[static_cast<size_t>(it - m_EnumValues.begin())];
-    }
+    if (const int index = has ? m_Listed.Find(raw) : -1; index >= 0)
+        return m_Listed.TextAt(index);
     return ValueText(raw, has, true);
 }
 
 std::string CVParameter::GetEnumTextOfSet(int set) const
 {
     const int i = ReadIndex(set);
-    return EnumTextOf(m_Values[i], m_HasValue[i]);
-}
-
-void CVParameter::SetEnumCount(int count)
-{
-    listed::SetCount(m_EnumValues, m_EnumTexts, count);
-}
-
-void CVParameter::SetEnumValue(int index, const std::string& valueText)
-{
-    listed::SetNumericValue(m_EnumValues, index, TextToRaw(valueText, false), m_Minimum, m_Maximum);
-}
-
-void CVParameter::SetEnumValuesFromLine(const std::string& fields)
-{
-    std::string rest = fields;
-    SetEnumCount(TextToInt(GetNextToken(rest, ','), 10));
-    for (int i = 0; i < GetEnumCount(); ++i)
-        SetEnumValue(i, GetNextToken(rest, ','));
-}
-
-void CVParameter::SetEnumValues(const std::vector<std::string>& values)
-{
-    SetEnumCount(static_cast<int>(std::min<size_t>(values.size(), kMaxListedValues)));
-    for (int i = 0; i < GetEnumCount(); ++i)
-        SetEnumValue(i, values[static_cast<size_t>(i)]);
-}
-
-void CVParameter::SetEnumTextsFromLine(const std::string& fields)
-{
-    listed::TextsFromLine(m_EnumTexts, fields);
-}
-
-void CVParameter::SetEnumTexts(const std::vector<std::string>& texts)
-{
-    listed::TextsFromList(m_EnumTexts, texts);
+    return EnumTextOf(m_Sets.Raw(i, false), m_Sets.Has(i, false));
 }
 
 // ---- CSParameter -----------------------------------------------------------
@@ -296,63 +223,13 @@ std::string CSParameter::TableValue(int set) const
     return m_Values[set];
 }
 
-void CSParameter::SetListedTextsFromLine(const std::string& fields)
-{
-    listed::TextsFromLine(m_ListTexts, fields);
-}
-
-std::string CSParameter::GetListValue(int index) const
-{
-    if (index < 0 || index >= GetListCount())
-        return std::string();
-    return m_ListValues[static_cast<size_t>(index)];
-}
-
-std::string CSParameter::GetListText(int index) const
-{
-    if (index < 0 || index >= GetListCount())
-        return std::string();
-    return m_ListTexts[static_cast<size_t>(index)];
-}
-
-void CSParameter::SetListCount(int count)
-{
-    listed::SetCount(m_ListValues, m_ListTexts, count);
-}
-
-void CSParameter::SetListValue(int index, const std::string& text)
-{
-    if (index >= 0 && index < GetListCount())
-        m_ListValues[static_cast<size_t>(index)] = text;
-}
-
-void CSParameter::SetListFromLine(const std::string& fields)
-{
-    std::string rest = fields;
-    SetListCount(TextToInt(GetNextToken(rest, ','), 10));
-    for (auto& value : m_ListValues)
-        value = GetNextToken(rest, ',');
-}
-
-void CSParameter::SetListValues(const std::vector<std::string>& values)
-{
-    SetListCount(static_cast<int>(std::min<size_t>(values.size(), kMaxListedValues)));
-    std::copy_n(values.begin(), m_ListValues.size(), m_ListValues.begin());
-}
-
-void CSParameter::SetListTexts(const std::vector<std::string>& texts)
-{
-    listed::TextsFromList(m_ListTexts, texts);
-}
-
 // ---- CBParameter -----------------------------------------------------------
 
 CBParameter::CBParameter(const DataFields& fields, bool hasSets, const std::vector<std::string>& bitNames,
                          const std::string& valueText, const std::string& secondValueText)
     : CParametro(Fixed(fields, 2), hasSets, false), m_BitNames(bitNames)
 {
-    m_Values.fill(TextToRaw(valueText, false));
-    m_SecondValues.fill(TextToRaw(secondValueText, false));
+    m_Sets.Fill(TextToRaw(valueText, false), TextToRaw(secondValueText, false));
 }
 
 std::string CBParameter::ValueText(uint32_t raw, bool has, bool binary) const
@@ -366,29 +243,22 @@ std::string CBParameter::ValueText(uint32_t raw, bool has, bool binary) const
 std::string CBParameter::GetValueText(bool binary, int set) const
 {
     const int i = ReadIndex(set);
-    return ValueText(m_Values[i], m_HasValue[i], binary);
+    return ValueText(m_Sets.Raw(i, false), m_Sets.Has(i, false), binary);
 }
 
 std::string CBParameter::GetSecondValueText(bool binary, int set) const
 {
     const int i = ReadIndex(set);
-    return ValueText(m_SecondValues[i], m_HasSecondValue[i], binary);
+    return ValueText(m_Sets.Raw(i, true), m_Sets.Has(i, true), binary);
 }
 
 void CBParameter::Store(const std::string& text, bool binary, int set, bool second)
 {
     const int i = WriteIndex(set);
-    if (i < 0)
-        return;
-    // "-" is a value not known (a failed read): the set shows "-" again
-    // rather than an older value.
-    if (text == "-") {
-        (second ? m_HasSecondValue : m_HasValue)[i] = false;
-        return;
-    }
-    const uint32_t raw = binary ? TextToRaw(FormatBits(text, false), true) : TextToRaw(text, false);
-    (second ? m_SecondValues : m_Values)[i] = raw;
-    (second ? m_HasSecondValue : m_HasValue)[i] = true;
+    if (i >= 0)
+        m_Sets.Store(i, second, text, [&](const std::string& t) {
+            return binary ? TextToRaw(FormatBits(t, false), true) : TextToRaw(t, false);
+        });
 }
 
 void CBParameter::SetValueText(const std::string& text, bool binary, int set)
@@ -404,10 +274,7 @@ void CBParameter::SetSecondValueText(const std::string& text, bool binary, int s
 int CBParameter::SetNumberOfSets(int count)
 {
     const int sets = ClampSetCount(count);
-    for (int i = GetNumberOfSets(); i < sets; ++i) {
-        m_Values[i] = m_Values[0];
-        m_HasValue[i] = m_HasValue[0];
-    }
+    m_Sets.CopyFirstSet(GetNumberOfSets(), sets);
     SetNumberOfSetsField(sets);
     return sets;
 }

@@ -6,13 +6,15 @@
 // The value text "-" stands for a value never set: numeric and bit getters
 // show it for a set that was never stored, and their setters ignore it.
 #include "setup/model/CParametro.h"
+#include "setup/model/ListedValues.h"
+#include "setup/model/SetValues.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-class CVParameter : public CParametro {
+class CVParameter : public CParametro, public ListedNumbers<CVParameter> {
 public:
     // Value arrays start as TextToRaw of the initial texts ("-" gives 0) and
     // count as never set. Both limits "NOSEN" mark a parameter without range.
@@ -38,31 +40,18 @@ public:
     void SetListedTextsFromLine(const std::string& fields) override { SetEnumTextsFromLine(fields); }
     void SetListedTexts(const std::vector<std::string>& texts) override { SetEnumTexts(texts); }
 
-    uint32_t GetRawValue(int set) const { return m_Values[ReadIndex(set)]; }
-    uint32_t GetRawSecondValue(int set) const { return m_SecondValues[ReadIndex(set)]; }
-    bool HasValue(int set) const { return m_HasValue[ReadIndex(set)]; }
-    bool HasSecondValue(int set) const { return m_HasSecondValue[ReadIndex(set)]; }
-    uint32_t GetMinimum() const { return m_Minimum; }
-    uint32_t GetMaximum() const { return m_Maximum; }
+    uint32_t GetRawValue(int set) const { return m_Sets.Raw(ReadIndex(set), false); }
+    uint32_t GetRawSecondValue(int set) const { return m_Sets.Raw(ReadIndex(set), true); }
+    bool HasValue(int set) const { return m_Sets.Has(ReadIndex(set), false); }
 
-    // Listed values. Index getters give an empty text outside the list.
-    int GetEnumCount() const { return static_cast<int>(m_EnumValues.size()); }
-    std::string GetEnumValueText(int index) const;  // unscaled
-    std::string GetEnumText(int index) const;
+    // Listed values (ListedNumbers): count, values, texts and limits.
     // The index of the first listed value equal to the text read as "%u"; -1
     // when the text holds no number or no listed value is equal.
     int FindEnumValue(const std::string& valueText) const;
     // The text of the listed value equal to the set's value, else the set's scaled value text.
     std::string GetEnumTextOfSet(int set) const;
-    void SetEnumCount(int count);  // held to 0..kMaxListedValues
-    // Index 0 also sets the minimum, the last index the maximum.
-    void SetEnumValue(int index, const std::string& valueText);
-    // A count field, then that many values (missing ones read 0).
-    void SetEnumValuesFromLine(const std::string& fields);
-    void SetEnumValues(const std::vector<std::string>& values);
-    // One comma field per listed value, in order; missing ones give "".
-    void SetEnumTextsFromLine(const std::string& fields);
-    void SetEnumTexts(const std::vector<std::string>& texts);
+    void SetEnumValues(const std::vector<std::string>& values) { SetEnumValuesFromList(values); }
+    void SetEnumTexts(const std::vector<std::string>& texts) { SetEnumTextsFromList(texts); }
 
 protected:
     std::string TableValue(int set) const override;
@@ -73,15 +62,7 @@ private:
     void Store(const std::string& text, bool scaled, int set, bool second);
     std::string EnumTextOf(uint32_t raw, bool has) const;
 
-    std::vector<uint32_t> m_EnumValues;
-    std::vector<std::string> m_EnumTexts;
-    std::array<uint32_t, kMaxSets> m_Values{};
-    std::array<uint32_t, kMaxSets> m_SecondValues{};
-    uint32_t m_Minimum = 0;
-    uint32_t m_Maximum = 0;
-    // Per set, so a set never read shows "-" rather than 0.
-    std::array<bool, kMaxSets> m_HasValue{};
-    std::array<bool, kMaxSets> m_HasSecondValue{};
+    SetValues<kMaxSets> m_Sets;
 };
 
 class CSParameter : public CParametro {
@@ -101,25 +82,24 @@ public:
     int SetNumberOfSets(int count) override;
     bool ValidateText(const std::string& text) const override;
     void WriteTableLines(win::TextWriter& file, char groupLetter, bool annotated) const override;
-    void SetListedTextsFromLine(const std::string& fields) override;
+    void SetListedTextsFromLine(const std::string& fields) override { m_Listed.TextsFromLine(fields); }
     void SetListedTexts(const std::vector<std::string>& texts) override { SetListTexts(texts); }
 
     // Listed value strings. Index getters give an empty text outside the list.
-    int GetListCount() const { return static_cast<int>(m_ListValues.size()); }
-    std::string GetListValue(int index) const;
-    std::string GetListText(int index) const;
-    void SetListCount(int count);  // held to 0..kMaxListedValues
-    void SetListValue(int index, const std::string& text);
-    void SetListFromLine(const std::string& fields);
-    void SetListValues(const std::vector<std::string>& values);
-    void SetListTexts(const std::vector<std::string>& texts);
+    int GetListCount() const { return m_Listed.Count(); }
+    std::string GetListValue(int index) const { return m_Listed.ValueAt(index); }
+    std::string GetListText(int index) const { return m_Listed.TextAt(index); }
+    void SetListCount(int count) { m_Listed.SetCount(count); }  // held to 0..kMaxListedValues
+    void SetListValue(int index, const std::string& text) { m_Listed.SetValue(index, text); }
+    void SetListFromLine(const std::string& fields) { m_Listed.ValuesFromLine(fields); }
+    void SetListValues(const std::vector<std::string>& values) { m_Listed.ValuesFromList(values); }
+    void SetListTexts(const std::vector<std::string>& texts) { m_Listed.TextsFromList(texts); }
 
 protected:
     std::string TableValue(int set) const override;
 
 private:
-    std::vector<std::string> m_ListValues;
-    std::vector<std::string> m_ListTexts;
+    ListedValues<std::string> m_Listed;
     std::array<std::string, kMaxSets> m_Values;
     std::array<std::string, kMaxSets> m_SecondValues;
 };
@@ -154,17 +134,14 @@ public:
     // otherwise binary digits to decimal text.
     std::string FormatBits(const std::string& value, bool fixedWidth) const;
 
-    uint32_t GetRawValue(int set) const { return m_Values[ReadIndex(set)]; }
-    uint32_t GetRawSecondValue(int set) const { return m_SecondValues[ReadIndex(set)]; }
-    bool HasValue(int set) const { return m_HasValue[ReadIndex(set)]; }
+    uint32_t GetRawValue(int set) const { return m_Sets.Raw(ReadIndex(set), false); }
+    uint32_t GetRawSecondValue(int set) const { return m_Sets.Raw(ReadIndex(set), true); }
+    bool HasValue(int set) const { return m_Sets.Has(ReadIndex(set), false); }
 
 private:
     std::string ValueText(uint32_t raw, bool has, bool binary) const;
     void Store(const std::string& text, bool binary, int set, bool second);
 
     std::vector<std::string> m_BitNames;
-    std::array<uint32_t, kMaxSets> m_Values{};
-    std::array<uint32_t, kMaxSets> m_SecondValues{};
-    std::array<bool, kMaxSets> m_HasValue{};
-    std::array<bool, kMaxSets> m_HasSecondValue{};
+    SetValues<kMaxSets> m_Sets;
 };

@@ -82,8 +82,7 @@ bool BootPeer::Begin(Exchange exchange, Replies& replies)
 
 void BootPeer::Send(Replies& replies, Bytes bytes)
 {
-    if (transcriptOn_)
-        transcript_.push_back({false, bytes});
+    transcript_.push_back({false, bytes});
     replies.push_back({std::move(bytes), Struck(Fault::Late) ? fault_->value : 0, false});
 }
 
@@ -142,8 +141,7 @@ void BootPeer::TakeMessage(Replies& replies)
     m.swap(message_);
     messageLength_ = 0;
     fault_.reset();
-    if (transcriptOn_)
-        transcript_.push_back({true, m});
+    transcript_.push_back({true, m});
     if (m[0] == kRecordMark)
         TakeRecord(m, replies);
     else
@@ -166,8 +164,7 @@ void BootPeer::Idle(Replies& replies)
 void BootPeer::TakeRaw(uint8_t byte, Replies& replies)
 {
     auto record = [&] {
-        if (transcriptOn_)
-            transcript_.push_back({true, {byte}});
+        transcript_.push_back({true, {byte}});
     };
     switch (stage_) {
     case Stage::BootProgram:

@@ -235,8 +235,6 @@ public:
     const BootPeerLog& Log() const { return log_; }
     void ClearLog() { log_ = {}; }
     const std::vector<Frame>& Transcript() const { return transcript_; }
-    void SetTranscript(bool on) { transcriptOn_ = on; }
-    void ClearTranscript() { transcript_.clear(); }
 
 private:
     using Bytes = std::vector<uint8_t>;
@@ -285,7 +283,6 @@ private:
     FaultBook faults_;
     BootPeerLog log_;
     std::vector<Frame> transcript_;
-    bool transcriptOn_ = true;
 
     Stage stage_ = Stage::BootProgram;
     std::optional<FaultRule> fault_;  // the fault of the exchange in progress

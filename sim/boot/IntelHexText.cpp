@@ -1,5 +1,7 @@
 #include "sim/boot/IntelHexText.h"
 
+#include "platform/win/numbers.h"
+
 #include <algorithm>
 
 namespace bootsim {
@@ -12,17 +14,6 @@ void AppendHexByte(std::string& text, uint8_t byte)
 {
     text += kDigits[byte >> 4];
     text += kDigits[byte & 0x0F];
-}
-
-int DigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
 }
 
 std::vector<uint8_t> PageRecordData(uint32_t page, bool segmentRecords)
@@ -93,8 +84,8 @@ std::optional<HexData> ParseIntelHex(std::string_view text)
     auto readByte = [&](uint8_t& out) {
         if (i + 2 > text.size())
             return false;
-        int high = DigitValue(text[i]);
-        int low = DigitValue(text[i + 1]);
+        int high = win::HexDigitValue(text[i]);
+        int low = win::HexDigitValue(text[i + 1]);
         if (high < 0 || low < 0)
             return false;
         out = static_cast<uint8_t>(high * 16 + low);

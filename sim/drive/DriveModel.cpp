@@ -9,7 +9,6 @@
 #include "setup/model/PlcErrorsFile.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 
 namespace drivesim {
@@ -66,14 +65,6 @@ bool HasBlankOrNul(std::string_view text)
     return std::any_of(text.begin(), text.end(), [](char c) { return c == '\0' || win::IsBlank(c); });
 }
 
-std::string NumberText(int64_t value)
-{
-    char text[24];
-    auto [end, failed] = std::to_chars(text, text + sizeof text, value);
-    (void)failed;  // 24 characters hold every 64-bit number
-    return std::string(text, end);
-}
-
 // The raw limits of a numeric item, when it has a range.
 struct Limits {
     int64_t lowest = 0;
@@ -96,9 +87,9 @@ std::optional<Limits> RangeOf(const CData& item)
 std::string DefaultValue(const CData& item)
 {
     if (const auto* p = dynamic_cast<const CVParameter*>(&item); p && p->GetEnumCount() > 0)
-        return NumberText(item.RawToNumber(win::LeadingUnsigned(p->GetEnumValueText(0))));
+        return win::FormatInt64(item.RawToNumber(win::LeadingUnsigned(p->GetEnumValueText(0))));
     if (const auto* v = dynamic_cast<const CVVariable*>(&item); v && v->GetEnumCount() > 0)
-        return NumberText(item.RawToNumber(win::LeadingUnsigned(v->GetEnumValueText(0))));
+        return win::FormatInt64(item.RawToNumber(win::LeadingUnsigned(v->GetEnumValueText(0))));
     if (const auto* s = dynamic_cast<const CSParameter*>(&item); s && s->GetListCount() > 0)
         return s->GetListValue(0);
     switch (item.GetDataType()) {
@@ -107,7 +98,7 @@ std::string DefaultValue(const CData& item)
     default: break;
     }
     if (std::optional<Limits> limits = RangeOf(item); limits && (limits->lowest > 0 || limits->highest < 0))
-        return NumberText(limits->lowest);
+        return win::FormatInt64(limits->lowest);
     return "0";
 }
 
@@ -422,7 +413,7 @@ Status DriveModel::CheckValue(const Entry& entry, std::string_view text, std::st
         return Status::ValueRefused;
     if (std::optional<Limits> limits = RangeOf(item); limits && (*number < limits->lowest || *number > limits->highest))
         return Status::ValueRefused;
-    stored = NumberText(*number);
+    stored = win::FormatInt64(*number);
     return Status::Done;
 }
 

@@ -19,9 +19,9 @@
 #include "platform/win/clock.h"
 #include "setup/model/NvDriveInfo.h"
 #include "sim/drive/DriveFaults.h"
-#include "sim/drive/DriveMemory.h"
+#include "sim/drive/ControllerMemory.h"
 #include "sim/drive/DriveProfile.h"
-#include "sim/drive/PositionTableFile.h"
+#include "sim/drive/DrivePositionTable.h"
 
 #include <array>
 #include <cstdint>
@@ -123,7 +123,7 @@ public:
     BlockWords GetTableBlock(int block) const;
     void SetTableBlock(int block, const BlockWords& words);
 
-    DriveMemory& Memory() { return memory_; }
+    ControllerMemory& Memory() { return memory_; }
     const NvDriveInfo& Descriptor() const { return *drive_; }
     const DriveProfile& Profile() const { return profile_; }
 
@@ -196,7 +196,7 @@ private:
     std::vector<uint16_t> errors_;
     int accessLevel_ = 0;
     DriveFaults faults_;
-    DriveMemory memory_;
+    ControllerMemory memory_;
     std::map<std::string, MemoryDomain> domains_;
     PositionTable table_{};
     std::vector<DriveFile> files_;

@@ -13,7 +13,7 @@ namespace {
 
 bool IsHexDigit(char c)
 {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    return win::HexDigitValue(c) >= 0;
 }
 
 // The number of a %V<n> name written with digits only; empty otherwise.

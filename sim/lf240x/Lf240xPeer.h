@@ -81,8 +81,6 @@ public:
 
     Stage CurrentStage() const { return stage_; }
     bool Programmed() const { return stage_ == Stage::Programmed; }
-    int CarriageReturnsBeforeLock() const { return carriageReturns_; }
-    uint32_t ImageBytes() const { return imageBytes_; }
     const std::vector<ReceivedBlock>& Blocks() const { return blocks_; }
     // A word of the program memory; empty where no user block wrote.
     std::optional<uint16_t> ProgramWord(uint16_t address) const;

@@ -1,5 +1,6 @@
 #include "tests/support/TempDir.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,8 +58,24 @@ std::string TempDir::MakeFolder(std::string_view name) const
 
 std::string SourcePath(std::string_view relative)
 {
-    const char* root = std::getenv("TARVIK_SOURCE_DIR");
-    return std::string(root ? root : ".") + "/" + std::string(relative);
+    // ctest sets the variable; run by hand, a test takes the folder it was
+    // built from. A test that went on with a wrong folder would fail far
+    // from the cause (or crash), so a folder that is no source tree ends the
+    // program here with the reason.
+    static const std::string root = [] {
+        const char* set = std::getenv("TARVIK_SOURCE_DIR");
+        std::string folder = set != nullptr && *set != '\0' ? set : TARVIK_BUILT_FROM;
+        std::error_code ec;
+        if (!fs::is_directory(fs::path(folder) / "tests" / "support", ec)) {
+            std::fprintf(stderr,
+                         "The test data are not found: \"%s\" is no source folder. Run the tests through ctest, "
+                         "or set TARVIK_SOURCE_DIR to the source folder.\n",
+                         folder.c_str());
+            std::exit(2);
+        }
+        return folder;
+    }();
+    return root + "/" + std::string(relative);
 }
 
 }  // namespace testsupport

@@ -24,7 +24,10 @@ private:
     std::string path_;
 };
 
-// Path of a file in the source tree ("tests/fixtures/x.ini").
+// Path of a file in the source tree ("tests/fixtures/x.ini"), below
+// $TARVIK_SOURCE_DIR, or without it below the folder the tests were built
+// from. When that is no source folder the test program ends at once (exit
+// code 2) with a message that says so.
 std::string SourcePath(std::string_view relative);
 
 }  // namespace testsupport

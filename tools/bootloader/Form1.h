@@ -56,7 +56,6 @@ public:
     std::string PortDevice() const;
     const std::string& UserFile() const { return userFile_; }
     const std::string& SettingsFile() const { return settingsFile_; }
-    const std::string& ToolFolder() const { return toolFolder_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -11,17 +11,6 @@ namespace bootloader {
 
 namespace {
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Hands out the lines of a text one by one, counting them.
 class LineCursor {
 public:
@@ -161,7 +150,7 @@ std::optional<uint16_t> HexWordValue(std::string_view line)
         ++i;
     uint32_t value = 0;
     for (; i < line.size(); ++i) {
-        int digit = HexDigit(line[i]);
+        int digit = win::HexDigitValue(line[i]);
         if (digit < 0)
             break;
         value = value * 16 + static_cast<uint32_t>(digit);

@@ -118,7 +118,7 @@ bool Lf240xDownload::Start(const std::string& toolFolder, const std::string& use
     position_ = 0;
     blockNumber_ = 0;
     lastBlock_ = static_cast<int>(image_.BlockCount()) - 1;
-    io_.AddStatusLine("\n------ Programming ------");
+    io_.AddStatusLine("------ Programming ------");
     io_.AddStatusLine("Waiting reply from DSP\n");
     AutobaudTick();
     return Running();
@@ -133,7 +133,7 @@ void Lf240xDownload::AutobaudTick()
         return;
     }
     if (carriageReturns_ >= kAutobaudTries) {
-        io_.AddStatusLine("\n\nBaud Did not Match. Exiting...");
+        io_.AddStatusLine("Baud Did not Match. Exiting...");
         EndRun(false);
         return;
     }
@@ -145,7 +145,7 @@ void Lf240xDownload::AutobaudTick()
 void Lf240xDownload::Locked()
 {
     io_.AddStatusLine("---- Locked at " + DecimalText(carriageReturns_) + "th Char");
-    io_.AddStatusLine("\n------ Downloading " + BlockName(0));
+    io_.AddStatusLine("------ Downloading " + BlockName(0));
     phase_ = Phase::Transfer;
     state_ = kSendingBlock;
     Transmit(image_.Bytes()[0]);
@@ -186,13 +186,13 @@ void Lf240xDownload::SendingBlock(uint8_t byte)
 {
     const uint8_t expected = image_.Bytes()[position_];
     if (byte != expected) {
-        io_.AddStatusLine("\n\n------ Serial Communications Error at " + DecimalText(static_cast<int64_t>(position_)) +
+        io_.AddStatusLine("------ Serial Communications Error at " + DecimalText(static_cast<int64_t>(position_)) +
                           "\nReceived " + HexText(byte) + " instead of " + HexText(expected) + " EXITING");
         EndRun(false);
         return;
     }
     if (position_ + 1 == image_.BlockEnd(static_cast<size_t>(blockNumber_))) {
-        io_.AppendStatus("Downloaded!");
+        io_.AddStatusLine("Downloaded!");
         state_ = kWaitingAcknowledge;
         Transmit(kEndOfBlock);
         return;
@@ -204,7 +204,7 @@ void Lf240xDownload::SendingBlock(uint8_t byte)
 void Lf240xDownload::WaitingAcknowledge(uint8_t byte)
 {
     if (byte != kAcknowledge) {
-        io_.AddStatusLine("\n------ Did Not receive Acknowledge for Algo/Block" + DecimalText(blockNumber_) + " Exiting");
+        io_.AddStatusLine("------ Did Not receive Acknowledge for Algo/Block" + DecimalText(blockNumber_) + " Exiting");
         EndRun(false);
         return;
     }
@@ -215,11 +215,11 @@ void Lf240xDownload::WaitingAcknowledge(uint8_t byte)
     if (InEndSequence()) {
         EndSequence();
     } else if (blockNumber_ < kDirectBlocks) {
-        io_.AddStatusLine("\n------ Downloading " + BlockName(static_cast<size_t>(blockNumber_)));
+        io_.AddStatusLine("------ Downloading " + BlockName(static_cast<size_t>(blockNumber_)));
         state_ = kSendingBlock;
         Transmit(image_.Bytes()[position_]);
     } else {
-        io_.AddStatusLine("\nPrograming Block " + DecimalText(blockNumber_) + " ");
+        io_.AddStatusLine("Programing Block " + DecimalText(blockNumber_) + " ");
         state_ = kWaitForMoreBlocks;
         Transmit(kCarriageReturn);
     }
@@ -228,7 +228,7 @@ void Lf240xDownload::WaitingAcknowledge(uint8_t byte)
 void Lf240xDownload::WaitForMoreBlocks(uint8_t byte)
 {
     if (byte != kCarriageReturn) {
-        io_.AddStatusLine("\n------ Failed at WAIT_FOR_MORE_BLOCKS. Ending");
+        io_.AddStatusLine("------ Failed at WAIT_FOR_MORE_BLOCKS. Ending");
         EndRun(false);
         return;
     }
@@ -249,7 +249,7 @@ void Lf240xDownload::EndSequence()
         Transmit(kAcknowledge);
         return;
     }
-    io_.AddStatusLine("\n\n------ DSP programmed in " + ElapsedText(win::GetTickCount() - startTick_) +
+    io_.AddStatusLine("------ DSP programmed in " + ElapsedText(win::GetTickCount() - startTick_) +
                       " Seconds ------");
     state_ = kIdle;
     if (Transmit(kAcknowledge))
@@ -269,7 +269,7 @@ void Lf240xDownload::ReplyTimedOut()
         what = "the end of programming";
     else
         what = "the acknowledge of block" + DecimalText(blockNumber_);
-    io_.AddStatusLine("\n------ No reply from DSP within " + win::FormatInt(ReplyTimeoutMs()) + " ms to " + what +
+    io_.AddStatusLine("------ No reply from DSP within " + win::FormatInt(ReplyTimeoutMs()) + " ms to " + what +
                       ". Exiting");
     EndRun(false);
 }
@@ -278,7 +278,7 @@ void Lf240xDownload::Abort(std::string_view reason)
 {
     if (!Running())
         return;
-    io_.AddStatusLine("\n------ " + std::string(reason) + ". Exiting");
+    io_.AddStatusLine("------ " + std::string(reason) + ". Exiting");
     EndRun(false);
 }
 
@@ -291,7 +291,7 @@ bool Lf240xDownload::Transmit(uint8_t byte)
 {
     if (io_.Send(byte))
         return true;
-    io_.AddStatusLine("\n------ Could not send to the DSP: the serial line failed. Exiting");
+    io_.AddStatusLine("------ Could not send to the DSP: the serial line failed. Exiting");
     EndRun(false);
     return false;
 }

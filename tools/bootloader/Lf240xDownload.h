@@ -99,9 +99,7 @@ public:
     int ReceiveState() const { return state_; }
     // The wait for the DSP's next byte, for the caller's reply timer.
     int ReplyTimeoutMs() const;
-    int CarriageReturnsSent() const { return carriageReturns_; }
     size_t Position() const { return position_; }
-    int BlockNumber() const { return blockNumber_; }
     int LastBlock() const { return lastBlock_; }
     const DownloadImage& Image() const { return image_; }
 

@@ -16,15 +16,6 @@ constexpr uint32_t kWaitSliceMs = 100;
 // Detail of a framed message the engine refused to send (ours).
 constexpr uint32_t kDetailBadFrame = 206;
 
-// True (and the flag set) when the run already ended with a fatal report.
-bool Dead(BootEngine_st& engine, int* error) {
-    if (!engine.fatal)
-        return false;
-    if (error != nullptr)
-        *error = 1;
-    return true;
-}
-
 // True after the fatal report of a stop the user asked for.
 bool Stopped(BootEngine_st& engine, int* error) {
     if (engine.report == nullptr || !engine.report->StopRequested())
@@ -53,7 +44,7 @@ int BootPortOpen(BootEngine_st& engine, int port) {
 }
 
 void BootOpenSerial(BootEngine_st& engine, int* error) {
-    if (Dead(engine, error))
+    if (BootRunEnded(engine, error))
         return;
     int result = BootPortOpen(engine, engine.port);
     if (result == kPortOpened)
@@ -83,7 +74,7 @@ int BootWriteChar(BootEngine_st& engine, uint8_t byte, int hex) {
 }
 
 void BootSendRaw(BootEngine_st& engine, const uint8_t* bytes, int count, int hex, int* error) {
-    if (Dead(engine, error) || Stopped(engine, error))
+    if (BootRunEnded(engine, error) || Stopped(engine, error))
         return;
     if (count < 0 || (count > 0 && bytes == nullptr)) {
         BootFatal(engine, 23, engine.lineNumber, 0, kDetailBadFrame, {}, error);
@@ -100,7 +91,7 @@ void BootSendRaw(BootEngine_st& engine, const uint8_t* bytes, int count, int hex
 }
 
 int BootWaitChar(BootEngine_st& engine, uint32_t waitMs, int* error) {
-    if (Dead(engine, error))
+    if (BootRunEnded(engine, error))
         return kLinkDead;
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
@@ -138,7 +129,7 @@ int BootReadChar(BootEngine_st& engine, uint8_t* byte, uint32_t waitMs, int* err
     if (byte == nullptr)
         byte = &scratch;
     *byte = 0;
-    if (Dead(engine, error))
+    if (BootRunEnded(engine, error))
         return kLinkDead;
     int result = BootWaitChar(engine, waitMs, error);
     if (result != 0) {
@@ -168,7 +159,7 @@ int BootReadChar(BootEngine_st& engine, uint8_t* byte, uint32_t waitMs, int* err
 }
 
 void BootSendMessage(BootEngine_st& engine, std::span<const uint8_t> message, int* error) {
-    if (Dead(engine, error))
+    if (BootRunEnded(engine, error))
         return;
     int count = 0;
     if (!message.empty()) {
@@ -188,7 +179,7 @@ void BootSendMessage(BootEngine_st& engine, std::span<const uint8_t> message, in
 
 int BootReceiveMessage(BootEngine_st& engine, uint32_t firstWaitMs, int* error) {
     engine.messageLength = 0;
-    if (Dead(engine, error))
+    if (BootRunEnded(engine, error))
         return kLinkDead;
     uint8_t byte = 0;
     int result = BootReadChar(engine, &byte, firstWaitMs, error);
@@ -231,7 +222,7 @@ int BootRecapture(BootEngine_st& engine, int* error) {
     int localError = 0;
     if (error == nullptr)
         error = &localError;
-    if (Dead(engine, error))
+    if (BootRunEnded(engine, error))
         return 1;
     BootDebugPrint(engine, "Intentando recapturar al kdrv", kPrintInfo);
     uint8_t flush[kRecaptureFlushBytes];
@@ -276,3 +267,30 @@ int BootRecapture(BootEngine_st& engine, int* error) {
     *error = 1;
     return 1;
 }
+
+void BootSendBytes(BootEngine_st& engine, std::initializer_list<uint8_t> bytes, int* failed) {
+    BootSendMessage(engine, std::span<const uint8_t>(bytes.begin(), bytes.size()), failed);
+}
+
+int BootReceiveHeader(BootEngine_st& engine, uint32_t waitMs, int* failed) {
+    if (BootReceiveMessage(engine, waitMs, failed) != 0 || engine.messageLength == 0)
+        return -1;
+    return engine.message[0];
+}
+
+uint8_t BootMessageByte(const BootEngine_st& engine, size_t i) {
+    return i < engine.messageLength ? engine.message[i] : 0;
+}
+
+uint32_t BootMessageWord(const BootEngine_st& engine, size_t i, int bytes) {
+    uint32_t value = 0;
+    for (int k = bytes - 1; k >= 0; --k)
+        value = (value << 8) | BootMessageByte(engine, i + static_cast<size_t>(k));
+    return value;
+}
+
+void AppendLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
+    for (int k = 0; k < bytes; ++k)
+        out.push_back(static_cast<uint8_t>(value >> (8 * k)));
+}
+

@@ -17,8 +17,10 @@
 #include "setup/boot/engine/BootState.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace boot {
 
@@ -89,3 +91,16 @@ int BootReceiveMessage(BootEngine_st& engine, uint32_t firstWaitMs, int* error);
 // no report: the caller reports message 24). The caller holds the timeout
 // tolerance set.
 int BootRecapture(BootEngine_st& engine, int* error);
+
+// --- message helpers the transfers share ------------------------------------
+// Sends a framed message of these bytes.
+void BootSendBytes(BootEngine_st& engine, std::initializer_list<uint8_t> bytes, int* failed);
+// Receives one message; its header, or -1 when the link failed (reported)
+// or a tolerated time-out ended the wait.
+int BootReceiveHeader(BootEngine_st& engine, uint32_t waitMs, int* failed);
+// Byte i of the last received message, 0 when the message was shorter.
+uint8_t BootMessageByte(const BootEngine_st& engine, size_t i);
+// Little-endian 16/32-bit value at byte i of the last message (missing bytes read 0).
+uint32_t BootMessageWord(const BootEngine_st& engine, size_t i, int bytes);
+// Appends a value least significant byte first.
+void AppendLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes);

@@ -16,15 +16,8 @@ constexpr uint32_t kMaxDataPerLine = 32;
 std::string Hex2(uint32_t value) { return win::FormatHex(value & 0xFF, true, 2); }
 std::string Hex4(uint32_t value) { return win::FormatHex(value & 0xFFFF, true, 4); }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return 0;
-}
+// A character that is no digit adds 0 to the sum.
+int HexValue(char c) { return std::max(0, win::HexDigitValue(c)); }
 
 std::string WithChecksum(std::string line) {
     line += Hex2(0x100u - HexLineChecksum(line));

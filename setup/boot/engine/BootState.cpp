@@ -3,10 +3,13 @@
 #include "platform/win/textfile.h"
 
 #include <sys/stat.h>
+#include "platform/pln/PLN.h"
 
 #include <algorithm>
 
 namespace boot {
+
+void BootClosePort(BootEngine_st& engine) { PLN_ClosePort(engine.port); }
 
 std::FILE* BootFiles::Open(const std::string& path, const char* mode) {
     std::FILE* file = std::fopen(path.c_str(), mode);

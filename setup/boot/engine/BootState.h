@@ -141,4 +141,18 @@ inline uint32_t BootWait(const BootEngine_st& engine, double units) {
     return ms <= 0 ? 0u : ms >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(ms);
 }
 
+// True once the run has ended in a fatal report, and then the caller's
+// failure flag (when given) is set: every step and loop ends there.
+inline bool BootRunEnded(BootEngine_st& engine, int* failed) {
+    if (!engine.fatal)
+        return false;
+    if (failed != nullptr)
+        *failed = 1;
+    return true;
+}
+
+// Closes the engine's port (the fatal report's close; the link's own calls
+// are in BootLink.h).
+void BootClosePort(BootEngine_st& engine);
+
 }  // namespace boot

@@ -4,9 +4,9 @@
 #include "platform/win/numbers.h"
 #include "platform/win/paths.h"
 #include "platform/win/textfile.h"
-#include "setup/boot/engine/BootLink.h"
 #include "setup/boot/engine/HexImage.h"
 
+#include <algorithm>
 #include <string>
 
 namespace boot {
@@ -96,6 +96,31 @@ void BootDebugPrint(BootEngine_st& engine, std::string_view text, int flags) {
         BootPrint(engine, text, flags);
 }
 
+std::string BootGroupText(BootEngine_st& engine, int index) {
+    return engine.report != nullptr ? engine.report->GroupText(kBootTextGroup, index) : std::string();
+}
+
+void BootLineProgress(BootEngine_st& engine, int* step, bool continued) {
+    if (engine.report == nullptr || engine.fatal)
+        return;
+    if (!continued && engine.lineNumber == 1)
+        *step = 1;
+    std::string text = BootGroupText(engine, 51) + win::FormatUnsigned(engine.lineNumber) + "/" + win::FormatUnsigned(engine.totalLines);
+    // Exact: n > (total / 100) * step.
+    if (static_cast<uint64_t>(engine.lineNumber) * 100 >
+        static_cast<uint64_t>(engine.totalLines) * static_cast<uint64_t>(std::max(*step, 0))) {
+        engine.report->StepProgress(text);
+        ++*step;
+    } else {
+        engine.report->ShowProgressText(text);
+    }
+}
+
+void BootClearProgress(BootEngine_st& engine) {
+    if (engine.report != nullptr && !engine.fatal)
+        engine.report->ClearProgress();
+}
+
 }  // namespace boot
 
 using namespace boot;
@@ -155,7 +180,7 @@ void BootFatal(BootEngine_st& engine, const BootError_st& record, int* failed) {
     BootLog(engine, "\n Error PC " + win::FormatInt(record.messageId) + " en la linea " +
                         win::FormatInt(static_cast<int32_t>(record.line)) + " en el caracter " +
                         win::FormatInt(static_cast<int32_t>(record.character)) + "\n");
-    BootPortClose(engine, engine.port);
+    BootClosePort(engine);
     engine.debugLog.Close();
 
     std::string box = GetBootText(engine, record.messageId) + "  " + record.text.substr(0, kFatalTextLimit);

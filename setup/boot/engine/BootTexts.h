@@ -62,6 +62,18 @@ void BootLogGiveUp(BootEngine_st& engine, unsigned place);
 // BootPrint(text, flags) only with the debug flag (the engine's traces).
 void BootDebugPrint(BootEngine_st& engine, std::string_view text, int flags = kPrintInfo);
 
+// Text group of the engine's progress texts.
+inline constexpr int kBootTextGroup = 28;
+// Text `index` of group 28, "" without a report.
+std::string BootGroupText(BootEngine_st& engine, int index);
+// The line progress of the transfer: text 51 of group 28 and "n/total" with
+// the engine's line number n; a bar step (and *step + 1) when
+// n * 100 > total * step, else the text only. Line 1 sets *step to 1 first
+// unless `continued` (the windowed regions carry the step on).
+void BootLineProgress(BootEngine_st& engine, int* step, bool continued = false);
+// Clears the progress display, unless the run has ended.
+void BootClearProgress(BootEngine_st& engine);
+
 }  // namespace boot
 
 // The text of message `id` in the engine's language, from msg.cfg in the

@@ -19,7 +19,6 @@ using namespace boot;
 namespace {
 
 // Text group of the application's boot texts, and the texts used here.
-constexpr int kBootTextGroup = 28;
 constexpr int kTextLoaderCaption = 49;
 constexpr int kTextBoot4Caption = 50;
 constexpr int kTextBoot4Line = 51;
@@ -43,23 +42,15 @@ std::string Hex(uint32_t value) { return win::FormatHex(value); }
 std::string Dec(int32_t value) { return win::FormatInt(value); }
 std::string Unsigned(uint32_t value) { return win::FormatUnsigned(value); }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-int HexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return c - 'a' + 10;
-}
 bool IsLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 // Two characters read as one base-16 number that uses both.
 std::optional<uint8_t> BootHexPair(char high, char low) {
-    if (!IsHexDigit(high) || !IsHexDigit(low))
+    const int h = win::HexDigitValue(high);
+    const int l = win::HexDigitValue(low);
+    if (h < 0 || l < 0)
         return std::nullopt;
-    return static_cast<uint8_t>(HexValue(high) * 16 + HexValue(low));
+    return static_cast<uint8_t>(h * 16 + l);
 }
 
 int Steps(size_t total) { return static_cast<int>(std::clamp<size_t>(total, 1, 100)); }
@@ -67,9 +58,6 @@ int Steps(size_t total) { return static_cast<int>(std::clamp<size_t>(total, 1, 1
 void ClearProgress(BootEngine_st& engine) {
     if (engine.report != nullptr)
         engine.report->ClearProgress();
-}
-std::string GroupText(BootEngine_st& engine, int index) {
-    return engine.report != nullptr ? engine.report->GroupText(kBootTextGroup, index) : std::string();
 }
 
 // One loader file: its bytes, and the places where a pair runs across a
@@ -211,8 +199,8 @@ int CBootWin::Capture(BootDeviceInfo_st* info) {
         byteTotal += files[i].bytes.size();
     }
     if (e.report != nullptr)
-        e.report->StartProgress(GroupText(e, kTextLoaderCaption), Steps(byteTotal));
-    const std::string byteText = GroupText(e, kTextLoaderByte);
+        e.report->StartProgress(BootGroupText(e, kTextLoaderCaption), Steps(byteTotal));
+    const std::string byteText = BootGroupText(e, kTextLoaderByte);
 
     int failed = 0;
     for (int i = 0; i < 3 && !failed; ++i) {
@@ -415,7 +403,7 @@ int CBootWin::Analyse(ImageAnalysis_st* analysis) {
         analysis = &scratch;
     analysis->hlox2 = hlox2_;
     int failed = 0;
-    AnalyseImage(e, analysis, &failed);
+    AnalyseEngineImage(e, analysis, &failed);
     return failed ? 1 : 0;
 }
 
@@ -429,7 +417,7 @@ int CBootWin::SendBoot4() {
         return 1;
     }
     if (e.report != nullptr)
-        e.report->StartProgress(GroupText(e, kTextBoot4Caption), Steps(lineCount));
+        e.report->StartProgress(BootGroupText(e, kTextBoot4Caption), Steps(lineCount));
     BootLog(e, "\nABRIENDO FICHERO\t" + path + "\n");
     std::optional<std::vector<std::string>> lines = win::ReadLines(path);
     if (!lines) {
@@ -497,7 +485,7 @@ int CBootWin::SendBoot4() {
         return 1;
     }
 
-    const std::string lineText = GroupText(e, kTextBoot4Line);
+    const std::string lineText = BootGroupText(e, kTextBoot4Line);
     uint32_t step = 0;
     std::vector<uint8_t> frame;
     for (const Boot4Record& record : records) {

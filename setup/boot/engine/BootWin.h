@@ -20,7 +20,7 @@
 namespace boot {
 struct ImageAnalysis_st;  // ImageAnalysis.h
 }
-struct BootProgRequest_st;  // ProgramSequence.h
+struct BootProgRequest_st;  // BootRequest.h
 
 namespace boot {
 
@@ -79,7 +79,6 @@ public:
 
     // 1 for boot type 7 (the HLox2 module table), else 0.
     void SetModuleTableFlag(int flag) { hlox2_ = flag; }
-    int ModuleTableFlag() const { return hlox2_; }
     // The time unit T in ms (1000 unless changed; tests make it short).
     void SetTimeUnit(uint32_t ms);
 

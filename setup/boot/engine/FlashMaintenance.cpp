@@ -28,21 +28,9 @@ constexpr uint8_t kOk = 0x12;
 std::string Hex(uint32_t value) { return win::FormatHex(value); }
 std::string Unsigned(uint32_t value) { return win::FormatUnsigned(value); }
 
-bool Dead(BootEngine_st& engine, int* failed) {
-    if (!engine.fatal)
-        return false;
-    *failed = 1;
-    return true;
-}
-
 void StartProgress(BootEngine_st& engine, int caption, uint64_t steps) {
     if (engine.report != nullptr && !engine.fatal)
         engine.report->StartProgress(BootGroupText(engine, caption), static_cast<int>(std::clamp<uint64_t>(steps, 1, 100)));
-}
-
-void ClearProgress(BootEngine_st& engine) {
-    if (engine.report != nullptr && !engine.fatal)
-        engine.report->ClearProgress();
 }
 
 void ShowBox(BootEngine_st& engine, const std::string& text, uint32_t flags) {
@@ -144,21 +132,21 @@ int BootEraseBlock(BootEngine_st& engine, int block, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return kEraseNotAcknowledged;
     const uint8_t number = static_cast<uint8_t>(block);
     BootSendBytes(engine, {0x29, number}, failed);
     BootDebugPrint(engine, "Le digo al KDRV que borre el bloque " + win::FormatInt(block) + "\r\n");
     engine.message[1] = 0;
     int header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return kEraseNotAcknowledged;
     if (header != 0x27 || engine.messageLength < 2 || engine.message[1] != number)
         return kEraseNotAcknowledged;
     BootDebugPrint(engine, "El KDRV me dice que va a borrar el bloque " + win::FormatInt(block) + "\r\n");
     BootSendBytes(engine, {kOk}, failed);
     header = BootReceiveHeader(engine, BootWait(engine, 40), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return kEraseNotAcknowledged;
     int result = kEraseDone;
     if (header != kOk) {
@@ -178,7 +166,7 @@ void BootEraseFlash(BootEngine_st& engine, int operation, uint32_t firmwareVersi
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     int first = 0;
     if (operation != 4)
@@ -190,10 +178,10 @@ void BootEraseFlash(BootEngine_st& engine, int operation, uint32_t firmwareVersi
             engine.report->StepProgress(BootGroupText(engine, kTextEraseStep));
         if (BootEraseBlock(engine, block, failed) != kEraseDone)
             failedBlocks.push_back(block);
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return;
     }
-    ClearProgress(engine);
+    BootClearProgress(engine);
     if (!failedBlocks.empty())
         ShowBox(engine, EraseSummaryText(GetBootText(engine, 83), failedBlocks), win::MB_ICONERROR | win::MB_OK);
     else
@@ -207,7 +195,7 @@ int BootReadMemoryRecord(BootEngine_st& engine, int* failed, MemoryReadState_st*
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (state == nullptr || Dead(engine, failed))
+    if (state == nullptr || BootRunEnded(engine, failed))
         return kMemoryReadFailed;
     std::vector<uint8_t> request;
     if (state->firstRequest) {
@@ -271,7 +259,7 @@ int BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to, int* faile
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return 0;
     const std::string path = BootWorkingPath(engine, kMemoryFileName);
     BootLog(engine, "\nABRIENDO FICHERO\t" + path + "\n");
@@ -332,7 +320,7 @@ int BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to, int* faile
         *failed = 1;
         return 0;
     }
-    ClearProgress(engine);
+    BootClearProgress(engine);
     if (writeFailed || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
         std::remove(temporary.c_str());
         BootPrint(engine, GetBootText(engine, 32) + " " + path + "\r\n", kPrintErrorBox);
@@ -362,7 +350,7 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     ImageModel& model = EngineImage(engine);
     EngineImageContext context(engine);
@@ -386,7 +374,7 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
 
     BootSendBytes(engine, {0x2B, 0xFF}, failed);
     BootReceiveHeader(engine, BootWait(engine, 10), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
 
     bool previousEnded = false;
@@ -396,7 +384,7 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
             BootReceiveHeader(engine, BootWait(engine, 1), failed);
             BootSendBytes(engine, {0x2B, 0xFF}, failed);
             int header = BootReceiveHeader(engine, BootWait(engine, 1), failed);
-            if (Dead(engine, failed))
+            if (BootRunEnded(engine, failed))
                 return;
             if (header != 0x2C || engine.messageLength < 2 || engine.message[1] != 0xFF) {
                 BootFatal(engine, 43, 0, 0, kDetailModuleStart, ImageFileName(model, file), failed);
@@ -425,7 +413,7 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
             BootError_st record;
             uint32_t characters = 0;
             int result = BootSendHexLine(engine, file, &record, &characters, failed);
-            if (Dead(engine, failed))
+            if (BootRunEnded(engine, failed))
                 return;
             if (engine.report != nullptr) {
                 std::string text = "Read lines: " + Unsigned(engine.lineNumber) + "/" + Unsigned(total);
@@ -464,14 +452,14 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
     }
 
     int header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     if (header != kOk) {
         BootFatal(engine, 43, 0, 0, kDetailModuleClose, {}, failed);
         return;
     }
     SendEnd(engine, failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
-    ClearProgress(engine);
+    BootClearProgress(engine);
 }

@@ -49,14 +49,6 @@ FileView View(ImageModel& model, int fileIndex) {
     return view;
 }
 
-int HexDigit(uint8_t c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Reads `digits` hex digits; stops at the first character that is not one.
 uint32_t ReadHexDigits(ImageModel& model, int fileIndex, int digits, int* error) {
     uint32_t value = 0;
@@ -65,7 +57,8 @@ uint32_t ReadHexDigits(ImageModel& model, int fileIndex, int digits, int* error)
         uint8_t c = ReadImageChar(model, fileIndex, error);
         if (*error != before)
             break;
-        int digit = HexDigit(c);
+        // The image format writes upper-case digits only.
+        int digit = win::HexDigitValue(static_cast<char>(c), win::HexCase::UpperOnly);
         if (digit < 0) {
             *error |= kReadBadDigit;
             break;

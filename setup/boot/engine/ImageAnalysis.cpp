@@ -564,15 +564,15 @@ BootImageModel& EngineImage(BootEngine_st& engine) {
 
 }  // namespace boot
 
-boot::FlashAssignment AssignFlashRegions(BootEngine_st& engine, const boot::FlashLayout_st& layout,
-                                         std::array<uint32_t, 3>& totals) {
+boot::FlashAssignment boot::AssignFlashRegions(BootEngine_st& engine, const boot::FlashLayout_st& layout,
+                                               std::array<uint32_t, 3>& totals) {
     boot::EngineImageContext context(engine);
     boot::FlashAssignment result = boot::AssignFlashRegions(&context, boot::EngineImage(engine), layout, totals);
     engine.totalLines = result.lineTotal;
     return result;
 }
 
-void AnalyseImage(BootEngine_st& engine, boot::ImageAnalysis_st* analysis, int* failed) {
+void boot::AnalyseEngineImage(BootEngine_st& engine, boot::ImageAnalysis_st* analysis, int* failed) {
     boot::ImageAnalysis_st local;
     if (analysis == nullptr)
         analysis = &local;

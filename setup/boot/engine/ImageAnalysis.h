@@ -138,10 +138,6 @@ FlashAssignment AssignFlashRegions(ImageContext* context, ImageModel& model, con
 // (last line - extended-address line): the module download's progress total.
 uint32_t CountBlockLines(const std::vector<HexBlock_st>& blocks);
 
-}  // namespace boot
-
-namespace boot {
-
 // ImageContext over the engine state: folders, debug flag and log, print and
 // fatal report (BootTexts.h), the module tables, the boot dialog's progress
 // display. The engine's steps that use the image functions make one on the
@@ -169,13 +165,14 @@ private:
 // The engine's image model, made when the run has none yet.
 BootImageModel& EngineImage(BootEngine_st& engine);
 
-}  // namespace boot
-
 // AssignFlashRegions over the engine's image model; also sets the engine's
 // line total (engine.totalLines) for the transfer's progress.
-boot::FlashAssignment AssignFlashRegions(BootEngine_st& engine, const boot::FlashLayout_st& layout,
-                                         std::array<uint32_t, 3>& totals);
+FlashAssignment AssignFlashRegions(BootEngine_st& engine, const FlashLayout_st& layout,
+                                   std::array<uint32_t, 3>& totals);
 
-// The analysis step of the boot run over the engine's image model; the
-// version text is copied into analysis->versionText also on failure.
-void AnalyseImage(BootEngine_st& engine, boot::ImageAnalysis_st* analysis, int* failed);
+// AnalyseImage, the analysis step of the boot run, over the engine's image
+// model through an EngineImageContext; the version text is copied into
+// analysis->versionText also on failure.
+void AnalyseEngineImage(BootEngine_st& engine, ImageAnalysis_st* analysis, int* failed);
+
+}  // namespace boot

@@ -24,13 +24,6 @@ constexpr uint8_t kAck = 0x11;
 constexpr uint8_t kOk = 0x12;
 constexpr uint8_t kExtended = 0x1A;
 
-bool Dead(BootEngine_st& engine, int* failed) {
-    if (!engine.fatal)
-        return false;
-    *failed = 1;
-    return true;
-}
-
 // The protocol query; false when the sequence is to end.
 bool QueryProtocol(BootEngine_st& engine, const BootProgRequest_st& request, int* failed) {
     bool answered = false;
@@ -38,7 +31,7 @@ bool QueryProtocol(BootEngine_st& engine, const BootProgRequest_st& request, int
         BootSendBytes(engine, {kOk}, failed);
         engine.message[4] = 0;
         int header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return false;
         answered = header == kExtended;
     }
@@ -74,7 +67,7 @@ bool SendLoadCommand(BootEngine_st& engine, const BootProgRequest_st& request, i
         engine.context[0] = 43;
         int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
         engine.context[0] = 0;
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return false;
         echoed = header == 'E';
     }
@@ -127,21 +120,6 @@ bool LinkStamp(BootEngine_st& engine, int* failed) {
 
 }  // namespace
 
-namespace boot {
-
-int IsProgrammingOperation(int operation) {
-    switch (operation) {
-    case kOperationEraseUpper:
-    case kOperationEraseAll:
-    case kOperationReadMemory:
-    case kOperationModules:
-        return 0;
-    default:
-        return 1;
-    }
-}
-
-}  // namespace boot
 
 std::vector<uint8_t> BuildChecksumRegionMessage(const RegionTable_st& table, int index) {
     const size_t pairs = table.pairs.size();
@@ -173,13 +151,13 @@ void BootSendChecksumRegions(BootEngine_st& engine, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     bool answered = false;
     for (int attempt = 0; attempt < kChecksumHandshakeTries && !answered; ++attempt) {
         BootSendBytes(engine, {0x2F, 0xA6}, failed);
         int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return;
         answered = header == kOk;
     }
@@ -198,7 +176,7 @@ void BootSendChecksumRegions(BootEngine_st& engine, int* failed) {
         for (int attempt = 0; attempt < kRegionTableTries && !acknowledged; ++attempt) {
             BootSendMessage(engine, message, failed);
             int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
-            if (Dead(engine, failed))
+            if (BootRunEnded(engine, failed))
                 return;
             acknowledged = header == kAck;
         }
@@ -222,7 +200,7 @@ void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, 
         if (engine.image)
             CloseImageFiles(*engine.image);
     };
-    if (request == nullptr || Dead(engine, failed)) {
+    if (request == nullptr || BootRunEnded(engine, failed)) {
         *failed = 1;
         return finish();
     }
@@ -230,7 +208,7 @@ void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, 
     if (!QueryProtocol(engine, *request, failed) || !SendLoadCommand(engine, *request, failed))
         return finish();
     BootSendChecksumRegions(engine, failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return finish();
 
     const FlashLayout_st layout = FlashLayoutFor(request->loaderType);

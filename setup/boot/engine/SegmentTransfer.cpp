@@ -4,7 +4,6 @@
 #include "setup/boot/engine/BootLink.h"
 #include "setup/boot/engine/BootTexts.h"
 #include "setup/boot/engine/ImageAnalysis.h"
-#include "setup/boot/engine/ProgramSequence.h"
 #include "setup/boot/engine/WindowedTransfer.h"
 
 #include <algorithm>
@@ -39,26 +38,11 @@ constexpr uint8_t kAck = 0x11;
 constexpr uint8_t kOk = 0x12;
 constexpr uint8_t kExtended = 0x1A;
 
-std::string Unsigned(uint32_t value) { return win::FormatUnsigned(value); }
 std::string Hex(uint32_t value) { return win::FormatHex(value); }
 
 int SegmentOf(uint32_t address) { return static_cast<int>(address >> 16); }
 
-void ClearProgress(BootEngine_st& engine) {
-    if (engine.report != nullptr && !engine.fatal)
-        engine.report->ClearProgress();
-}
-
 bool IsWindowedRegion(uint32_t id) { return id == kRegionSecond || id == kRegionThird; }
-
-// True (and the flag set) once the run has ended in a fatal report: every
-// loop below ends there as well as at its count.
-bool Dead(BootEngine_st& engine, int* failed) {
-    if (!engine.fatal)
-        return false;
-    *failed = 1;
-    return true;
-}
 
 // Two blocks of one windowed region that share an address: the second
 // window would erase what the first chunk programmed.
@@ -88,7 +72,7 @@ bool RequestSegment(BootEngine_st& engine, int segment, bool send, int* failed) 
     for (int attempt = 1;; ++attempt) {
         BootSendBytes(engine, {static_cast<uint8_t>(send ? 0x2B : 0x2E), number}, failed);
         int header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return false;
         if (header == 0x2C && engine.messageLength >= 2 && engine.message[1] == number)
             return true;
@@ -104,7 +88,7 @@ void ChecksumRequest(BootEngine_st& engine, int* failed) {
     BootDebugPrint(engine, "Preparado para hacer chk de version >= 4\r\n");
     BootSendBytes(engine, {0x2F, 0xA4}, failed);
     int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     if (header != kAck) {
         BootFatal(engine, 43, 0, 0, kDetailChecksumNotStarted, {}, failed);
@@ -112,7 +96,7 @@ void ChecksumRequest(BootEngine_st& engine, int* failed) {
     }
     BootDebugPrint(engine, "El kdrv ha empezado a calcular el chk\r\n");
     header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     if (header != kOk) {
         BootFatal(engine, 43, 0, 0, kDetailChecksumNotDone, {}, failed);
@@ -136,52 +120,6 @@ void WarnUnprogrammed(BootEngine_st& engine, const std::vector<std::pair<uint32_
 }  // namespace
 
 namespace boot {
-
-std::string BootGroupText(BootEngine_st& engine, int index) {
-    return engine.report != nullptr ? engine.report->GroupText(kBootTextGroup, index) : std::string();
-}
-
-void BootSendBytes(BootEngine_st& engine, std::initializer_list<uint8_t> bytes, int* failed) {
-    BootSendMessage(engine, std::span<const uint8_t>(bytes.begin(), bytes.size()), failed);
-}
-
-int BootReceiveHeader(BootEngine_st& engine, uint32_t waitMs, int* failed) {
-    if (BootReceiveMessage(engine, waitMs, failed) != 0 || engine.messageLength == 0)
-        return -1;
-    return engine.message[0];
-}
-
-uint8_t BootMessageByte(const BootEngine_st& engine, size_t i) {
-    return i < engine.messageLength ? engine.message[i] : 0;
-}
-
-uint32_t BootMessageWord(const BootEngine_st& engine, size_t i, int bytes) {
-    uint32_t value = 0;
-    for (int k = bytes - 1; k >= 0; --k)
-        value = (value << 8) | BootMessageByte(engine, i + static_cast<size_t>(k));
-    return value;
-}
-
-void AppendLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes) {
-    for (int k = 0; k < bytes; ++k)
-        out.push_back(static_cast<uint8_t>(value >> (8 * k)));
-}
-
-void BootLineProgress(BootEngine_st& engine, int* step, bool continued) {
-    if (engine.report == nullptr || engine.fatal)
-        return;
-    if (!continued && engine.lineNumber == 1)
-        *step = 1;
-    std::string text = BootGroupText(engine, 51) + Unsigned(engine.lineNumber) + "/" + Unsigned(engine.totalLines);
-    // Exact: n > (total / 100) * step.
-    if (static_cast<uint64_t>(engine.lineNumber) * 100 >
-        static_cast<uint64_t>(engine.totalLines) * static_cast<uint64_t>(std::max(*step, 0))) {
-        engine.report->StepProgress(text);
-        ++*step;
-    } else {
-        engine.report->ShowProgressText(text);
-    }
-}
 
 std::array<bool, kPlannedSegments> UsedSegments(const std::vector<HexBlock_st>& blocks, uint32_t flashStart,
                                                uint32_t flashEnd) {
@@ -282,7 +220,7 @@ int BootSendHexLine(BootEngine_st& engine, int fileIndex, BootError_st* record, 
         characters = &scratchCharacters;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return kReadFailed;
     ImageModel& model = EngineImage(engine);
     auto refuse = [&](int16_t message, uint32_t character, uint32_t detail, int result) {
@@ -372,7 +310,7 @@ int BootSendBlockLines(BootEngine_st& engine, const HexBlock_st& block, BootErro
         record = &scratchRecord;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return kReadFailed;
     ImageModel& model = EngineImage(engine);
     const int file = block.fileIndex;
@@ -443,7 +381,7 @@ int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, in
         record = &scratchRecord;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return kReadFailed;
     ImageModel& model = EngineImage(engine);
     const std::vector<int> order = BlocksInAddressOrder(model.blocks);
@@ -483,11 +421,11 @@ int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, in
         BootFatal(engine, *record, failed);  // does nothing more when a link failure was reported
         return result;
     }
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return kReadFailed;
     BootEndSegment(engine, failed);
     int header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return kReadFailed;
     if (header != kOk) {
         BootFatal(engine, 43, 0, 0, kDetailSegmentNotClosed, {}, failed);
@@ -500,11 +438,11 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     BootSendBytes(engine, {'M', burnList[0], burnList[1], burnList[2]}, failed);
     int header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     if (header == 'D') {
         const bool same = engine.messageLength >= 4 && engine.message[1] == burnList[0] &&
@@ -521,7 +459,7 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
         return;
     }
     BootSendBytes(engine, {kOk}, failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return;
     BootPrint(engine, "\r\n" + GetBootText(engine, 60) + " " + win::FormatInt(engine.burnCounter) + "\r\n", kPrintInfo);
     ++engine.burnCounter;
@@ -530,7 +468,7 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
         bool started = false;
         for (int wait = 0; wait < kBurnStartWaits && !started; ++wait) {
             header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
-            if (Dead(engine, failed))
+            if (BootRunEnded(engine, failed))
                 return;
             started = header == '\'';
         }
@@ -540,7 +478,7 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
         }
         BootSendBytes(engine, {kOk}, failed);
         header = BootReceiveHeader(engine, BootWait(engine, 20), failed);
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return;
         if (header == '#') {
             const uint8_t segment = BootMessageByte(engine, 1);
@@ -553,7 +491,7 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
             }
             *listed = 0xFE;
             BootSendBytes(engine, {kOk}, failed);
-            if (Dead(engine, failed))
+            if (BootRunEnded(engine, failed))
                 return;
             continue;
         }
@@ -589,7 +527,7 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return 0;
     BootProgRequest_st scratchRequest;
     if (request == nullptr)
@@ -634,7 +572,7 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
                 return 0;
             if (h.send) {
                 BootError_st record;
-                if (BootSendSegment(engine, h.segment, &record, failed) != kLineAccepted || Dead(engine, failed))
+                if (BootSendSegment(engine, h.segment, &record, failed) != kLineAccepted || BootRunEnded(engine, failed))
                     return 0;
             }
             burnList[listed++] = static_cast<uint8_t>(h.segment);
@@ -642,13 +580,13 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
         if (engine.report != nullptr)
             engine.report->ShowProgressText(BootGroupText(engine, kTextBurning));
         BootBurn(engine, burnList, request, failed);
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return 0;
     }
 
     if (!(request->checksumTest != 0 && request->imageVersion == 0)) {
         ChecksumRequest(engine, failed);
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return 0;
     }
 
@@ -659,7 +597,7 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
     const FlashGeometry_st geometry;
     for (uint32_t region : {kRegionSecond, kRegionThird}) {
         int result = BootProgramWindowed(engine, region, geometry, &progress, failed);
-        if (Dead(engine, failed))
+        if (BootRunEnded(engine, failed))
             return 0;
         if (result < 0) {
             // The transfer itself says nothing of a refusal; the user must
@@ -673,8 +611,8 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
     BootSendBytes(engine, {0x16}, failed);
     engine.message[0] = 0;
     BootReceiveHeader(engine, BootWait(engine, 10), failed);
-    if (Dead(engine, failed))
+    if (BootRunEnded(engine, failed))
         return 0;
-    ClearProgress(engine);
+    BootClearProgress(engine);
     return 0;
 }

@@ -7,6 +7,7 @@
 // regions (WindowedTransfer.h) and the closing 0x16.
 //
 // The line sender also serves the module download (FlashMaintenance.h).
+#include "setup/boot/engine/BootRequest.h"
 #include "setup/boot/engine/BootState.h"
 #include "setup/boot/engine/HexImage.h"
 
@@ -18,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-struct BootProgRequest_st;  // ProgramSequence.h
 
 namespace boot {
 
@@ -49,8 +49,6 @@ inline constexpr int kSegmentRequestTries = 4;
 // Messages passed over while waiting for a burn start, per segment.
 inline constexpr int kBurnStartWaits = 8;
 
-// Text group of the engine's progress texts.
-inline constexpr int kBootTextGroup = 28;
 
 // Detail numbers of the fatal reports this program adds.
 inline constexpr uint32_t kDetailBurnStartMissing = 215;
@@ -62,26 +60,6 @@ inline constexpr uint32_t kDetailWindowedFailed = 220;  // + the transfer's nega
 // loader takes them as the end-of-segment mark.
 inline constexpr std::array<uint8_t, 6> kEndOfSegmentRecord = {0x3A, 0x00, 0x00, 0x00, 0x01, 0xAD};
 
-// --- helpers the transfer steps share ---------------------------------------
-
-// Text `index` of group 28, "" without a report.
-std::string BootGroupText(BootEngine_st& engine, int index);
-// Sends a framed message of these bytes.
-void BootSendBytes(BootEngine_st& engine, std::initializer_list<uint8_t> bytes, int* failed);
-// Receives one message; its header, or -1 when the link failed (reported)
-// or a tolerated time-out ended the wait.
-int BootReceiveHeader(BootEngine_st& engine, uint32_t waitMs, int* failed);
-// Byte i of the last received message, 0 when the message was shorter.
-uint8_t BootMessageByte(const BootEngine_st& engine, size_t i);
-// Little-endian 16/32-bit value at byte i of the last message (missing bytes read 0).
-uint32_t BootMessageWord(const BootEngine_st& engine, size_t i, int bytes);
-// Appends a value least significant byte first.
-void AppendLittleEndian(std::vector<uint8_t>& out, uint32_t value, int bytes);
-// The line progress of the transfer: text 51 of group 28 and "n/total" with
-// the engine's line number n; a bar step (and *step + 1) when
-// n * 100 > total * step, else the text only. Line 1 sets *step to 1 first
-// unless `continued` (the windowed regions carry the step on).
-void BootLineProgress(BootEngine_st& engine, int* step, bool continued = false);
 
 }  // namespace boot
 

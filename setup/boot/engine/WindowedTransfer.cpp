@@ -3,7 +3,6 @@
 #include "setup/boot/engine/BootLink.h"
 #include "setup/boot/engine/BootTexts.h"
 #include "setup/boot/engine/ImageAnalysis.h"
-#include "setup/boot/engine/SegmentTransfer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -34,8 +34,8 @@ constexpr int kLink = 7;            // a symlink in the program folder, as the b
 constexpr int kUnmappedPort = 99;   // outside the default rule
 constexpr int kDefaultOnly = 10;    // /dev/ttyUSB9 by the default rule
 
-// Upper bound for a time-out beyond its deadline. The bound is 20 ms;
-// the rest is slack for a loaded build machine.
+// Upper bound for a time-out beyond its deadline: 20 ms is what a time-out
+// may overrun; the rest is slack for a loaded build machine.
 constexpr long kTimeoutSlackMs = 100;
 constexpr int kLongWaitMs = 3000;  // for things that should happen at once
 

@@ -112,6 +112,28 @@ TEST(ModbusValues, NumbersInOneAndTwoRegisters)
         }
     }
     EXPECT_EQ(RegistersToNumber(Registers{1, 2, 3}), "");
+    EXPECT_EQ(RegistersToNumber(Registers{1, 2, 3}, false), "");
+}
+
+// The map entry's sign decides how the registers read: an unsigned 16-bit
+// item above 32767 keeps its value, a signed one reads negative.
+TEST(ModbusNumbers, UnsignedItemsReadAboveTheSignedRange)
+{
+    const struct {
+        Registers registers;
+        const char* asSigned;
+        const char* asUnsigned;
+    } cases[] = {
+        {{40000}, "-25536", "40000"},
+        {{0x7FFF}, "32767", "32767"},
+        {{0xFFFF}, "-1", "65535"},
+        {{0xFFFF, 0xFFFF}, "-1", "4294967295"},
+        {{0x8000, 0x0000}, "-2147483648", "2147483648"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RegistersToNumber(c.registers, true), c.asSigned);
+        EXPECT_EQ(RegistersToNumber(c.registers, false), c.asUnsigned);
+    }
 }
 
 TEST(ModbusValues, TextsTwoCharactersARegisterHighFirst)

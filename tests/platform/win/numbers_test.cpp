@@ -45,6 +45,8 @@ TEST(FormatInteger, DecimalAndHex)
     EXPECT_EQ(win::FormatInt(kIntMax), "2147483647");
     EXPECT_EQ(win::FormatUnsigned(0), "0");
     EXPECT_EQ(win::FormatUnsigned(kUnsignedMax), "4294967295");
+    EXPECT_EQ(win::FormatInt64(INT64_MIN), "-9223372036854775808");
+    EXPECT_EQ(win::FormatInt64(int64_t{1} << 32), "4294967296");
 
     struct Case {
         const char* name;
@@ -368,6 +370,24 @@ TEST(LeadingReaders, ScanTellsNoNumberFromZero)
     }
 }
 
+TEST(LeadingReaders, ScanIntSaturatesAtTheLongLimits)
+{
+    struct Case {
+        const char* text;
+        std::optional<int32_t> expected;
+    };
+    const Case cases[] = {
+        {" -42,7", -42},
+        {"2147483647", INT32_MAX},
+        {"2147483648", INT32_MAX},
+        {"-2147483649", INT32_MIN},
+        {"99999999999999999999", INT32_MAX},
+        {"x1", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(win::ScanInt(c.text), c.expected) << c.text;
+}
+
 TEST(LeadingReaders, Reals)
 {
     struct Case {
@@ -490,6 +510,28 @@ private:
     std::string name_;
     bool setLocPath_ = false;
 };
+
+TEST(DigitReaders, EveryByteHasOneValue)
+{
+    // Either case by default; UpperOnly refuses a-f; no byte outside the
+    // digits and letters reads as a digit (0x80 and above included).
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        int expected = -1;
+        if (b >= '0' && b <= '9')
+            expected = b - '0';
+        else if (b >= 'A' && b <= 'F')
+            expected = b - 'A' + 10;
+        else if (b >= 'a' && b <= 'f')
+            expected = b - 'a' + 10;
+        EXPECT_EQ(win::HexDigitValue(c), expected) << b;
+        EXPECT_EQ(win::HexDigitValue(c, win::HexCase::UpperOnly), b >= 'a' && b <= 'f' ? -1 : expected) << b;
+        const bool alnum = (b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z');
+        EXPECT_EQ(win::DigitValue(c) < 36, alnum) << b;
+    }
+    EXPECT_EQ(win::DigitValue('z'), 35);
+    EXPECT_EQ(win::DigitValue('Z'), 35);
+}
 
 TEST(Locale, DecimalCommaLocaleChangesNothing)
 {

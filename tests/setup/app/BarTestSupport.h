@@ -1,6 +1,7 @@
 #pragma once
 // What the bar tests share: the simulated KEL drive, connected with its
 // descriptors loaded, and the notifications the main window got.
+#include "setup/model/DescriptorLoader.h"
 #include "tests/setup/core/SimulatedDrive.h"
 
 #include <gtest/gtest.h>

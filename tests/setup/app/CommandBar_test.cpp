@@ -19,6 +19,7 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/qt/QtHost.h"
 #include "platform/win/wait.h"
+#include "setup/model/DescriptorLoader.h"
 
 #include <QComboBox>
 #include <QImage>

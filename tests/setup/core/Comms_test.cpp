@@ -230,7 +230,7 @@ protected:
     SimulatedDrive sim;
 };
 
-TEST_F(Pp76Scaling, FourDecimalItemsFollowThePartsRule)
+TEST_F(Pp76Scaling, FourDecimalItemsFollowThePp76Rule)
 {
     // LP2 and EP4 have four decimals, PP7 none.
     struct Case {

@@ -5,6 +5,7 @@
 #include "platform/win/numbers.h"
 #include "platform/win/paths.h"
 #include "setup/core/LanguageLibrary.h"
+#include "setup/model/DescriptorLoader.h"
 #include "setup/model/NvDriveInfo.h"
 #include "tests/support/TempDir.h"
 

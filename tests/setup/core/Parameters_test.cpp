@@ -12,6 +12,7 @@
 #include "setup/model/CComando.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/CParametro.h"
+#include "setup/model/DescriptorLoader.h"
 #include "setup/model/DriveArray.h"
 #include "setup/model/DriveFamily.h"
 #include "setup/model/NvDriveInfo.h"

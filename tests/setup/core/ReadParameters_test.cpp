@@ -11,6 +11,7 @@
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/CParametro.h"
+#include "setup/model/DescriptorLoader.h"
 #include "setup/model/ItemRecord.h"
 #include "setup/model/NvDriveInfo.h"
 #include "sim/drive/DriveModel.h"

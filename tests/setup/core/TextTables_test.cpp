@@ -1,10 +1,11 @@
 #include "setup/core/TextTables.h"
 
+#include "platform/vcom/ErrorCodes.h"
 #include "platform/win/paths.h"
 #include "platform/win/textfile.h"
-#include "platform/vcom/ErrorCodes.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
+#include "setup/model/DescriptorLoader.h"
 #include "setup/model/NvDriveInfo.h"
 #include "tests/support/TempDir.h"
 

@@ -289,3 +289,41 @@ TEST(IsBitFieldText, TakesUpToTheGivenNumberOfBinaryDigits)
 }
 
 }  // namespace
+
+namespace {
+
+// The PP76 word's bits 0 and 1 on four-decimal items; the same texts on the
+// drive's link go both ways through the item.
+TEST(CDataScalingWord, FourDecimalItemsFollowBitsZeroAndOne)
+{
+    const CData fourDecimals(Numeric(true, 4, -10000));
+    const CData threeDecimals(Numeric(true, 4, -1000));
+    const struct {
+        const char* name;
+        const CData& item;
+        int32_t word;
+        const char* fromDrive;
+        const char* read;
+        const char* written;
+        const char* toDrive;
+    } cases[] = {
+        {"bits 0 and 1 clear: read coarser, written unchanged", fourDecimals, 0, "25", "250", "250", "250"},
+        {"bit 1 set: both ways", fourDecimals, 2, "25", "250", "250", "25"},
+        {"bit 1 set: cut towards zero", fourDecimals, 2, "-3", "-30", "-7", "0"},
+        {"bit 1 set: negative", fourDecimals, 2, "-3", "-30", "-257", "-25"},
+        {"bit 0 set: neither way", fourDecimals, 1, "25", "25", "250", "250"},
+        {"bits 0 and 1 set", fourDecimals, 3, "25", "25", "250", "250"},
+        {"rotary modulo word", fourDecimals, 194, "25", "250", "250", "25"},
+        {"other decimals", threeDecimals, 2, "25", "25", "250", "250"},
+        {"no number passes", fourDecimals, 2, "x7", "x7", "-", "-"},
+        {"the leading number only", fourDecimals, 2, " 12abc", "120", "99;", "9"},
+        {"a long read beyond 32 bits", fourDecimals, 0, "2147483647", "21474836470", "1", "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.item.FromDriveByScalingWord(c.fromDrive, c.word), c.read);
+        EXPECT_EQ(c.item.ToDriveByScalingWord(c.written, c.word), c.toDrive);
+    }
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // and their items, texts, commands, errors and motors are found.
 #include "platform/win/paths.h"
 #include "platform/win/textfile.h"
+#include "setup/model/DescriptorLoader.h"
 #include "setup/model/NvDriveInfo.h"
 #include "setup/model/ParameterKinds.h"
 #include "tests/support/TempDir.h"

@@ -381,8 +381,8 @@ TEST(DriveSpecials, MemoryCellsAndBlocks)
     ASSERT_EQ(block.size(), 20u);
     EXPECT_EQ(block.substr(0, 4), "1234");
     EXPECT_EQ(block.substr(8, 8), "FFFEFFFF");  // the 32-bit cell at 0x1004
-    uint16_t next = static_cast<uint16_t>(drivesim::DriveMemory::PatternByte(0x1008) |
-                                          drivesim::DriveMemory::PatternByte(0x1009) << 8);
+    uint16_t next = static_cast<uint16_t>(drivesim::ControllerMemory::PatternByte(0x1008) |
+                                          drivesim::ControllerMemory::PatternByte(0x1009) << 8);
     EXPECT_EQ(block.substr(16, 4), win::FormatHex(next, true, 4));
 
     EXPECT_EQ(model->Write("%V5", "65536"), Status::ValueRefused);
@@ -458,7 +458,7 @@ TEST(DriveSpecials, DomainsReadTheirMemory)
     // QV17 of the descriptor: address 32768, 4096 bytes.
     ASSERT_EQ(model->ReadDomain("QV17", bytes), Status::Done);
     ASSERT_EQ(bytes.size(), 4096u);
-    EXPECT_EQ(bytes[5], drivesim::DriveMemory::PatternByte(32768 + 5));
+    EXPECT_EQ(bytes[5], drivesim::ControllerMemory::PatternByte(32768 + 5));
     model->Memory().Write(32768, {0xAB});
     ASSERT_EQ(model->ReadDomain("QV17", bytes), Status::Done);
     EXPECT_EQ(bytes[0], 0xAB);

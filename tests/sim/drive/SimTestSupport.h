@@ -3,6 +3,7 @@
 // tree's data folder, and in-process links to a simulated drive.
 #include "platform/vcom/PeerTransport.h"
 #include "platform/win/paths.h"
+#include "setup/model/DescriptorLoader.h"
 #include "setup/model/NvDriveInfo.h"
 #include "sim/drive/DriveModel.h"
 #include "sim/drive/DrivePeer.h"

@@ -251,7 +251,7 @@ TEST_F(Form1Test, ProgramsTheChosenFileThroughTheControls)
 
     const std::string log = Log(window);
     EXPECT_NE(log.find("\n------ DSP programmed in "), std::string::npos) << log;
-    EXPECT_NE(log.find("\n------ Downloading " + userFile_ + "Downloaded!"), std::string::npos);
+    EXPECT_NE(log.find("\n------ Downloading " + userFile_ + "\nDownloaded!\n"), std::string::npos);
     EXPECT_TRUE(RunControlsEnabled(window));
     EXPECT_TRUE(window.PortOpen());
 

@@ -158,16 +158,16 @@ TEST_F(Lf240xDownloadTest, LogsAOneBlockProgramWordForWord)
         loaded(d + "krnl24xx.hex", "6", "300", "kernel") + loaded(d + "clr24_x1.hex", "3", "8000", "clear") +
         loaded(d + "era24_x1.hex", "3", "8000", "erase") + loaded(d + "prg24_x1.hex", "4", "8000", "program") +
         loaded(userFile_, "2", "10", "END") +
-        "\n\n------ Programming ------"
+        "\n------ Programming ------"
         "\nWaiting reply from DSP\n"
         "===\n--0xAA received"
         "\n---- Locked at  3th Char"
-        "\n\n------ Downloading Kernel Downloaded!"
-        "\n\n------ Downloading Clear Downloaded!"
-        "\n\n------ Downloading Erase Downloaded!"
-        "\n\n------ Downloading Prog Downloaded!"
-        "\n\n------ Downloading " + userFile_ + "Downloaded!"
-        "\n\n\n------ DSP programmed in  0.3 Seconds ------";
+        "\n------ Downloading Kernel \nDownloaded!"
+        "\n------ Downloading Clear \nDownloaded!"
+        "\n------ Downloading Erase \nDownloaded!"
+        "\n------ Downloading Prog \nDownloaded!"
+        "\n------ Downloading " + userFile_ + "\nDownloaded!"
+        "\n------ DSP programmed in  0.3 Seconds ------";
     EXPECT_EQ(link_.log, expected);
     EXPECT_EQ(link_.peer.ProgramWord(0x0011), Segment(0x0010, 2).words[1]);
 }
@@ -181,8 +181,8 @@ TEST_F(Lf240xDownloadTest, EachFaultEndsTheRunWithItsMessageAndTheNextRunWorks)
         const char* says;
     };
     const Row rows[] = {
-        {"no lock byte", {.lockAtCarriageReturn = 0}, "\n\nBaud Did not Match. Exiting..."},
-        {"wrong echo", {.wrongEchoAt = 10}, "\n\n------ Serial Communications Error at  10\nReceived "},
+        {"no lock byte", {.lockAtCarriageReturn = 0}, "=\nBaud Did not Match. Exiting..."},
+        {"wrong echo", {.wrongEchoAt = 10}, "\n------ Serial Communications Error at  10\nReceived "},
         {"block refused", {.refuseBlock = 2}, "\n------ Did Not receive Acknowledge for Algo/Block 2 Exiting"},
         {"bad handshake", {.badHandshakeBefore = 6}, "\n------ Failed at WAIT_FOR_MORE_BLOCKS. Ending"},
         {"silent within a block", {.silentAfter = 20},
@@ -228,7 +228,7 @@ TEST_F(Lf240xDownloadTest, NoLockSendsThirtyOneCarriageReturnsAndNothingElse)
     link_.peer.Reset(PeerFaults{.lockAtCarriageReturn = 0});
     Program();
     EXPECT_EQ(link_.sent, std::vector<uint8_t>(31, 0x0D));
-    EXPECT_NE(link_.log.find("\nWaiting reply from DSP\n" + std::string(31, '=') + "\n\n\nBaud Did not Match"),
+    EXPECT_NE(link_.log.find("\nWaiting reply from DSP\n" + std::string(31, '=') + "\nBaud Did not Match"),
               std::string::npos);
 }
 

@@ -256,7 +256,7 @@ TEST(ImageAnalysisEngine, RunsOverTheEngineStateAndItsReport) {
     ImageAnalysis_st analysis;
     analysis.moduleNumber = 1;
     int failed = 0;
-    AnalyseImage(engine, &analysis, &failed);
+    AnalyseEngineImage(engine, &analysis, &failed);
     EXPECT_EQ(failed, 0);
     EXPECT_EQ(analysis.imageVersion, 0x0805);
     EXPECT_EQ(analysis.versionText, "V08.05  X1");
@@ -283,7 +283,7 @@ TEST(ImageAnalysisEngine, RunsOverTheEngineStateAndItsReport) {
     analysis = ImageAnalysis_st{};
     analysis.moduleNumber = 7;
     failed = 0;
-    AnalyseImage(second, &analysis, &failed);
+    AnalyseEngineImage(second, &analysis, &failed);
     EXPECT_EQ(failed, 1);
     EXPECT_TRUE(second.fatal);
     EXPECT_EQ(report2.BoxesWithIcon(win::MB_ICONERROR).size(), 1u);

@@ -1,19 +1,19 @@
-#include "sim/drive/DriveMemory.h"
+#include "sim/drive/ControllerMemory.h"
 
 namespace drivesim {
 
-uint8_t DriveMemory::PatternByte(uint32_t address)
+uint8_t ControllerMemory::PatternByte(uint32_t address)
 {
     return static_cast<uint8_t>((address ^ (address >> 8) ^ (address >> 16)) * 7 + 1);
 }
 
-uint8_t DriveMemory::Read(uint32_t address) const
+uint8_t ControllerMemory::Read(uint32_t address) const
 {
     auto it = bytes_.find(address);
     return it == bytes_.end() ? PatternByte(address) : it->second;
 }
 
-std::vector<uint8_t> DriveMemory::Read(uint32_t address, size_t count) const
+std::vector<uint8_t> ControllerMemory::Read(uint32_t address, size_t count) const
 {
     std::vector<uint8_t> out(count);
     for (size_t i = 0; i < count; ++i)
@@ -21,7 +21,7 @@ std::vector<uint8_t> DriveMemory::Read(uint32_t address, size_t count) const
     return out;
 }
 
-uint32_t DriveMemory::ReadLittle(uint32_t address, int bytes) const
+uint32_t ControllerMemory::ReadLittle(uint32_t address, int bytes) const
 {
     uint32_t value = 0;
     for (int i = bytes - 1; i >= 0; --i)
@@ -29,7 +29,7 @@ uint32_t DriveMemory::ReadLittle(uint32_t address, int bytes) const
     return value;
 }
 
-bool DriveMemory::HasRoomFor(uint32_t address, size_t count) const
+bool ControllerMemory::HasRoomFor(uint32_t address, size_t count) const
 {
     size_t fresh = 0;
     for (size_t i = 0; i < count; ++i)
@@ -38,7 +38,7 @@ bool DriveMemory::HasRoomFor(uint32_t address, size_t count) const
     return bytes_.size() + fresh <= kMaxWrittenBytes;
 }
 
-bool DriveMemory::WriteLittle(uint32_t address, uint32_t value, int bytes)
+bool ControllerMemory::WriteLittle(uint32_t address, uint32_t value, int bytes)
 {
     std::vector<uint8_t> data;
     for (int i = 0; i < bytes; ++i)
@@ -46,7 +46,7 @@ bool DriveMemory::WriteLittle(uint32_t address, uint32_t value, int bytes)
     return Write(address, data);
 }
 
-bool DriveMemory::Write(uint32_t address, const std::vector<uint8_t>& bytes)
+bool ControllerMemory::Write(uint32_t address, const std::vector<uint8_t>& bytes)
 {
     if (!HasRoomFor(address, bytes.size()))
         return false;

@@ -11,7 +11,7 @@
 
 namespace drivesim {
 
-class DriveMemory {
+class ControllerMemory {
 public:
     // Written bytes the memory keeps at most; later writes are refused.
     static constexpr size_t kMaxWrittenBytes = 1u << 20;
@@ -28,7 +28,6 @@ public:
     bool WriteLittle(uint32_t address, uint32_t value, int bytes);
     bool Write(uint32_t address, const std::vector<uint8_t>& bytes);
 
-    size_t WrittenBytes() const { return bytes_.size(); }
     void Clear() { bytes_.clear(); }
 
 private:

@@ -1,4 +1,4 @@
-#include "sim/drive/PositionTableFile.h"
+#include "sim/drive/DrivePositionTable.h"
 
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"

@@ -1,0 +1,79 @@
+// Loading the language library and the text tables, and reading them.
+#include "setup/core/NvTarvikInfo.h"
+
+#include "platform/win/textfile.h"
+#include "setup/core/LanguageLibrary.h"
+#include "setup/model/DescriptorLoader.h"
+#include "setup/model/Helpers.h"
+
+#include <memory>
+
+int NvTarvikInfo::LoadLanguage()
+{
+    const std::string language = GetMmiSettings().Language;
+    const std::string library = LanguageLibraryPath(language);
+    if (library.empty())
+        return 0;
+    auto loaded = std::make_shared<LanguageLibrary>();
+    // Without its library the program keeps the resources it has.
+    if (loaded->Load(GetFullPath(library)))
+        SetCurrentLanguageLibrary(std::move(loaded));
+    return LoadTextFile(LanguageFilePath(language), FileKindApplicationTexts);
+}
+
+int NvTarvikInfo::LoadCommErrorTexts()
+{
+    const std::string path = CommErrorFilePath(GetMmiSettings().Language);
+    if (path.empty())
+        return 0;
+    return LoadTextFile(path, FileKindApplicationTexts);
+}
+
+int NvTarvikInfo::LoadTextFile(const std::string& relativePath, int kind)
+{
+    const std::string path = GetFullPath(relativePath);
+    if (kind != FileKindApplicationTexts) {
+        NvDriveInfo* drive = g_Drives.GetCurrent();
+        if (!drive)
+            return 0;
+        return LoadDescriptorTextFile(*drive, path, kind) ? 1 : 0;
+    }
+    win::TextReader reader;
+    if (!reader.Open(path))
+        return 0;
+    std::string line;
+    while (reader.ReadLine(line))
+        ParseTextLine(line, kind);
+    return 1;
+}
+
+void NvTarvikInfo::ParseTextLine(const std::string& text, int kind)
+{
+    const std::string line = text.substr(0, text.find('\n'));
+    if (kind != FileKindApplicationTexts) {
+        if (NvDriveInfo* drive = g_Drives.GetCurrent())
+            ParseDescriptorLine(*drive, line, kind);
+        return;
+    }
+    if (line.find(';') != std::string::npos || CountSeparators(line, ',') == 0)
+        return;
+    g_Texts.AddLine(line);
+}
+
+const CGrupoMensajes* NvTarvikInfo::GetTextTable(int table)
+{
+    const CListaGruposMensajes& texts = g_Texts;
+    return texts.FindGroup(table);
+}
+
+std::string NvTarvikInfo::GetText(int index, int table)
+{
+    const CGrupoMensajes* found = GetTextTable(table);
+    return found ? found->GetText(index) : std::string();
+}
+
+void NvTarvikInfo::SetToolFlags(bool set, const std::string& line)
+{
+    if (NvDriveInfo* drive = g_Drives.GetCurrent())
+        drive->SetToolFlags(set, line);
+}
