@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "sim/drive/PositionTableFile.h"
+#include "sim/drive/DrivePositionTable.h"
 
 #include "fuzz/FuzzSupport.h"
 
