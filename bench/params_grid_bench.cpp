@@ -3,6 +3,7 @@
 // bound 50 ms each; an NvGridCtrl of 1000 x 4 text cells filled, bound 30 ms.
 #include "platform/win/paths.h"
 #include "setup/core/NvTarvikInfo.h"
+#include "setup/model/DescriptorLoader.h"
 #include "setup/model/NvDriveInfo.h"
 #include "setup/params/grid/NvGridOfItems.h"
 
