@@ -375,7 +375,10 @@ TEST_F(ProgramTest, EveryFailureEndsInOneFatalReport) {
             ASSERT_TRUE(run.server.Inject(rule));
         EXPECT_NE(run.Program(boot::kOperationProgram), 0);
         ASSERT_EQ(run.ErrorBoxes().size(), 1u) << run.report.pane;
-        EXPECT_TRUE(run.FatalWith(Text(test.message), test.detail)) << run.ErrorBoxes()[0].text;
+        // A line that hangs up while the program is sending fails the send
+        // rather than the wait for the answer: either is the one report.
+        const bool sendFailed = test.rule.fault == Fault::DropLink && run.FatalWith(Text(23), test.detail);
+        EXPECT_TRUE(run.FatalWith(Text(test.message), test.detail) || sendFailed) << run.ErrorBoxes()[0].text;
         EXPECT_FALSE(run.PortOpen());
         EXPECT_TRUE(run.boot->Engine().fatal);
         EXPECT_EQ(run.Peer().Log().closings, 0) << "no closing 0x16 after the report";
