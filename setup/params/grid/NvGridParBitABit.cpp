@@ -6,10 +6,8 @@
 #include "setup/model/Helpers.h"
 #include "setup/model/ParameterKinds.h"
 
-#include <QDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QVBoxLayout>
 
 #include <cctype>
 
@@ -34,60 +32,8 @@ uint32_t ReadBase2(const std::string& text)
     return TextToULong(digits, 2);
 }
 
-BitABitDialogRunner& Runner()
-{
-    static BitABitDialogRunner runner;
-    return runner;
-}
-
-// The grid family's own bit-by-bit dialog, for a shell without one.
-class BitABitDialog : public QDialog, public win::qt::QtWindow {
-public:
-    BitABitDialog(int drive, const std::string& mnemonic) : QDialog(nullptr), QtWindow(this), m_Drive(drive)
-    {
-        setObjectName(QStringLiteral("211"));
-        setWindowTitle(win::qt::ToQString(mnemonic));
-        m_Grid = new NvGridParBitABit(this);
-        m_Grid->setObjectName(QStringLiteral("1390"));
-        m_Grid->setShowGrid(true);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(m_Grid);
-        if (m_Grid->Bind(drive, mnemonic, NvTarvikInfo::GetActiveSet(drive)) >= 0)
-            m_Grid->Refresh();
-        adjustSize();
-    }
-    ~BitABitDialog() override { Unregister(); }
-    win::LRESULT OnMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam) override
-    {
-        if (msg == win::WM_APPNOTIFY) {
-            if (wParam == APPN_VALUESREAD && m_Drive >= 0)
-                m_Grid->Refresh();
-            return 0;
-        }
-        return QtWindow::OnMessage(msg, wParam, lParam);
-    }
-
-private:
-    int m_Drive;
-    NvGridParBitABit* m_Grid;
-};
 
 }  // namespace
-
-void SetBitABitDialogRunner(BitABitDialogRunner runner)
-{
-    Runner() = std::move(runner);
-}
-
-void RunBitABitDialog(int drive, const std::string& mnemonic)
-{
-    if (Runner()) {
-        Runner()(drive, mnemonic);
-        return;
-    }
-    BitABitDialog dialog(drive, mnemonic);
-    dialog.exec();
-}
 
 NvGridParBitABit::NvGridParBitABit(QWidget* parent) : NvGridCtrl(parent)
 {

@@ -3,10 +3,10 @@
 // a check box with the bit's name. A box toggled by the mouse or by Enter
 // writes the whole value at once; bits the grid does not show keep their
 // stored value. Only bit-field parameters bind (others: -1, no rows).
+#include "setup/params/grid/BitGridRunner.h"
 #include "setup/params/grid/NvGridCtrl.h"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,9 +55,3 @@ private:
     uint32_t m_Mask = 0;
     std::vector<int> m_RowBits;
 };
-
-// Shows the bit-by-bit dialog for a drive's parameter (the active set), modal.
-void RunBitABitDialog(int drive, const std::string& mnemonic);
-// Who shows it; null puts the grid family's own dialog back.
-using BitABitDialogRunner = std::function<void(int drive, const std::string& mnemonic)>;
-void SetBitABitDialogRunner(BitABitDialogRunner runner);

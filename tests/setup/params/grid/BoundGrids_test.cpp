@@ -4,9 +4,11 @@
 // dialog, and a screenshot of each in three languages.
 #include "setup/model/CGrupo.h"
 #include "setup/model/ParameterKinds.h"
+#include "setup/params/grid/BitGridInstall.h"
 #include "setup/params/grid/NvGridFileLists.h"
 #include "setup/params/grid/NvGridMotor.h"
 #include "setup/params/grid/NvGridOfItems.h"
+#include "setup/params/grid/NvGridPar.h"
 #include "setup/params/grid/NvGridParBitABit.h"
 #include "setup/params/grid/NvGridParSetASet.h"
 #include "setup/params/grid/NvSetASetDlg.h"
@@ -14,6 +16,7 @@
 #include "tests/setup/params/grid/GridTestSupport.h"
 
 #include <QComboBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +211,38 @@ TEST_F(BoundGridTest, BitGridRoundTripsAndWritesOnMouseAndEnter)
     EXPECT_EQ(grid->Cell(3, 1)->State, (TextToULong(before, 2) >> 3) & 1u);
     sim.host.ClearBoxes();
     CheckLanguages("GridParBitABit");
+}
+
+TEST_F(BoundGridTest, ShellBitDialogHoldsTheRealBitGrid)
+{
+    // The bit-field grid opens the shell's NvBitABitDlg, which holds the
+    // real bit grid once it is installed.
+    InstallBitABitGrid();
+    std::string value = "00101";
+    NvTarvikInfo::SetParameter(0, value, "DP900", 0);
+    bool seen = false;
+    auto* field = page.Add<NvGridParBin>(1390);
+    field->Bind(0, "DP900", 0);
+    page.show();
+    testsupport::ProcessEvents();
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), "211");
+        auto* grid = testsupport::FindControl<NvGridParBitABit>(dialog, 1390);
+        ASSERT_NE(grid, nullptr);
+        ASSERT_EQ(grid->GetRowCount(), 5);
+        EXPECT_EQ(grid->Cell(0, 1)->State, 1);
+        EXPECT_EQ(grid->Cell(2, 1)->State, 1);
+        gridtest::ClickCell(grid, 1, 1);
+        EXPECT_EQ(TextToULong(Stored("DP900"), 2), 0x7u);
+        EXPECT_TRUE(gridtest::CutCellTexts(dialog).empty());
+        seen = true;
+        dialog->close();
+    });
+    gridtest::ClickCell(field, 0, 1);
+    EXPECT_TRUE(seen);
+    UninstallBitABitGrid();
 }
 
 TEST_F(BoundGridTest, SetGridValidatesAndItsDialogWritesPerSet)
