@@ -94,6 +94,8 @@ public:
     void InvalidateCell(int row, int column);
     // The cell's rectangle in viewport coordinates; 0 out of range.
     int GetCellRect(int row, int column, GridRect* out) const;
+    // The same for an area code of the list (every area is the whole cell).
+    int GetCellRect(int row, int column, int /*area*/, GridRect* out) const { return GetCellRect(row, column, out); }
     int BitFromPoint(int x, int y, int row, int column, const GridRect& cell, int* bit) const;
 
     // ---- Columns: widths and header check images -----------------------------

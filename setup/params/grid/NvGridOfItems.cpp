@@ -3,6 +3,7 @@
 #include "platform/win/qt/QtHost.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CParametro.h"
+#include "setup/params/grid/NvGridPar.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -135,17 +136,7 @@ void NvGridOfItems::OnEndLabelEdit(const NvEndLabelEdit& notice)
 std::string NvGridOfItems::ToolTipText(int row, int)
 {
     const ItemConnection_st* binding = Binding(row);
-    auto* parameter = binding ? dynamic_cast<CParametro*>(NvTarvikInfo::FindItem(binding->drive, binding->name))
-                              : nullptr;
-    if (!parameter)
-        return {};
-    std::string axisKind;
-    NvTarvikInfo::GetParameterText(binding->drive, axisKind, "PP76", 0);
-    std::string tip = binding->name + "-" + parameter->GetName();
-    const std::string range = parameter->GetRangeText(axisKind);
-    if (!range.empty())
-        tip += " " + range;
-    return tip;
+    return binding ? ItemToolTipText(binding->drive, binding->name, true) : std::string();
 }
 
 void NvGridOfItems::changeEvent(QEvent* event)

@@ -203,24 +203,29 @@ void NvGridPar::OnEndLabelEdit(const NvEndLabelEdit& notice)
     SendToParent(VN_GRIDPAR_CHANGED, GridCellParam(notice.row, notice.column), Handle());
 }
 
-std::string NvGridPar::GetToolTipText()
+std::string ItemToolTipText(int drive, const std::string& mnemonic, bool parametersOnly)
 {
-    m_TipText.clear();
-    CItemRegulador* item = NvTarvikInfo::FindItem(m_Drive, m_Name);
-    std::string range;
+    CItemRegulador* item = NvTarvikInfo::FindItem(drive, mnemonic);
     std::string axisKind;
-    NvTarvikInfo::GetParameterText(m_Drive, axisKind, "PP76", 0);
+    NvTarvikInfo::GetParameterText(drive, axisKind, "PP76", 0);
+    std::string range;
     if (auto* parameter = dynamic_cast<CParametro*>(item))
         range = parameter->GetRangeText(axisKind);
-    else if (auto* variable = dynamic_cast<CVariable*>(item))
+    else if (auto* variable = dynamic_cast<CVariable*>(item); variable && !parametersOnly)
         range = variable->GetRangeText(axisKind);
     else
         return {};
-    m_TipText = m_Name + "-" + item->GetName();
+    std::string tip = mnemonic + "-" + item->GetName();
     if (!range.empty())
-        m_TipText += " " + range;
-    if (m_TipText.size() > kMaxToolTipLength)
-        m_TipText.resize(kMaxToolTipLength);
+        tip += " " + range;
+    if (tip.size() > NvQtlControl::kMaxToolTipLength)
+        tip.resize(NvQtlControl::kMaxToolTipLength);
+    return tip;
+}
+
+std::string NvGridPar::GetToolTipText()
+{
+    m_TipText = ItemToolTipText(m_Drive, m_Name, false);
     return m_TipText;
 }
 

@@ -26,6 +26,11 @@ inline constexpr int kGridParDefaultStyle = 0x31;
 inline constexpr int kGridParMenuId = 216;
 inline constexpr int kGridParSetsCommand = 32996;
 
+// The tip of a drive item: mnemonic, "-", its name, then its range text for
+// the drive's axis kind (PP76); empty for a missing item, and for a variable
+// when parametersOnly is set.
+std::string ItemToolTipText(int drive, const std::string& mnemonic, bool parametersOnly);
+
 class NvGridPar : public NvGridCtrl, public NvQtlControl {
     Q_OBJECT
 public:
