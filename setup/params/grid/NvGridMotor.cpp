@@ -1,5 +1,6 @@
 #include "setup/params/grid/NvGridMotor.h"
 
+#include "platform/win/messagebox.h"
 #include "platform/win/qt/QtHost.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CMotor.h"
@@ -27,18 +28,20 @@ void NvGridMotor::LoadOptionLists()
         if (c == '\\')
             c = '/';
     std::ifstream in(native, std::ios::binary);
+    std::string error;
     if (!in) {
         m_OptionError = "The motor option file " + path + " cannot be read; the fixed fields offer no options.";
-        return;
+    } else {
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!ReadMotorOptionLists(text.str(), &m_Fixed, &error)) {
+            m_Fixed.entries.clear();
+            m_OptionError = "The motor option file " + path + " is not valid (" + error +
+                            "); the fixed fields offer no options.";
+        }
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string error;
-    if (!ReadMotorOptionLists(text.str(), &m_Fixed, &error)) {
-        m_Fixed.entries.clear();
-        m_OptionError = "The motor option file " + path + " is not valid (" + error +
-                        "); the fixed fields offer no options.";
-    }
+    if (!m_OptionError.empty())
+        win::MessageBox(NvTarvikInfo::GetMainWindow(), m_OptionError, "Error", win::MB_ICONERROR);
 }
 
 int NvGridMotor::Bind(int drive, const std::string& mnemonic, int set)

@@ -16,6 +16,8 @@
 #include "tests/setup/params/grid/GridTestSupport.h"
 
 #include <QComboBox>
+
+#include <filesystem>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -406,6 +408,35 @@ TEST_F(BoundGridTest, MotorGridWalksTheCatalogueAndKeepsAnUncataloguedCode)
     EXPECT_EQ(shown, "LHT0712.E1.A0RN0.4-B");
     EXPECT_EQ(grid->GetRowCount(), 14);
     CheckLanguages("GridMotor");
+}
+
+TEST_F(BoundGridTest, MotorGridWithoutItsOptionFileSaysSoAndOffersNoFixedOptions)
+{
+    const struct {
+        const char* name;
+        const char* content;  // null: no file
+    } cases[] = {{"missing", nullptr}, {"malformed", "MQB,7,E1\r\nMQB,x,1\r\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(sim.home.Path() + "/DESCRIP/MOTOROPT.TXT");
+        if (c.content)
+            sim.home.Write("DESCRIP/MOTOROPT.TXT", c.content);
+        sim.host.ClearBoxes();
+        NvGridMotor grid;
+        EXPECT_NE(grid.OptionFileError(), "");
+        ASSERT_EQ(sim.host.Boxes().size(), 1u);
+        EXPECT_EQ(sim.host.Boxes().front().text, grid.OptionFileError());
+        std::string code = "MQB25.40F.E1.100.A";
+        NvTarvikInfo::SetParameter(0, code, "MP1", 0);
+        grid.Bind(0, "MP1", 0);
+        ASSERT_EQ(grid.GetRowCount(), 14);
+        EXPECT_EQ(grid.Cell(7, 1)->ComboList->size(), 0u);  // FEEDBACK: no options
+        EXPECT_EQ(grid.Cell(1, 1)->ComboList->size(), 3u);  // sizes 2, 3, 4: the catalogue rows still work
+        std::string shown;
+        grid.GetCode(&shown);
+        EXPECT_EQ(shown, code);  // kept, the fixed fields marked
+        EXPECT_EQ(grid.Cell(7, 1)->Alarm, 1);
+    }
 }
 
 }  // namespace
