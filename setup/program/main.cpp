@@ -24,6 +24,7 @@
 #include "setup/app/ShellDialogs.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/params/ParamsWindows.h"
+#include "setup/params/grid/BitGridInstall.h"
 #include "sim/drive/DrivePeer.h"
 
 #include <QApplication>
@@ -119,6 +120,7 @@ int main(int argc, char** argv)
     auto simulators = drivesim::SimulatorRegistry::Create(win::ResolvePath("SIMULATOR"), win::ProgramFolder());
     vcom::SetSimulatorPeerFactory(simulators->PeerFactory());
     RegisterParameterWindows();
+    InstallBitABitGrid();
 
     int result = 0;
     {
