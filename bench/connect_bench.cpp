@@ -3,10 +3,9 @@
 // answers, on a pseudo-terminal: the wall time beside the line time of the
 // bytes exchanged (bytes x bits per byte / baud).
 //
-// The bytes are counted by a relay between the port the program opens and
-// the simulated drive's own pseudo-terminal, which the relay holds at
-// 115200 baud, so the drive hears the rate it answers at.
-#include "platform/serial/PtyPair.h"
+// The program opens the simulated drive's own pseudo-terminal, and the
+// drive's server counts the bytes it takes and sends, so nothing stands
+// between the program and the line but the line.
 #include "platform/serial/SerialDevice.h"
 #include "platform/win/headless_host.h"
 #include "platform/win/host.h"
@@ -53,67 +52,6 @@ void WriteFile(const fs::path& path, const std::string& bytes)
     out << bytes;
 }
 
-// Copies bytes both ways between the master of the program's pseudo-terminal
-// and the drive's port, counting them.
-class CountingRelay {
-public:
-    bool Start(const std::string& drivePort)
-    {
-        if (front_.Open() != serial::SerialError::Ok)
-            return false;
-        if (back_.Open(drivePort, kBaud) != serial::SerialError::Ok)
-            return false;
-        thread_ = std::thread([this] { Run(); });
-        return true;
-    }
-    ~CountingRelay()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-        back_.Close();
-        front_.Close();
-    }
-    std::string ProgramPort() const { return front_.SlavePath(); }
-    uint64_t ToDrive() const { return toDrive_; }
-    uint64_t FromDrive() const { return fromDrive_; }
-    void ResetCounts()
-    {
-        toDrive_ = 0;
-        fromDrive_ = 0;
-    }
-
-private:
-    void Run()
-    {
-        uint8_t buffer[4096];
-        while (!stop_) {
-            pollfd fds[2] = {{front_.MasterHandle(), POLLIN, 0}, {back_.Handle(), POLLIN, 0}};
-            if (poll(fds, 2, 20) <= 0)
-                continue;
-            if (fds[0].revents & POLLIN) {
-                const serial::ReadResult got = front_.Read(buffer, sizeof buffer, 0);
-                if (got.count > 0 && back_.Write(buffer, got.count, 1000) == serial::SerialError::Ok)
-                    toDrive_ += got.count;
-            }
-            if (fds[1].revents & POLLIN) {
-                const serial::ReadResult got = back_.Read(buffer, sizeof buffer, 0);
-                if (got.count > 0 && front_.Write(buffer, got.count, 1000) == serial::SerialError::Ok)
-                    fromDrive_ += got.count;
-            }
-            if ((fds[0].revents | fds[1].revents) & (POLLHUP | POLLERR))
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-    serial::PtyPair front_;
-    serial::SerialDevice back_;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<uint64_t> toDrive_{0};
-    std::atomic<uint64_t> fromDrive_{0};
-};
-
 class IgnoringWindow : public win::MessageTarget {
 public:
     IgnoringWindow() { id_ = win::RegisterWindow(this); }
@@ -125,7 +63,7 @@ private:
     win::WindowId id_ = 0;
 };
 
-// The program folder (a copy of data/), the paced drive behind the relay,
+// The program folder (a copy of data/), the paced drive on its terminal,
 // the settings; everything is undone at the end.
 class PacedConnect {
 public:
@@ -157,13 +95,13 @@ public:
         if (!sim_)
             return;
         sim_->SetPacing(true);
-        if (server_.Start(sim_) != serial::SerialError::Ok || !relay_.Start(server_.PortPath())) {
+        if (server_.Start(sim_) != serial::SerialError::Ok) {
             error_ = "no pseudo-terminal";
             return;
         }
         win::SetProgramFolder(root_.string());
         fs::create_directories(root_ / "Config", ec);
-        WriteFile(root_ / "Config" / "ports.ini", "[PORTS]\r\n1=" + relay_.ProgramPort() + "\r\n");
+        WriteFile(root_ / "Config" / "ports.ini", "[PORTS]\r\n1=" + server_.PortPath() + "\r\n");
         NvTarvikInfo::LoadSettings();
         NvTarvikInfo::SetMainWindow(window_.Id());
         CComSettings com = NvTarvikInfo::GetComSettings();
@@ -196,7 +134,8 @@ public:
     // One run from its start to its end; false when it did not connect.
     bool Run(double* seconds)
     {
-        relay_.ResetCounts();
+        receivedBefore_ = server_.BytesReceived();
+        sentBefore_ = server_.BytesSent();
         sim_->ResetCounters();
         const auto start = std::chrono::steady_clock::now();
         if (NvTarvikInfo::ConnectWithSettings() != 1)
@@ -217,8 +156,8 @@ public:
         return connected;
     }
 
-    uint64_t ToDrive() const { return relay_.ToDrive(); }
-    uint64_t FromDrive() const { return relay_.FromDrive(); }
+    uint64_t ToDrive() const { return server_.BytesReceived() - receivedBefore_; }
+    uint64_t FromDrive() const { return server_.BytesSent() - sentBefore_; }
     uint64_t Requests() const { return sim_->Counters().requests; }
     // Start, data, parity and stop bits of one byte on the line.
     int BitsPerByte() const
@@ -235,7 +174,8 @@ private:
     serial::SerialSettings framing_;
     std::shared_ptr<drivesim::DriveSimulator> sim_;
     drivesim::DrivePtyServer server_;
-    CountingRelay relay_;
+    uint64_t receivedBefore_ = 0;
+    uint64_t sentBefore_ = 0;
     IgnoringWindow window_;
     bool ok_ = false;
 };

@@ -41,6 +41,9 @@ public:
     // Called on the server's thread with the new path after a hang-up.
     void SetPortChanged(std::function<void(const std::string&)> changed);
     uint64_t HangUps() const { return server_.HangUps(); }
+    // Bytes the drive took from the line and put on it.
+    uint64_t BytesReceived() const { return server_.BytesReceived(); }
+    uint64_t BytesSent() const { return server_.BytesSent(); }
     // Times the serving thread woke up.
     uint64_t WakeUps() const { return server_.WakeUps(); }
 
