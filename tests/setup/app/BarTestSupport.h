@@ -37,8 +37,11 @@ inline std::vector<Notice> Notices(const coretest::RecordingWindow& window)
 
 // The language library and text tables of a Language setting (ENGLISH,
 // CASTELLANO, EUSKERA) become the ones in use.
+// A text already in the tables is never replaced by a later load, so the
+// tables are emptied first: the bars then show the language asked for.
 inline void UseLanguage(const char* language)
 {
+    g_Texts.RemoveAll();
     CMMISettings settings = NvTarvikInfo::GetMmiSettings();
     settings.Language = language;
     NvTarvikInfo::SetMmiSettings(settings);
