@@ -127,9 +127,8 @@ void CheckRecords(const uint8_t* data, size_t size) {
         at += n;
         return boot::RecordResult::Record;
     };
-    int failed = 0;
-    int valid = boot::ReadDriveStamp(source, &failed, nullptr, size + 1);
-    Check(failed == 0 && (valid == 0 || valid == 1));
+    const boot::BootValue<int> valid = boot::ReadDriveStamp(source, nullptr, size + 1);
+    Check(valid.IsOk() && (valid.value == 0 || valid.value == 1));
     boot::MemoryRecord record;
     if (boot::DecodeMemoryRecord(data, size, &record) == 0)
         Check(record.data.size() + 5 == size && record.type <= 2);

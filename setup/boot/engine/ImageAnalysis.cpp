@@ -534,7 +534,9 @@ void EngineImageContext::Fatal(const ImageError& error) {
 void EngineImageContext::TraceFailure(unsigned place) { BootLogGiveUp(engine_, place); }
 
 std::string EngineImageContext::ModuleList(int module, bool hlox2, int* failed) {
-    return GetModuleList(engine_, static_cast<unsigned>(module), failed, hlox2 ? 1 : 0);
+    const BootValue<std::string> list = GetModuleList(engine_, static_cast<unsigned>(module), hlox2 ? 1 : 0);
+    (void)list.result.Mark(failed);
+    return list.value;
 }
 
 std::string EngineImageContext::ProgressCaption() {

@@ -97,13 +97,13 @@ bool LinkStamp(BootEngine_st& engine, int* failed) {
     int readFailed = 0;
     const StampRecordSource source = BootStampRecordSource(engine, &state, &readFailed);
     Stamp held{};
-    const int valid = ReadDriveStamp(source, &readFailed, &held, 4096, &context);
-    if (readFailed || engine.fatal) {
+    const BootValue<int> valid = ReadDriveStamp(source, &held, 4096, &context);
+    if (valid.result.Mark(&readFailed).IsFailed() || readFailed || engine.fatal) {
         *failed = 1;
         return false;
     }
     uint8_t stamp[kStampLength] = {};
-    if (valid == 1)
+    if (valid.value == 1)
         std::copy(held.begin(), held.end(), stamp);
     else
         MakeStamp(stamp);
@@ -226,13 +226,10 @@ void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, 
         }
         break;
     case kOperationModules: {
-        int step = 0;
-        std::string list = GetModuleList(engine, kOperationModules, &step, hlox2);
-        if (step != 0) {
-            *failed = 1;
+        const BootValue<std::string> list = GetModuleList(engine, kOperationModules, hlox2);
+        if (list.result.Mark(failed).IsFailed())
             break;
-        }
-        BootDownloadModules(engine, list, failed);
+        BootDownloadModules(engine, list.value, failed);
         break;
     }
     case kOperationChecksumTest: {
