@@ -402,9 +402,7 @@ int CBootWin::Analyse(ImageAnalysis_st* analysis) {
     if (analysis == nullptr)
         analysis = &scratch;
     analysis->hlox2 = hlox2_;
-    int failed = 0;
-    AnalyseEngineImage(e, analysis, &failed);
-    return failed ? 1 : 0;
+    return AnalyseEngineImage(e, analysis).IsFailed() ? 1 : 0;
 }
 
 int CBootWin::SendBoot4() {

@@ -358,12 +358,11 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
     CloseImageFiles(model);
     model.blocks.clear();
     model.crossBlocks.clear();
-    int step = 0;
-    OpenImageFiles(context, model, fileList, &step);
-    if (step == 0)
-        SortBlocks(&context, model, &step);
+    BootResult opened = OpenImageFiles(context, model, fileList);
+    if (opened.IsOk())
+        opened = SortBlocks(&context, model);
     model.progress.active = false;
-    if (step != 0 || engine.fatal) {
+    if (opened.IsFailed() || engine.fatal) {
         *failed = 1;
         return;
     }

@@ -296,8 +296,7 @@ TEST(StampInsertBlock, LinksInAddressOrderUnlessItOverlaps) {
         int index = AddImageBytes(model, "i.hex", c.image);
         uint32_t line = 0;
         ASSERT_EQ(ScanHexFile(model, index, model.blocks, &line), 0);
-        int failed = 0;
-        SortBlocks(&context, model, &failed);
+        ASSERT_TRUE(SortBlocks(&context, model).IsOk());
         size_t before = model.blocks.size();
         HexBlock_st stamp;
         ASSERT_EQ(WriteStampHex(model, kStampAddress, kStampLength, kSample.data(), &stamp), 0);
@@ -412,13 +411,11 @@ TEST(StampFlow, ANewStampIsProgrammedWithTheImage) {
     RecordingImageContext context;
     ImageModel model;
     int index = AddImageBytes(model, "fw.hex", ImageText(0x0, std::string(0x100, 'a')));
-    int failed = 0;
     uint32_t line = 0;
     ASSERT_EQ(ScanHexFile(model, index, model.blocks, &line), 0);
     index = AddImageBytes(model, "fw2.hex", ImageText(0xC000, std::string(0x40, 'b')));
     ASSERT_EQ(ScanHexFile(model, index, model.blocks, &line), 0);
-    SortBlocks(&context, model, &failed);
-    ASSERT_EQ(failed, 0);
+    ASSERT_TRUE(SortBlocks(&context, model).IsOk());
 
     std::vector<uint8_t> erased(16, 0xFF);
     const BootValue<int> erasedRead = ReadDriveStamp(Script({MemoryRecordBytes(0, 0xBF82, erased), MemoryRecordBytes(1, 0, {})}));
