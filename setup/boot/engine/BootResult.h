@@ -7,9 +7,9 @@
 
 namespace boot {
 
-// Ok, or failed. A failure that came from a fatal report carries its message
-// id and detail (the run's first report, when a step fails after one); a
-// failure that made no report has both 0.
+// Ok, or failed. A failure carries the message id and detail of the report it
+// made (the run's first fatal report, when a step fails after one); a failure
+// that made no report has both 0.
 struct [[nodiscard]] BootResult {
     bool failed = false;
     int16_t messageId = 0;
@@ -19,12 +19,12 @@ struct [[nodiscard]] BootResult {
     static BootResult Fail(int16_t messageId = 0, uint32_t detail = 0) { return {true, messageId, detail}; }
     bool IsOk() const { return !failed; }
     bool IsFailed() const { return failed; }
-    // Sets *flag (when given) on failure and hands the result on: the bridge
-    // to a caller that keeps an int failure flag.
-    BootResult Mark(int* flag) const {
+    // Sets *flag (when given) on failure; true when failed. The bridge to a
+    // caller that keeps an int failure flag.
+    bool Mark(int* flag) const {
         if (failed && flag != nullptr)
             *flag = 1;
-        return *this;
+        return failed;
     }
 };
 
@@ -39,6 +39,12 @@ struct [[nodiscard]] BootValue {
     static BootValue Failed(BootResult result, T value = T{}) { return {std::move(value), result}; }
     bool IsOk() const { return result.IsOk(); }
     bool IsFailed() const { return result.IsFailed(); }
+    // Sets *flag (when given) on failure; the value. The bridge to a caller
+    // that keeps an int failure flag.
+    T Mark(int* flag) const {
+        result.Mark(flag);
+        return value;
+    }
 };
 
 }  // namespace boot

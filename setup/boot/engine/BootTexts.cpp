@@ -211,10 +211,10 @@ boot::BootResult BootFatal(BootEngine_st& engine, int messageId, uint32_t line, 
 }
 
 void BootFatal(BootEngine_st& engine, const BootError_st& record, int* failed) {
-    (void)BootFatal(engine, record).Mark(failed);
+    BootFatal(engine, record).Mark(failed);
 }
 
 void BootFatal(BootEngine_st& engine, int messageId, uint32_t line, uint32_t character, uint32_t detail,
                std::string_view text, int* failed) {
-    (void)BootFatal(engine, messageId, line, character, detail, text).Mark(failed);
+    BootFatal(engine, messageId, line, character, detail, text).Mark(failed);
 }

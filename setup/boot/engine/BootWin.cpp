@@ -151,7 +151,7 @@ int CBootWin::OpenPort(int port, int baudRate) {
     e.port = port;
     e.baudHundreds = baudRate / 100;
     int error = 0;
-    BootOpenSerial(e, &error);
+    BootOpenSerial(e).Mark(&error);
     portOpened_ = error == 0;
     e.programFolder = win::JoinPath(win::ProgramFolder(), "");
     if (error) {
@@ -170,7 +170,7 @@ int CBootWin::Capture(BootDeviceInfo_st* info) {
     BootWriteChar(e, 0x00, kLogRaw);
     e.context[0] = 31;
     uint8_t code = 0;
-    int result = BootReadChar(e, &code, BootWait(e, 1), &error);
+    int result = BootReadChar(e, &code, BootWait(e, 1)).Mark(&error);
     e.context[0] = 0;
     if (error || result != 0)
         return 1;
@@ -227,13 +227,13 @@ int CBootWin::Capture(BootDeviceInfo_st* info) {
             }
             block.push_back(file.bytes[n]);
             if (block.size() >= kLoaderBlockBytes) {
-                BootSendRaw(e, block.data(), static_cast<int>(block.size()), kLogRaw, &failed);
+                BootSendRaw(e, block.data(), static_cast<int>(block.size()), kLogRaw).Mark(&failed);
                 block.clear();
             }
         }
         if (failed)
             break;
-        BootSendRaw(e, block.data(), static_cast<int>(block.size()), kLogRaw, &failed);
+        BootSendRaw(e, block.data(), static_cast<int>(block.size()), kLogRaw).Mark(&failed);
         if (failed)
             break;
         BootPrint(e, "\r\n" + GetBootText(e, 34) + " : " + file.path + "\r\n", kPrintInfo);
@@ -260,7 +260,7 @@ int CBootWin::RamTestPoll(int* error) {
         const bool tolerance = e.timeoutTolerance;
         e.timeoutTolerance = true;
         uint8_t answer = 0;
-        BootReadChar(e, &answer, BootWait(e, 1), error);
+        BootReadChar(e, &answer, BootWait(e, 1)).Mark(error);
         e.timeoutTolerance = tolerance;
         if (e.fatal)
             return 1;
@@ -272,7 +272,7 @@ int CBootWin::RamTestPoll(int* error) {
         if (answer == 8) {
             uint8_t bytes[8] = {};
             for (int i = 1; i < 8; ++i) {
-                if (BootReadChar(e, &bytes[i], BootWait(e, 1), error) != 0)
+                if (BootReadChar(e, &bytes[i], BootWait(e, 1)).Mark(error) != 0)
                     return 1;
             }
             address = bytes[2] + bytes[3] * 256u;
@@ -301,7 +301,7 @@ int CBootWin::Synchronise(BootDeviceInfo_st* info, int ramTest, int deviceCheck)
     for (int attempt = 0; attempt < kSyncAttempts && !synchronised; ++attempt) {
         BootWriteChar(e, 'A', kLogHex);
         e.context[0] = 36;
-        BootReadChar(e, &byte, BootWait(e, 20), &error);
+        BootReadChar(e, &byte, BootWait(e, 20)).Mark(&error);
         e.context[0] = 0;
         if (error)
             return 1;
@@ -309,7 +309,7 @@ int CBootWin::Synchronise(BootDeviceInfo_st* info, int ramTest, int deviceCheck)
             continue;
         BootWriteChar(e, 0xAA, kLogHex);
         e.context[0] = 36;
-        BootReadChar(e, &byte, BootWait(e, 1), &error);
+        BootReadChar(e, &byte, BootWait(e, 1)).Mark(&error);
         e.context[0] = 0;
         if (error)
             return 1;
@@ -324,7 +324,7 @@ int CBootWin::Synchronise(BootDeviceInfo_st* info, int ramTest, int deviceCheck)
     BootWriteChar(e, option, kLogHex);
     e.context[0] = 40;
     uint8_t count = 0;
-    BootReadChar(e, &count, BootWait(e, 20), &error);
+    BootReadChar(e, &count, BootWait(e, 20)).Mark(&error);
     if (error) {
         e.context[0] = 0;
         return 1;
@@ -338,7 +338,7 @@ int CBootWin::Synchronise(BootDeviceInfo_st* info, int ramTest, int deviceCheck)
     }
     uint8_t reply[kIdentificationMaxBytes] = {};
     for (int i = 0; i < count; ++i) {
-        if (BootReadChar(e, &reply[i], BootWait(e, 1), &error) != 0) {
+        if (BootReadChar(e, &reply[i], BootWait(e, 1)).Mark(&error) != 0) {
             e.context[0] = 0;
             return 1;
         }
@@ -383,7 +383,7 @@ int CBootWin::Synchronise(BootDeviceInfo_st* info, int ramTest, int deviceCheck)
     e.flashEnd = info->deviceCodeLow == 0x20 ? 0x40000u : 0x100000u;
 
     e.context[0] = 40;
-    BootReadChar(e, &byte, BootWait(e, 1), &error);
+    BootReadChar(e, &byte, BootWait(e, 1)).Mark(&error);
     e.context[0] = 0;
     if (error)
         return 1;
@@ -489,12 +489,12 @@ int CBootWin::SendBoot4() {
     for (const Boot4Record& record : records) {
         frame.assign(1, ':');
         frame.insert(frame.end(), record.bytes.begin(), record.bytes.end());
-        BootSendRaw(e, frame.data(), static_cast<int>(frame.size()), kLogHex, &failed);
+        BootSendRaw(e, frame.data(), static_cast<int>(frame.size()), kLogHex).Mark(&failed);
         if (failed)
             break;
         e.context[0] = 40;
         uint8_t answer = 0;
-        BootReadChar(e, &answer, BootWait(e, 1), &failed);
+        BootReadChar(e, &answer, BootWait(e, 1)).Mark(&failed);
         e.context[0] = 0;
         if (failed)
             break;

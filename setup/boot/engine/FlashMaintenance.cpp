@@ -40,9 +40,9 @@ void ShowBox(BootEngine_st& engine, const std::string& text, uint32_t flags) {
 
 // The closing 0x16 and its answer, which is not examined.
 void SendEnd(BootEngine_st& engine, int* failed) {
-    BootSendBytes(engine, {0x16}, failed);
+    BootSendBytes(engine, {0x16}).Mark(failed);
     engine.message[0] = 0;
-    BootReceiveHeader(engine, BootWait(engine, 10), failed);
+    BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
 }
 
 // The box for an erase error report; false when the report is not one.
@@ -135,17 +135,17 @@ int BootEraseBlock(BootEngine_st& engine, int block, int* failed) {
     if (BootRunEnded(engine, failed))
         return kEraseNotAcknowledged;
     const uint8_t number = static_cast<uint8_t>(block);
-    BootSendBytes(engine, {0x29, number}, failed);
+    BootSendBytes(engine, {0x29, number}).Mark(failed);
     BootDebugPrint(engine, "Le digo al KDRV que borre el bloque " + win::FormatInt(block) + "\r\n");
     engine.message[1] = 0;
-    int header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
+    int header = BootReceiveHeader(engine, BootWait(engine, 5)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return kEraseNotAcknowledged;
     if (header != 0x27 || engine.messageLength < 2 || engine.message[1] != number)
         return kEraseNotAcknowledged;
     BootDebugPrint(engine, "El KDRV me dice que va a borrar el bloque " + win::FormatInt(block) + "\r\n");
-    BootSendBytes(engine, {kOk}, failed);
-    header = BootReceiveHeader(engine, BootWait(engine, 40), failed);
+    BootSendBytes(engine, {kOk}).Mark(failed);
+    header = BootReceiveHeader(engine, BootWait(engine, 40)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return kEraseNotAcknowledged;
     int result = kEraseDone;
@@ -209,12 +209,12 @@ int BootReadMemoryRecord(BootEngine_st& engine, int* failed, MemoryReadState_st*
     const uint32_t wait = BootWait(engine, 1);
     for (int refusals = 0;;) {
         engine.hexDump = 1;
-        BootSendMessage(engine, request, failed);
+        BootSendMessage(engine, request).Mark(failed);
         BootLogChar(engine, '\n');
         uint8_t byte = 0;
         int noise = 0;
         for (;;) {
-            if (BootReadChar(engine, &byte, wait, failed) != 0)
+            if (BootReadChar(engine, &byte, wait).Mark(failed) != 0)
                 return kMemoryReadFailed;
             if (byte == ':')
                 break;
@@ -224,7 +224,7 @@ int BootReadMemoryRecord(BootEngine_st& engine, int* failed, MemoryReadState_st*
             }
         }
         for (int i = 0; i < 4; ++i)
-            if (BootReadChar(engine, &state->record[i], wait, failed) != 0)
+            if (BootReadChar(engine, &state->record[i], wait).Mark(failed) != 0)
                 return kMemoryReadFailed;
         const int count = state->record[0];
         // Data and checksum; a record longer than the buffer is taken in and
@@ -234,7 +234,7 @@ int BootReadMemoryRecord(BootEngine_st& engine, int* failed, MemoryReadState_st*
         for (int i = 0; i < 4; ++i)
             sum = static_cast<uint8_t>(sum + state->record[i]);
         for (int i = 0; i <= count; ++i) {
-            if (BootReadChar(engine, &byte, wait, failed) != 0)
+            if (BootReadChar(engine, &byte, wait).Mark(failed) != 0)
                 return kMemoryReadFailed;
             if (fits)
                 state->record[4 + i] = byte;
@@ -371,8 +371,8 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
     const uint32_t total = engine.totalLines;
     uint64_t progressStep = 0;
 
-    BootSendBytes(engine, {0x2B, 0xFF}, failed);
-    BootReceiveHeader(engine, BootWait(engine, 10), failed);
+    BootSendBytes(engine, {0x2B, 0xFF}).Mark(failed);
+    BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return;
 
@@ -380,9 +380,9 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
     for (size_t f = 0; f < model.files.size(); ++f) {
         const int file = static_cast<int>(f);
         if (previousEnded) {
-            BootReceiveHeader(engine, BootWait(engine, 1), failed);
-            BootSendBytes(engine, {0x2B, 0xFF}, failed);
-            int header = BootReceiveHeader(engine, BootWait(engine, 1), failed);
+            BootReceiveHeader(engine, BootWait(engine, 1)).Mark(failed);
+            BootSendBytes(engine, {0x2B, 0xFF}).Mark(failed);
+            int header = BootReceiveHeader(engine, BootWait(engine, 1)).Mark(failed);
             if (BootRunEnded(engine, failed))
                 return;
             if (header != 0x2C || engine.messageLength < 2 || engine.message[1] != 0xFF) {
@@ -450,7 +450,7 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
         }
     }
 
-    int header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
+    int header = BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return;
     if (header != kOk) {

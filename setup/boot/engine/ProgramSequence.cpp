@@ -28,9 +28,9 @@ constexpr uint8_t kExtended = 0x1A;
 bool QueryProtocol(BootEngine_st& engine, const BootProgRequest_st& request, int* failed) {
     bool answered = false;
     for (int attempt = 0; attempt < kProtocolQueryTries && !answered; ++attempt) {
-        BootSendBytes(engine, {kOk}, failed);
+        BootSendBytes(engine, {kOk}).Mark(failed);
         engine.message[4] = 0;
-        int header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
+        int header = BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
         if (BootRunEnded(engine, failed))
             return false;
         answered = header == kExtended;
@@ -62,10 +62,10 @@ bool SendLoadCommand(BootEngine_st& engine, const BootProgRequest_st& request, i
     const uint8_t loader = static_cast<uint8_t>(request.loaderType);
     bool echoed = false;
     for (int attempt = 0; attempt < kLoadCommandTries && !echoed; ++attempt) {
-        BootSendBytes(engine, {'E', low, high, loader}, failed);
+        BootSendBytes(engine, {'E', low, high, loader}).Mark(failed);
         engine.message[0] = 0;
         engine.context[0] = 43;
-        int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
+        int header = BootReceiveHeader(engine, BootWait(engine, 2)).Mark(failed);
         engine.context[0] = 0;
         if (BootRunEnded(engine, failed))
             return false;
@@ -98,7 +98,7 @@ bool LinkStamp(BootEngine_st& engine, int* failed) {
     const StampRecordSource source = BootStampRecordSource(engine, &state, &readFailed);
     Stamp held{};
     const BootValue<int> valid = ReadDriveStamp(source, &held, 4096, &context);
-    if (valid.result.Mark(&readFailed).IsFailed() || readFailed || engine.fatal) {
+    if (valid.result.Mark(&readFailed) || readFailed || engine.fatal) {
         *failed = 1;
         return false;
     }
@@ -155,8 +155,8 @@ void BootSendChecksumRegions(BootEngine_st& engine, int* failed) {
         return;
     bool answered = false;
     for (int attempt = 0; attempt < kChecksumHandshakeTries && !answered; ++attempt) {
-        BootSendBytes(engine, {0x2F, 0xA6}, failed);
-        int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
+        BootSendBytes(engine, {0x2F, 0xA6}).Mark(failed);
+        int header = BootReceiveHeader(engine, BootWait(engine, 2)).Mark(failed);
         if (BootRunEnded(engine, failed))
             return;
         answered = header == kOk;
@@ -174,8 +174,8 @@ void BootSendChecksumRegions(BootEngine_st& engine, int* failed) {
         }
         bool acknowledged = false;
         for (int attempt = 0; attempt < kRegionTableTries && !acknowledged; ++attempt) {
-            BootSendMessage(engine, message, failed);
-            int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
+            BootSendMessage(engine, message).Mark(failed);
+            int header = BootReceiveHeader(engine, BootWait(engine, 2)).Mark(failed);
             if (BootRunEnded(engine, failed))
                 return;
             acknowledged = header == kAck;
@@ -185,7 +185,7 @@ void BootSendChecksumRegions(BootEngine_st& engine, int* failed) {
             return;
         }
     }
-    BootSendBytes(engine, {kOk}, failed);
+    BootSendBytes(engine, {kOk}).Mark(failed);
 }
 
 void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, int* failed) {
@@ -227,7 +227,7 @@ void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, 
         break;
     case kOperationModules: {
         const BootValue<std::string> list = GetModuleList(engine, kOperationModules, hlox2);
-        if (list.result.Mark(failed).IsFailed())
+        if (list.result.Mark(failed))
             break;
         BootDownloadModules(engine, list.value, failed);
         break;

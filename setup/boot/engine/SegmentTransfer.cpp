@@ -70,8 +70,8 @@ bool RequestSegment(BootEngine_st& engine, int segment, bool send, int* failed) 
     BootDebugPrint(engine, std::string(send ? "\r\nVoy a mandar el segmento " : "\r\nVoy a preparar el segmento ") +
                                win::FormatInt(segment) + "\r\n");
     for (int attempt = 1;; ++attempt) {
-        BootSendBytes(engine, {static_cast<uint8_t>(send ? 0x2B : 0x2E), number}, failed);
-        int header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
+        BootSendBytes(engine, {static_cast<uint8_t>(send ? 0x2B : 0x2E), number}).Mark(failed);
+        int header = BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
         if (BootRunEnded(engine, failed))
             return false;
         if (header == 0x2C && engine.messageLength >= 2 && engine.message[1] == number)
@@ -86,8 +86,8 @@ bool RequestSegment(BootEngine_st& engine, int segment, bool send, int* failed) 
 
 void ChecksumRequest(BootEngine_st& engine, int* failed) {
     BootDebugPrint(engine, "Preparado para hacer chk de version >= 4\r\n");
-    BootSendBytes(engine, {0x2F, 0xA4}, failed);
-    int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
+    BootSendBytes(engine, {0x2F, 0xA4}).Mark(failed);
+    int header = BootReceiveHeader(engine, BootWait(engine, 2)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return;
     if (header != kAck) {
@@ -95,7 +95,7 @@ void ChecksumRequest(BootEngine_st& engine, int* failed) {
         return;
     }
     BootDebugPrint(engine, "El kdrv ha empezado a calcular el chk\r\n");
-    header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
+    header = BootReceiveHeader(engine, BootWait(engine, 5)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return;
     if (header != kOk) {
@@ -273,18 +273,18 @@ int BootSendHexLine(BootEngine_st& engine, int fileIndex, BootError_st* record, 
     if (sum != 0)
         return refuse(39, position, kLineChecksum, kLineChecksum);
 
-    BootSendRaw(engine, frame.data(), static_cast<int>(frame.size()), kLogHex, failed);
+    BootSendRaw(engine, frame.data(), static_cast<int>(frame.size()), kLogHex).Mark(failed);
     if (engine.fatal)
         return kLineWrongAnswer;
 
     engine.timeoutTolerance = true;
-    int result = BootReceiveMessage(engine, BootWait(engine, 0.5), failed);
+    int result = BootReceiveMessage(engine, BootWait(engine, 0.5)).Mark(failed);
     if (engine.fatal)
         return kLineWrongAnswer;
     if (result == kLinkTimedOut) {
         // The tolerance stays set until a line is answered again.
         *failed = 0;
-        if (BootRecapture(engine, failed) != 0) {
+        if (BootRecapture(engine).Mark(failed) != 0) {
             *failed = 1;
             return refuse(24, 0, kLineRecaptureFailed, kLineRecaptureFailed);
         }
@@ -368,10 +368,10 @@ int BootSendBlockLines(BootEngine_st& engine, const HexBlock_st& block, BootErro
 }
 
 void BootEndSegment(BootEngine_st& engine, int* failed) {
-    BootSendRaw(engine, kEndOfSegmentRecord.data(), static_cast<int>(kEndOfSegmentRecord.size()), kLogHex, failed);
+    BootSendRaw(engine, kEndOfSegmentRecord.data(), static_cast<int>(kEndOfSegmentRecord.size()), kLogHex).Mark(failed);
     if (engine.fatal)
         return;
-    BootReceiveHeader(engine, BootWait(engine, 5), failed);
+    BootReceiveHeader(engine, BootWait(engine, 5)).Mark(failed);
 }
 
 int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, int* failed) {
@@ -424,7 +424,7 @@ int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, in
     if (BootRunEnded(engine, failed))
         return kReadFailed;
     BootEndSegment(engine, failed);
-    int header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
+    int header = BootReceiveHeader(engine, BootWait(engine, 5)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return kReadFailed;
     if (header != kOk) {
@@ -440,8 +440,8 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
         failed = &scratchFailed;
     if (BootRunEnded(engine, failed))
         return;
-    BootSendBytes(engine, {'M', burnList[0], burnList[1], burnList[2]}, failed);
-    int header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
+    BootSendBytes(engine, {'M', burnList[0], burnList[1], burnList[2]}).Mark(failed);
+    int header = BootReceiveHeader(engine, BootWait(engine, 5)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return;
     if (header == 'D') {
@@ -458,7 +458,7 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
         BootFatal(engine, 40, 0, 0, kDetailBurnNotAcknowledged, {}, failed);
         return;
     }
-    BootSendBytes(engine, {kOk}, failed);
+    BootSendBytes(engine, {kOk}).Mark(failed);
     if (BootRunEnded(engine, failed))
         return;
     BootPrint(engine, "\r\n" + GetBootText(engine, 60) + " " + win::FormatInt(engine.burnCounter) + "\r\n", kPrintInfo);
@@ -467,7 +467,7 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
     for (int k = 0; k < 3 && burnList[k] != 0xFF; ++k) {
         bool started = false;
         for (int wait = 0; wait < kBurnStartWaits && !started; ++wait) {
-            header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
+            header = BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
             if (BootRunEnded(engine, failed))
                 return;
             started = header == '\'';
@@ -476,8 +476,8 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
             BootFatal(engine, 40, 0, 0, kDetailBurnStartMissing, {}, failed);
             return;
         }
-        BootSendBytes(engine, {kOk}, failed);
-        header = BootReceiveHeader(engine, BootWait(engine, 20), failed);
+        BootSendBytes(engine, {kOk}).Mark(failed);
+        header = BootReceiveHeader(engine, BootWait(engine, 20)).Mark(failed);
         if (BootRunEnded(engine, failed))
             return;
         if (header == '#') {
@@ -490,7 +490,7 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
                 return;
             }
             *listed = 0xFE;
-            BootSendBytes(engine, {kOk}, failed);
+            BootSendBytes(engine, {kOk}).Mark(failed);
             if (BootRunEnded(engine, failed))
                 return;
             continue;
@@ -608,9 +608,9 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
         }
     }
 
-    BootSendBytes(engine, {0x16}, failed);
+    BootSendBytes(engine, {0x16}).Mark(failed);
     engine.message[0] = 0;
-    BootReceiveHeader(engine, BootWait(engine, 10), failed);
+    BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return 0;
     BootClearProgress(engine);
