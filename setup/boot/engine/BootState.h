@@ -163,6 +163,15 @@ inline BootResult BootEndedResult(const BootEngine_st& engine) {
     return BootResult::Fail(engine.fatalMessageId, engine.fatalDetail);
 }
 
+// The result of a step whose body gathers its failures in a local int flag:
+// ok while the flag is clear, else failed (with the fatal report's message
+// and detail once the run has ended).
+inline BootResult BootFlagResult(const BootEngine_st& engine, int failed) {
+    if (failed == 0)
+        return BootResult::Ok();
+    return engine.fatal ? BootEndedResult(engine) : BootResult::Fail();
+}
+
 // Closes the engine's port (the fatal report's close; the link's own calls
 // are in BootLink.h).
 void BootClosePort(BootEngine_st& engine);

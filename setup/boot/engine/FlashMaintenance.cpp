@@ -128,7 +128,7 @@ std::string EraseSummaryText(std::string_view message83, const std::vector<int>&
 
 void BootLogChar(BootEngine_st& engine, char c) { BootLog(engine, std::string_view(&c, 1)); }
 
-int BootEraseBlock(BootEngine_st& engine, int block, int* failed) {
+static int BootEraseBlockFlagged(BootEngine_st& engine, int block, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -162,7 +162,7 @@ int BootEraseBlock(BootEngine_st& engine, int block, int* failed) {
     return result;
 }
 
-void BootEraseFlash(BootEngine_st& engine, int operation, uint32_t firmwareVersion, int* failed) {
+static void BootEraseFlashFlagged(BootEngine_st& engine, int operation, uint32_t firmwareVersion, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -176,7 +176,7 @@ void BootEraseFlash(BootEngine_st& engine, int operation, uint32_t firmwareVersi
     for (int block = first; block < kFlashBlocks; ++block) {
         if (engine.report != nullptr && !engine.fatal)
             engine.report->StepProgress(BootGroupText(engine, kTextEraseStep));
-        if (BootEraseBlock(engine, block, failed) != kEraseDone)
+        if (BootEraseBlock(engine, block).Mark(failed) != kEraseDone)
             failedBlocks.push_back(block);
         if (BootRunEnded(engine, failed))
             return;
@@ -191,7 +191,7 @@ void BootEraseFlash(BootEngine_st& engine, int operation, uint32_t firmwareVersi
         *failed = 1;
 }
 
-int BootReadMemoryRecord(BootEngine_st& engine, int* failed, MemoryReadState_st* state) {
+static int BootReadMemoryRecordFlagged(BootEngine_st& engine, int* failed, MemoryReadState_st* state) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -255,7 +255,7 @@ int BootReadMemoryRecord(BootEngine_st& engine, int* failed, MemoryReadState_st*
     }
 }
 
-int BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to, int* failed) {
+static int BootReadMemoryFlagged(BootEngine_st& engine, uint32_t from, uint32_t to, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -290,7 +290,7 @@ int BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to, int* faile
     bool writeFailed = false;
     int result = kMemoryReadFailed;
     do {
-        result = BootReadMemoryRecord(engine, failed, &state);
+        result = BootReadMemoryRecord(engine, &state).Mark(failed);
         ++asked;
         if (engine.report != nullptr && !engine.fatal) {
             std::string text = stepText + " " + win::FormatUnsigned(static_cast<uint32_t>(asked - 1)) + "/" +
@@ -329,24 +329,27 @@ int BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to, int* faile
     return 0;
 }
 
-StampRecordSource BootStampRecordSource(BootEngine_st& engine, MemoryReadState_st* state, int* failed) {
+StampRecordSource BootStampRecordSource(BootEngine_st& engine, MemoryReadState_st* state) {
     state->firstRequest = 1;
     state->from = kStampAddress;
     state->to = kStampReadEnd;
-    return [&engine, state, failed](std::vector<uint8_t>& record) {
-        int result = BootReadMemoryRecord(engine, failed, state);
-        if (result == kMemoryReadFailed) {
+    return [&engine, state](std::vector<uint8_t>& record) {
+        const BootValue<int> read = BootReadMemoryRecord(engine, state);
+        if (read.value == kMemoryReadFailed) {
             // A stamp that could not be read is no missing stamp: writing a
             // new one could replace a valid one.
-            BootFatal(engine, 38, 0, 0, kDetailMemoryRead, {}, failed);
+            (void)BootFatal(engine, 38, 0, 0, kDetailMemoryRead, {});
             return RecordResult::Failed;
         }
+        if (read.IsFailed())
+            return RecordResult::Failed;
+        const int result = read.value;
         record.assign(state->record, state->record + 5 + state->lastCount);
         return result == kMemoryLastRecord ? RecordResult::End : RecordResult::Record;
     };
 }
 
-void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* failed) {
+static void BootDownloadModulesFlagged(BootEngine_st& engine, std::string_view fileList, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -411,7 +414,7 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
             ++line;
             BootError_st record;
             uint32_t characters = 0;
-            int result = BootSendHexLine(engine, file, &record, &characters, failed);
+            int result = BootSendHexLine(engine, file, &record, &characters).Mark(failed);
             if (BootRunEnded(engine, failed))
                 return;
             if (engine.report != nullptr) {
@@ -461,4 +464,37 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
     if (BootRunEnded(engine, failed))
         return;
     BootClearProgress(engine);
+}
+
+// The steps' bodies above gather failures in a local flag; each step
+// returns its result.
+
+BootResult BootEraseFlash(BootEngine_st& engine, int operation, uint32_t firmwareVersion) {
+    int failed = 0;
+    BootEraseFlashFlagged(engine, operation, firmwareVersion, &failed);
+    return BootFlagResult(engine, failed);
+}
+
+BootValue<int> BootEraseBlock(BootEngine_st& engine, int block) {
+    int failed = 0;
+    const int value = BootEraseBlockFlagged(engine, block, &failed);
+    return {value, BootFlagResult(engine, failed)};
+}
+
+BootValue<int> BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to) {
+    int failed = 0;
+    const int value = BootReadMemoryFlagged(engine, from, to, &failed);
+    return {value, BootFlagResult(engine, failed)};
+}
+
+BootResult BootDownloadModules(BootEngine_st& engine, std::string_view fileList) {
+    int failed = 0;
+    BootDownloadModulesFlagged(engine, fileList, &failed);
+    return BootFlagResult(engine, failed);
+}
+
+BootValue<int> BootReadMemoryRecord(BootEngine_st& engine, MemoryReadState_st* state) {
+    int failed = 0;
+    const int value = BootReadMemoryRecordFlagged(engine, &failed, state);
+    return {value, BootFlagResult(engine, failed)};
 }

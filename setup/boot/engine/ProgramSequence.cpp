@@ -94,11 +94,10 @@ bool LinkStamp(BootEngine_st& engine, int* failed) {
         return true;
     EngineImageContext context(engine);
     MemoryReadState_st state;
-    int readFailed = 0;
-    const StampRecordSource source = BootStampRecordSource(engine, &state, &readFailed);
+    const StampRecordSource source = BootStampRecordSource(engine, &state);
     Stamp held{};
     const BootValue<int> valid = ReadDriveStamp(source, &held, 4096, &context);
-    if (valid.result.Mark(&readFailed) || readFailed || engine.fatal) {
+    if (valid.IsFailed() || engine.fatal) {
         *failed = 1;
         return false;
     }
@@ -215,27 +214,27 @@ void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, 
     switch (request->operation) {
     case kOperationEraseUpper:
     case kOperationEraseAll:
-        BootEraseFlash(engine, request->operation, request->driveFirmwareVersion, failed);
+        BootEraseFlash(engine, request->operation, request->driveFirmwareVersion).Mark(failed);
         break;
     case kOperationReadMemory:
         if (request->toAddress < request->fromAddress) {
             BootPrint(engine, GetBootText(engine, 84), kPrintErrorBox | kPrintInfo);
             *failed = 1;
         } else {
-            BootReadMemory(engine, request->fromAddress, request->toAddress, failed);
+            BootReadMemory(engine, request->fromAddress, request->toAddress).Mark(failed);
         }
         break;
     case kOperationModules: {
         const BootValue<std::string> list = GetModuleList(engine, kOperationModules, hlox2);
         if (list.result.Mark(failed))
             break;
-        BootDownloadModules(engine, list.value, failed);
+        BootDownloadModules(engine, list.value).Mark(failed);
         break;
     }
     case kOperationChecksumTest: {
         std::array<uint32_t, 3> totals{};
         AssignFlashRegions(engine, layout, totals);
-        BootTransferSegments(engine, request, failed);
+        BootTransferSegments(engine, request).Mark(failed);
         break;
     }
     default: {
@@ -243,7 +242,7 @@ void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, 
         AssignFlashRegions(engine, layout, totals);
         if (!LinkStamp(engine, failed))
             break;
-        BootTransferSegments(engine, request, failed);
+        BootTransferSegments(engine, request).Mark(failed);
         break;
     }
     }

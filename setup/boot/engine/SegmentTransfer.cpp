@@ -210,7 +210,7 @@ void BootPlanSegments(BootEngine_st& engine, SegmentPlan_st* out) {
         *out = plan;
 }
 
-int BootSendHexLine(BootEngine_st& engine, int fileIndex, BootError_st* record, uint32_t* characters, int* failed) {
+static int BootSendHexLineFlagged(BootEngine_st& engine, int fileIndex, BootError_st* record, uint32_t* characters, int* failed) {
     BootError_st scratchRecord;
     uint32_t scratchCharacters = 0;
     int scratchFailed = 0;
@@ -303,7 +303,7 @@ int BootSendHexLine(BootEngine_st& engine, int fileIndex, BootError_st* record, 
     return kLineAccepted;
 }
 
-int BootSendBlockLines(BootEngine_st& engine, const HexBlock_st& block, BootError_st* record, int* failed) {
+static int BootSendBlockLinesFlagged(BootEngine_st& engine, const HexBlock_st& block, BootError_st* record, int* failed) {
     BootError_st scratchRecord;
     int scratchFailed = 0;
     if (record == nullptr)
@@ -335,7 +335,7 @@ int BootSendBlockLines(BootEngine_st& engine, const HexBlock_st& block, BootErro
     while (line <= block.lastLine) {
         const size_t start = TellImageFile(model, file);
         uint32_t characters = 0;
-        int result = BootSendHexLine(engine, file, record, &characters, failed);
+        int result = BootSendHexLine(engine, file, record, &characters).Mark(failed);
         if (engine.fatal)
             return complete(line, kDetailLineFailed, result != 0 ? result : kLineWrongAnswer);
         BootLineProgress(engine, &engine.progressStep);
@@ -367,14 +367,14 @@ int BootSendBlockLines(BootEngine_st& engine, const HexBlock_st& block, BootErro
     return kLineAccepted;
 }
 
-void BootEndSegment(BootEngine_st& engine, int* failed) {
+static void BootEndSegmentFlagged(BootEngine_st& engine, int* failed) {
     BootSendRaw(engine, kEndOfSegmentRecord.data(), static_cast<int>(kEndOfSegmentRecord.size()), kLogHex).Mark(failed);
     if (engine.fatal)
         return;
     BootReceiveHeader(engine, BootWait(engine, 5)).Mark(failed);
 }
 
-int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, int* failed) {
+static int BootSendSegmentFlagged(BootEngine_st& engine, int segment, BootError_st* record, int* failed) {
     BootError_st scratchRecord;
     int scratchFailed = 0;
     if (record == nullptr)
@@ -413,7 +413,7 @@ int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, in
                       ImageFileName(model, block.fileIndex), failed);
             return kReadFailed;
         }
-        result = BootSendBlockLines(engine, block, record, failed);
+        result = BootSendBlockLines(engine, block, record).Mark(failed);
         if (result != kLineAccepted || engine.fatal)
             break;
     }
@@ -423,7 +423,7 @@ int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, in
     }
     if (BootRunEnded(engine, failed))
         return kReadFailed;
-    BootEndSegment(engine, failed);
+    BootEndSegment(engine).Mark(failed);
     int header = BootReceiveHeader(engine, BootWait(engine, 5)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return kReadFailed;
@@ -434,7 +434,7 @@ int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, in
     return kLineAccepted;
 }
 
-void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgRequest_st* request, int* failed) {
+static void BootBurnFlagged(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgRequest_st* request, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -523,7 +523,7 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
     }
 }
 
-int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int* failed) {
+static int BootTransferSegmentsFlagged(BootEngine_st& engine, BootProgRequest_st* request, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -572,14 +572,14 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
                 return 0;
             if (h.send) {
                 BootError_st record;
-                if (BootSendSegment(engine, h.segment, &record, failed) != kLineAccepted || BootRunEnded(engine, failed))
+                if (BootSendSegment(engine, h.segment, &record).Mark(failed) != kLineAccepted || BootRunEnded(engine, failed))
                     return 0;
             }
             burnList[listed++] = static_cast<uint8_t>(h.segment);
         }
         if (engine.report != nullptr)
             engine.report->ShowProgressText(BootGroupText(engine, kTextBurning));
-        BootBurn(engine, burnList, request, failed);
+        BootBurn(engine, burnList, request).Mark(failed);
         if (BootRunEnded(engine, failed))
             return 0;
     }
@@ -596,7 +596,7 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
             (static_cast<uint64_t>(engine.lineNumber) * 100 + engine.totalLines - 1) / engine.totalLines);
     const FlashGeometry_st geometry;
     for (uint32_t region : {kRegionSecond, kRegionThird}) {
-        int result = BootProgramWindowed(engine, region, geometry, &progress, failed);
+        int result = BootProgramWindowed(engine, region, geometry, &progress).Mark(failed);
         if (BootRunEnded(engine, failed))
             return 0;
         if (result < 0) {
@@ -615,4 +615,43 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
         return 0;
     BootClearProgress(engine);
     return 0;
+}
+
+// The steps' bodies above gather failures in a local flag; each step
+// returns its result.
+
+BootResult BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request) {
+    int failed = 0;
+    BootTransferSegmentsFlagged(engine, request, &failed);
+    return BootFlagResult(engine, failed);
+}
+
+BootValue<int> BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record) {
+    int failed = 0;
+    const int value = BootSendSegmentFlagged(engine, segment, record, &failed);
+    return {value, BootFlagResult(engine, failed)};
+}
+
+BootValue<int> BootSendBlockLines(BootEngine_st& engine, const HexBlock_st& block, BootError_st* record) {
+    int failed = 0;
+    const int value = BootSendBlockLinesFlagged(engine, block, record, &failed);
+    return {value, BootFlagResult(engine, failed)};
+}
+
+BootValue<int> BootSendHexLine(BootEngine_st& engine, int fileIndex, BootError_st* record, uint32_t* characters) {
+    int failed = 0;
+    const int value = BootSendHexLineFlagged(engine, fileIndex, record, characters, &failed);
+    return {value, BootFlagResult(engine, failed)};
+}
+
+BootResult BootEndSegment(BootEngine_st& engine) {
+    int failed = 0;
+    BootEndSegmentFlagged(engine, &failed);
+    return BootFlagResult(engine, failed);
+}
+
+BootResult BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgRequest_st* request) {
+    int failed = 0;
+    BootBurnFlagged(engine, burnList, request, &failed);
+    return BootFlagResult(engine, failed);
 }

@@ -173,7 +173,7 @@ int BootReadImageRange(ImageModel& model, uint32_t address, uint32_t length, uin
 
 }  // namespace boot
 
-int BootSendDataPackets(BootEngine_st& engine, const uint8_t* bytes, uint32_t length, WindowProgress_st* progress,
+static int BootSendDataPacketsFlagged(BootEngine_st& engine, const uint8_t* bytes, uint32_t length, WindowProgress_st* progress,
                         int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
@@ -247,7 +247,7 @@ int BootSendDataPackets(BootEngine_st& engine, const uint8_t* bytes, uint32_t le
     return header == kOk ? kWindowedDone : kWindowedEraseFailed;
 }
 
-int BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeometry_st& geometry,
+static int BootProgramWindowedFlagged(BootEngine_st& engine, uint32_t regionId, const FlashGeometry_st& geometry,
                         WindowProgress_st* progress, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
@@ -316,7 +316,7 @@ int BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeo
             Send(engine, message, failed);
             if (engine.fatal)
                 return kWindowedRefused;
-            int result = BootSendDataPackets(engine, chunk.data(), step.size, progress, failed);
+            int result = BootSendDataPackets(engine, chunk.data(), step.size, progress).Mark(failed);
             if (engine.fatal || result != kWindowedDone)
                 return result != kWindowedDone ? result : kWindowedRefused;
             message = {0xB0};
@@ -366,4 +366,19 @@ int BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeo
         return result;
     }
     return kWindowedDone;
+}
+
+// The steps' bodies above gather failures in a local flag; each step
+// returns its result.
+
+BootValue<int> BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeometry_st& geometry, WindowProgress_st* progress) {
+    int failed = 0;
+    const int value = BootProgramWindowedFlagged(engine, regionId, geometry, progress, &failed);
+    return {value, BootFlagResult(engine, failed)};
+}
+
+BootValue<int> BootSendDataPackets(BootEngine_st& engine, const uint8_t* bytes, uint32_t length, WindowProgress_st* progress) {
+    int failed = 0;
+    const int value = BootSendDataPacketsFlagged(engine, bytes, length, progress, &failed);
+    return {value, BootFlagResult(engine, failed)};
 }
