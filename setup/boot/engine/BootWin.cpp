@@ -527,9 +527,7 @@ int CBootWin::Program(BootProgRequest_st* request) {
     BootEngine_st& e = *engine_;
     if (request == nullptr)
         return 1;
-    int failed = 0;
-    BootProgram(e, request, hlox2_, &failed);
-    return failed ? 1 : 0;
+    return BootProgram(e, request, hlox2_).IsFailed() ? 1 : 0;
 }
 
 int CBootWin::ClosePort(int port) {

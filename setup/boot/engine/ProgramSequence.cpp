@@ -146,7 +146,7 @@ int BootHasRegion(const std::vector<HexBlock_st>& blocks, uint32_t regionId) {
     return 0;
 }
 
-void BootSendChecksumRegions(BootEngine_st& engine, int* failed) {
+static void BootSendChecksumRegionsFlagged(BootEngine_st& engine, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -187,7 +187,7 @@ void BootSendChecksumRegions(BootEngine_st& engine, int* failed) {
     BootSendBytes(engine, {kOk}).Mark(failed);
 }
 
-void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, int* failed) {
+static void BootProgramFlagged(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -206,7 +206,7 @@ void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, 
 
     if (!QueryProtocol(engine, *request, failed) || !SendLoadCommand(engine, *request, failed))
         return finish();
-    BootSendChecksumRegions(engine, failed);
+    BootSendChecksumRegions(engine).Mark(failed);
     if (BootRunEnded(engine, failed))
         return finish();
 
@@ -249,4 +249,19 @@ void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, 
     if (engine.fatal)
         *failed = 1;
     finish();
+}
+
+// The bodies above gather failures in a local flag; each step returns its
+// result.
+
+BootResult BootSendChecksumRegions(BootEngine_st& engine) {
+    int failed = 0;
+    BootSendChecksumRegionsFlagged(engine, &failed);
+    return BootFlagResult(engine, failed);
+}
+
+BootResult BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2) {
+    int failed = 0;
+    BootProgramFlagged(engine, request, hlox2, &failed);
+    return BootFlagResult(engine, failed);
 }
