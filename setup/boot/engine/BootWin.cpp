@@ -237,7 +237,7 @@ int CBootWin::Capture(BootDeviceInfo_st* info) {
         if (failed)
             break;
         BootPrint(e, "\r\n" + GetBootText(e, 34) + " : " + file.path + "\r\n", kPrintInfo);
-        if (i == 1 && RamTestPoll(&failed) != 0)
+        if (i == 1 && RamTestPoll().IsFailed())
             failed = 1;
     }
     ClearProgress(e);
@@ -246,34 +246,33 @@ int CBootWin::Capture(BootDeviceInfo_st* info) {
     return failed ? 1 : 0;
 }
 
-int CBootWin::RamTestPoll(int* error) {
+BootResult CBootWin::RamTestPoll() {
     BootEngine_st& e = *engine_;
     using Clock = std::chrono::steady_clock;
     const auto limit = std::chrono::milliseconds(static_cast<int64_t>(e.timeUnitMs) * kRamTestPollUnits);
     const Clock::time_point start = Clock::now();
     for (;;) {
-        if (Clock::now() - start > limit) {
-            BootFatal(e, 24, 0, 0, kDetailRamTestEndless, {}, error);
-            return 1;
-        }
+        if (Clock::now() - start > limit)
+            return BootFatal(e, 24, 0, 0, kDetailRamTestEndless, {});
         BootWriteChar(e, 'B', kLogHex);
         const bool tolerance = e.timeoutTolerance;
         e.timeoutTolerance = true;
         uint8_t answer = 0;
-        BootReadChar(e, &answer, BootWait(e, 1)).Mark(error);
+        const BootResult read = BootReadChar(e, &answer, BootWait(e, 1)).result;
         e.timeoutTolerance = tolerance;
-        if (e.fatal)
-            return 1;
+        if (read.IsFailed() || e.fatal)
+            return BootEndedResult(e);
         if (answer == 0)
             continue;
         if (answer == 1)
-            return 0;
+            return BootResult::Ok();
         uint32_t address = 0, pattern = 0, data = 0;
         if (answer == 8) {
             uint8_t bytes[8] = {};
             for (int i = 1; i < 8; ++i) {
-                if (BootReadChar(e, &bytes[i], BootWait(e, 1)).Mark(error) != 0)
-                    return 1;
+                const BootValue<int> byte = BootReadChar(e, &bytes[i], BootWait(e, 1));
+                if (byte.value != 0)
+                    return byte.IsFailed() ? byte.result : BootResult::Fail();
             }
             address = bytes[2] + bytes[3] * 256u;
             pattern = bytes[4] + bytes[5] * 256u;
@@ -284,9 +283,7 @@ int CBootWin::RamTestPoll(int* error) {
                       "\r\nData: 0x" + Hex(data) + " ",
                   kPrintErrorBox);
         BootLogGiveUp(e, kGiveUpRamTest);
-        if (error != nullptr)
-            *error = 1;
-        return 1;
+        return BootResult::Fail(82);
     }
 }
 
@@ -409,8 +406,9 @@ int CBootWin::SendBoot4() {
     BootEngine_st& e = *engine_;
     const std::string path = BootProgramPath(e, kBoot4File);
     int failed = 0;
-    const uint32_t lineCount = CBootMain(e.report).CountLines(path, &failed);
-    if (failed) {
+    const BootValue<uint32_t> counted = CBootMain(e.report).CountLines(path);
+    const uint32_t lineCount = counted.value;
+    if (counted.IsFailed()) {
         BootLogGiveUp(e, kGiveUpBoot4Count);
         return 1;
     }
@@ -539,19 +537,17 @@ int CBootWin::ClosePort(int port) {
     return 1;
 }
 
-uint32_t CBootMain::CountLines(const std::string& path, int* failed) {
+BootValue<uint32_t> CBootMain::CountLines(const std::string& path) {
     win::TextReader reader;
     if (!reader.Open(path)) {
         if (dialog_ != nullptr)
             dialog_->ShowBox(dialog_->GroupText(kBootTextGroup, kTextCannotCount) + path,
                              win::MB_ICONERROR | win::MB_OK);
-        if (failed != nullptr)
-            *failed = 1;
-        return 0;
+        return BootValue<uint32_t>::Failed(BootResult::Fail());
     }
     uint32_t lines = 0;
     std::string line;
     while (reader.ReadLine(line))
         ++lines;
-    return lines;
+    return BootValue<uint32_t>::Ok(lines);
 }
