@@ -209,12 +209,3 @@ boot::BootResult BootFatal(BootEngine_st& engine, int messageId, uint32_t line, 
     record.text = std::string(text);
     return BootFatal(engine, record);
 }
-
-void BootFatal(BootEngine_st& engine, const BootError_st& record, int* failed) {
-    BootFatal(engine, record).Mark(failed);
-}
-
-void BootFatal(BootEngine_st& engine, int messageId, uint32_t line, uint32_t character, uint32_t detail,
-               std::string_view text, int* failed) {
-    BootFatal(engine, messageId, line, character, detail, text).Mark(failed);
-}

@@ -96,7 +96,3 @@ boot::BootResult BootFatal(BootEngine_st& engine, const BootError_st& record);
 // BootFatal with a record built from its fields.
 boot::BootResult BootFatal(BootEngine_st& engine, int messageId, uint32_t line, uint32_t character, uint32_t detail,
                            std::string_view text);
-// BootFatal for a caller that keeps an int failure flag: sets *failed.
-void BootFatal(BootEngine_st& engine, const BootError_st& record, int* failed);
-void BootFatal(BootEngine_st& engine, int messageId, uint32_t line, uint32_t character, uint32_t detail,
-               std::string_view text, int* failed);

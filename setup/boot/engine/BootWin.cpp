@@ -313,7 +313,7 @@ int CBootWin::Synchronise(BootDeviceInfo_st* info, int ramTest, int deviceCheck)
         synchronised = byte == 0x55;
     }
     if (!synchronised) {
-        BootFatal(e, 36, 0, 0, kDetailSyncAttempts, {}, &error);
+        BootFatal(e, 36, 0, 0, kDetailSyncAttempts, {}).Mark(&error);
         return 1;
     }
 
@@ -329,7 +329,7 @@ int CBootWin::Synchronise(BootDeviceInfo_st* info, int ramTest, int deviceCheck)
     // The decode below reads bytes 0-18; a shorter reply would leave stale
     // values in the identification and a longer one overflow the buffer.
     if (count < kIdentificationMinBytes || count > kIdentificationMaxBytes) {
-        BootFatal(e, 79, 0, count, kDetailIdentificationLength, {}, &error);
+        BootFatal(e, 79, 0, count, kDetailIdentificationLength, {}).Mark(&error);
         e.context[0] = 0;
         return 1;
     }
@@ -342,7 +342,7 @@ int CBootWin::Synchronise(BootDeviceInfo_st* info, int ramTest, int deviceCheck)
     }
     e.context[0] = 0;
     if (reply[0] != 2) {
-        BootFatal(e, 79, 0, 1, 145, {}, &error);
+        BootFatal(e, 79, 0, 1, 145, {}).Mark(&error);
         return 1;
     }
     info->ramTestResult = reply[1] + reply[2] * 256u;
@@ -466,7 +466,7 @@ int CBootWin::SendBoot4() {
         for (uint8_t b : record.bytes)
             sum = static_cast<uint8_t>(sum + b);
         if (sum != 0) {
-            BootFatal(e, 39, record.lineNumber, 11, 35, {}, &failed);
+            BootFatal(e, 39, record.lineNumber, 11, 35, {}).Mark(&failed);
             ClearProgress(e);
             return 1;
         }
@@ -509,9 +509,9 @@ int CBootWin::SendBoot4() {
         if (record.type == 1 || answer == 0x10)
             continue;
         if (answer == 0x60)
-            BootFatal(e, 38, record.lineNumber, 11, 40, {}, &failed);
+            BootFatal(e, 38, record.lineNumber, 11, 40, {}).Mark(&failed);
         else
-            BootFatal(e, 40, record.lineNumber, 11, 45, {}, &failed);
+            BootFatal(e, 40, record.lineNumber, 11, 45, {}).Mark(&failed);
         break;
     }
     ClearProgress(e);

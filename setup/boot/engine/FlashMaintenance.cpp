@@ -307,13 +307,13 @@ static int BootReadMemoryFlagged(BootEngine_st& engine, uint32_t from, uint32_t 
             ++written;
         }
         if (result == kMemoryRecord && asked >= recordLimit) {
-            BootFatal(engine, 38, written, 0, kDetailMemoryEndless, {}, failed);
+            BootFatal(engine, 38, written, 0, kDetailMemoryEndless, {}).Mark(failed);
             break;
         }
     } while (result == kMemoryRecord && !engine.fatal && !writeFailed);
 
     if (result == kMemoryReadFailed && !engine.fatal)
-        BootFatal(engine, 38, written, 0, kDetailMemoryRead, {}, failed);
+        BootFatal(engine, 38, written, 0, kDetailMemoryRead, {}).Mark(failed);
     bool closed = engine.files.Close(file);  // false when the fatal report closed it
     if (engine.fatal || result != kMemoryLastRecord) {
         std::remove(temporary.c_str());
@@ -389,7 +389,7 @@ static void BootDownloadModulesFlagged(BootEngine_st& engine, std::string_view f
             if (BootRunEnded(engine, failed))
                 return;
             if (header != 0x2C || engine.messageLength < 2 || engine.message[1] != 0xFF) {
-                BootFatal(engine, 43, 0, 0, kDetailModuleStart, ImageFileName(model, file), failed);
+                BootFatal(engine, 43, 0, 0, kDetailModuleStart, ImageFileName(model, file)).Mark(failed);
                 return;
             }
         }
@@ -406,7 +406,7 @@ static void BootDownloadModulesFlagged(BootEngine_st& engine, std::string_view f
             if (error == kReadEnd)
                 break;  // the file is done without its end-of-file record
             if (error != 0) {
-                BootFatal(engine, 33, line, 0, kDetailNextLine, ImageFileName(model, file), failed);
+                BootFatal(engine, 33, line, 0, kDetailNextLine, ImageFileName(model, file)).Mark(failed);
                 return;
             }
             SeekImageFile(model, file, -1, 1);
@@ -448,7 +448,7 @@ static void BootDownloadModulesFlagged(BootEngine_st& engine, std::string_view f
             engine.timeoutTolerance = false;
             record.line = line;
             record.text = ImageFileName(model, file);
-            BootFatal(engine, record, failed);
+            BootFatal(engine, record).Mark(failed);
             return;
         }
     }
@@ -457,7 +457,7 @@ static void BootDownloadModulesFlagged(BootEngine_st& engine, std::string_view f
     if (BootRunEnded(engine, failed))
         return;
     if (header != kOk) {
-        BootFatal(engine, 43, 0, 0, kDetailModuleClose, {}, failed);
+        BootFatal(engine, 43, 0, 0, kDetailModuleClose, {}).Mark(failed);
         return;
     }
     SendEnd(engine, failed);

@@ -36,7 +36,7 @@ bool QueryProtocol(BootEngine_st& engine, const BootProgRequest_st& request, int
         answered = header == kExtended;
     }
     if (!answered) {
-        BootFatal(engine, 79, 0, 0, kDetailProtocolQueryTries, {}, failed);
+        BootFatal(engine, 79, 0, 0, kDetailProtocolQueryTries, {}).Mark(failed);
         return false;
     }
     // A reply too short for its version or status byte reads 0 there.
@@ -44,13 +44,13 @@ bool QueryProtocol(BootEngine_st& engine, const BootProgRequest_st& request, int
     const uint8_t version = BootMessageByte(engine, 4);
     if (version != kProtocolVersion) {
         if (!engine.debug) {
-            BootFatal(engine, 79, 0, 0, kDetailProtocolVersion, {}, failed);
+            BootFatal(engine, 79, 0, 0, kDetailProtocolVersion, {}).Mark(failed);
             return false;
         }
         BootPrint(engine, "\r\nLas versiones de soft no coinciden\r\n", kPrintInfo);
     }
     if (request.programming && status != 0) {
-        BootFatal(engine, 36, 0, status, kDetailDriveStatus, {}, failed);
+        BootFatal(engine, 36, 0, status, kDetailDriveStatus, {}).Mark(failed);
         return false;
     }
     return true;
@@ -72,7 +72,7 @@ bool SendLoadCommand(BootEngine_st& engine, const BootProgRequest_st& request, i
         echoed = header == 'E';
     }
     if (!echoed) {
-        BootFatal(engine, 43, 0, 0, kDetailLoadCommandTries, {}, failed);
+        BootFatal(engine, 43, 0, 0, kDetailLoadCommandTries, {}).Mark(failed);
         return false;
     }
     const uint32_t answered = BootMessageWord(engine, 1, 2);
@@ -161,14 +161,14 @@ static void BootSendChecksumRegionsFlagged(BootEngine_st& engine, int* failed) {
         answered = header == kOk;
     }
     if (!answered) {
-        BootFatal(engine, 25, 0, 0, kDetailHandshake, {}, failed);
+        BootFatal(engine, 25, 0, 0, kDetailHandshake, {}).Mark(failed);
         return;
     }
     const std::vector<RegionTable_st>& tables = EngineImage(engine).regionTables;
     for (size_t i = 0; i < tables.size() && tables[i].pairCount != 0; ++i) {
         const std::vector<uint8_t> message = BuildChecksumRegionMessage(tables[i], static_cast<int>(i));
         if (message.empty()) {
-            BootFatal(engine, 81, 0, static_cast<uint32_t>(i), kDetailRegionTableTooLarge, {}, failed);
+            BootFatal(engine, 81, 0, static_cast<uint32_t>(i), kDetailRegionTableTooLarge, {}).Mark(failed);
             return;
         }
         bool acknowledged = false;
@@ -180,7 +180,7 @@ static void BootSendChecksumRegionsFlagged(BootEngine_st& engine, int* failed) {
             acknowledged = header == kAck;
         }
         if (!acknowledged) {
-            BootFatal(engine, 25, 0, 0, kDetailRegionTable, {}, failed);
+            BootFatal(engine, 25, 0, 0, kDetailRegionTable, {}).Mark(failed);
             return;
         }
     }

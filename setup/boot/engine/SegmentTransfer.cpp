@@ -78,7 +78,7 @@ bool RequestSegment(BootEngine_st& engine, int segment, bool send, int* failed) 
             return true;
         BootDebugPrint(engine, "El segmento que esta esperando kdrv no es el que le quiero enviar", kPrintTrace);
         if (attempt >= kSegmentRequestTries) {
-            BootFatal(engine, 43, 0, 0, kDetailSegmentNotAcknowledged, {}, failed);
+            BootFatal(engine, 43, 0, 0, kDetailSegmentNotAcknowledged, {}).Mark(failed);
             return false;
         }
     }
@@ -91,7 +91,7 @@ void ChecksumRequest(BootEngine_st& engine, int* failed) {
     if (BootRunEnded(engine, failed))
         return;
     if (header != kAck) {
-        BootFatal(engine, 43, 0, 0, kDetailChecksumNotStarted, {}, failed);
+        BootFatal(engine, 43, 0, 0, kDetailChecksumNotStarted, {}).Mark(failed);
         return;
     }
     BootDebugPrint(engine, "El kdrv ha empezado a calcular el chk\r\n");
@@ -99,7 +99,7 @@ void ChecksumRequest(BootEngine_st& engine, int* failed) {
     if (BootRunEnded(engine, failed))
         return;
     if (header != kOk) {
-        BootFatal(engine, 43, 0, 0, kDetailChecksumNotDone, {}, failed);
+        BootFatal(engine, 43, 0, 0, kDetailChecksumNotDone, {}).Mark(failed);
         return;
     }
     BootDebugPrint(engine, "\r\n El kdrv ha calculado el chk\r\n");
@@ -210,7 +210,8 @@ void BootPlanSegments(BootEngine_st& engine, SegmentPlan_st* out) {
         *out = plan;
 }
 
-static int BootSendHexLineFlagged(BootEngine_st& engine, int fileIndex, BootError_st* record, uint32_t* characters, int* failed) {
+static int BootSendHexLineFlagged(BootEngine_st& engine, int fileIndex, BootError_st* record, uint32_t* characters,
+                                  int* failed) {
     BootError_st scratchRecord;
     uint32_t scratchCharacters = 0;
     int scratchFailed = 0;
@@ -303,7 +304,8 @@ static int BootSendHexLineFlagged(BootEngine_st& engine, int fileIndex, BootErro
     return kLineAccepted;
 }
 
-static int BootSendBlockLinesFlagged(BootEngine_st& engine, const HexBlock_st& block, BootError_st* record, int* failed) {
+static int BootSendBlockLinesFlagged(BootEngine_st& engine, const HexBlock_st& block, BootError_st* record,
+                                     int* failed) {
     BootError_st scratchRecord;
     int scratchFailed = 0;
     if (record == nullptr)
@@ -389,7 +391,7 @@ static int BootSendSegmentFlagged(BootEngine_st& engine, int segment, BootError_
     const uint64_t high = low + kSegmentBytes;
     auto inSegment = [&](uint32_t address) { return address >= low && address < high; };
     if (order.empty()) {
-        BootFatal(engine, 43, 0, 0, kDetailNoBlockInSegment, {}, failed);
+        BootFatal(engine, 43, 0, 0, kDetailNoBlockInSegment, {}).Mark(failed);
         return kReadFailed;
     }
     size_t i = 0;
@@ -398,8 +400,8 @@ static int BootSendSegmentFlagged(BootEngine_st& engine, int segment, BootError_
     {
         const HexBlock_st& block = model.blocks[order[i] - 1];
         if (!inSegment(block.startAddress)) {
-            BootFatal(engine, 43, block.extLine, 0, kDetailNoBlockInSegment, ImageFileName(model, block.fileIndex),
-                      failed);
+            BootFatal(engine, 43, block.extLine, 0, kDetailNoBlockInSegment, ImageFileName(model, block.fileIndex))
+                .Mark(failed);
             return kReadFailed;
         }
     }
@@ -410,7 +412,7 @@ static int BootSendSegmentFlagged(BootEngine_st& engine, int segment, BootError_
             break;
         if (!inSegment(block.endAddress)) {
             BootFatal(engine, 43, block.extLine, block.lastLine, kDetailBlockCrossesSegment,
-                      ImageFileName(model, block.fileIndex), failed);
+                      ImageFileName(model, block.fileIndex)).Mark(failed);
             return kReadFailed;
         }
         result = BootSendBlockLines(engine, block, record).Mark(failed);
@@ -418,7 +420,7 @@ static int BootSendSegmentFlagged(BootEngine_st& engine, int segment, BootError_
             break;
     }
     if (result != kLineAccepted) {
-        BootFatal(engine, *record, failed);  // does nothing more when a link failure was reported
+        BootFatal(engine, *record).Mark(failed);  // does nothing more when a link failure was reported
         return result;
     }
     if (BootRunEnded(engine, failed))
@@ -428,13 +430,14 @@ static int BootSendSegmentFlagged(BootEngine_st& engine, int segment, BootError_
     if (BootRunEnded(engine, failed))
         return kReadFailed;
     if (header != kOk) {
-        BootFatal(engine, 43, 0, 0, kDetailSegmentNotClosed, {}, failed);
+        BootFatal(engine, 43, 0, 0, kDetailSegmentNotClosed, {}).Mark(failed);
         return kReadFailed;
     }
     return kLineAccepted;
 }
 
-static void BootBurnFlagged(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgRequest_st* request, int* failed) {
+static void BootBurnFlagged(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgRequest_st* request,
+                            int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -450,12 +453,12 @@ static void BootBurnFlagged(BootEngine_st& engine, std::array<uint8_t, 4>& burnL
         if (!same) {
             BootDebugPrint(engine, "\r\nlos segmentos que va a grabar el kdrv no son los ha dicho el pc\r\n",
                            kPrintTrace);
-            BootFatal(engine, 40, 0, 0, kDetailBurnWrongSegments, {}, failed);
+            BootFatal(engine, 40, 0, 0, kDetailBurnWrongSegments, {}).Mark(failed);
             return;
         }
     } else {
         BootDebugPrint(engine, "\r\nel kdrv no dice que va ha grabar segmentos\r\n", kPrintTrace);
-        BootFatal(engine, 40, 0, 0, kDetailBurnNotAcknowledged, {}, failed);
+        BootFatal(engine, 40, 0, 0, kDetailBurnNotAcknowledged, {}).Mark(failed);
         return;
     }
     BootSendBytes(engine, {kOk}).Mark(failed);
@@ -473,7 +476,7 @@ static void BootBurnFlagged(BootEngine_st& engine, std::array<uint8_t, 4>& burnL
             started = header == '\'';
         }
         if (!started) {
-            BootFatal(engine, 40, 0, 0, kDetailBurnStartMissing, {}, failed);
+            BootFatal(engine, 40, 0, 0, kDetailBurnStartMissing, {}).Mark(failed);
             return;
         }
         BootSendBytes(engine, {kOk}).Mark(failed);
@@ -486,7 +489,7 @@ static void BootBurnFlagged(BootEngine_st& engine, std::array<uint8_t, 4>& burnL
             auto listed = std::find(burnList.begin(), burnList.begin() + 3, segment);
             if (engine.messageLength < 2 || listed == burnList.begin() + 3) {
                 BootDebugPrint(engine, "\r\nkdrv ha grabado un segmento que no le he mandado\r\n", kPrintTrace);
-                BootFatal(engine, 40, 0, 0, kDetailBurnUnexpectedSegment, {}, failed);
+                BootFatal(engine, 40, 0, 0, kDetailBurnUnexpectedSegment, {}).Mark(failed);
                 return;
             }
             *listed = 0xFE;
@@ -515,10 +518,10 @@ static void BootBurnFlagged(BootEngine_st& engine, std::array<uint8_t, 4>& burnL
                 text = "\n\rFlashErrDir=0x" + Hex(out.burnFlashErrorAddress) + "\n\rDataFlashErr=0x" +
                        Hex(out.burnDataFlash) + "\n\r";
             }
-            BootFatal(engine, 41, 0, 0, kDetailBurnError, text, failed);
+            BootFatal(engine, 41, 0, 0, kDetailBurnError, text).Mark(failed);
             return;
         }
-        BootFatal(engine, 40, 0, 0, kDetailBurnOtherAnswer, {}, failed);
+        BootFatal(engine, 40, 0, 0, kDetailBurnOtherAnswer, {}).Mark(failed);
         return;
     }
 }
@@ -536,14 +539,14 @@ static int BootTransferSegmentsFlagged(BootEngine_st& engine, BootProgRequest_st
 
     // Checks that refuse the image before any of it is sent.
     if (const HexBlock_st* overlap = FirstWindowedOverlap(model.blocks)) {
-        BootFatal(engine, 81, overlap->line, 0, kDetailWindowedOverlap, ImageFileName(model, overlap->fileIndex),
-                  failed);
+        BootFatal(engine, 81, overlap->line, 0, kDetailWindowedOverlap, ImageFileName(model, overlap->fileIndex))
+            .Mark(failed);
         return 0;
     }
     SegmentPlan_st plan;
     BootPlanSegments(engine, &plan);
     if (plan.count == 0 && !HasWindowedBlocks(model.blocks)) {
-        BootFatal(engine, 81, 0, 0, kDetailNothingToProgram, {}, failed);
+        BootFatal(engine, 81, 0, 0, kDetailNothingToProgram, {}).Mark(failed);
         return 0;
     }
     WarnUnprogrammed(engine, UnprogrammedRanges(model.blocks, engine.flashStart, engine.flashEnd));
@@ -572,7 +575,8 @@ static int BootTransferSegmentsFlagged(BootEngine_st& engine, BootProgRequest_st
                 return 0;
             if (h.send) {
                 BootError_st record;
-                if (BootSendSegment(engine, h.segment, &record).Mark(failed) != kLineAccepted || BootRunEnded(engine, failed))
+                if (BootSendSegment(engine, h.segment, &record).Mark(failed) != kLineAccepted ||
+                    BootRunEnded(engine, failed))
                     return 0;
             }
             burnList[listed++] = static_cast<uint8_t>(h.segment);
@@ -603,7 +607,7 @@ static int BootTransferSegmentsFlagged(BootEngine_st& engine, BootProgRequest_st
             // The transfer itself says nothing of a refusal; the user must
             // not take a half-programmed region for a finished one.
             BootFatal(engine, 38, 0, 0, kDetailWindowedFailed + static_cast<uint32_t>(-result),
-                      region == kRegionSecond ? "0x3322" : "0x3323", failed);
+                      region == kRegionSecond ? "0x3322" : "0x3323").Mark(failed);
             return 0;
         }
     }

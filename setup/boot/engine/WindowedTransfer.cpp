@@ -173,8 +173,8 @@ int BootReadImageRange(ImageModel& model, uint32_t address, uint32_t length, uin
 
 }  // namespace boot
 
-static int BootSendDataPacketsFlagged(BootEngine_st& engine, const uint8_t* bytes, uint32_t length, WindowProgress_st* progress,
-                        int* failed) {
+static int BootSendDataPacketsFlagged(BootEngine_st& engine, const uint8_t* bytes, uint32_t length,
+                                      WindowProgress_st* progress, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -209,7 +209,7 @@ static int BootSendDataPacketsFlagged(BootEngine_st& engine, const uint8_t* byte
             *failed = 0;
             if (BootRecapture(engine).Mark(failed) != 0) {
                 engine.timeoutTolerance = false;
-                BootFatal(engine, 24, engine.lineNumber, 0, 0, {}, failed);
+                BootFatal(engine, 24, engine.lineNumber, 0, 0, {}).Mark(failed);
                 return kWindowedRefused;
             }
             // A record that keeps getting no answer counts as refused, so
@@ -248,7 +248,7 @@ static int BootSendDataPacketsFlagged(BootEngine_st& engine, const uint8_t* byte
 }
 
 static int BootProgramWindowedFlagged(BootEngine_st& engine, uint32_t regionId, const FlashGeometry_st& geometry,
-                        WindowProgress_st* progress, int* failed) {
+                                      WindowProgress_st* progress, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -371,13 +371,15 @@ static int BootProgramWindowedFlagged(BootEngine_st& engine, uint32_t regionId, 
 // The steps' bodies above gather failures in a local flag; each step
 // returns its result.
 
-BootValue<int> BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeometry_st& geometry, WindowProgress_st* progress) {
+BootValue<int> BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeometry_st& geometry,
+                                   WindowProgress_st* progress) {
     int failed = 0;
     const int value = BootProgramWindowedFlagged(engine, regionId, geometry, progress, &failed);
     return {value, BootFlagResult(engine, failed)};
 }
 
-BootValue<int> BootSendDataPackets(BootEngine_st& engine, const uint8_t* bytes, uint32_t length, WindowProgress_st* progress) {
+BootValue<int> BootSendDataPackets(BootEngine_st& engine, const uint8_t* bytes, uint32_t length,
+                                   WindowProgress_st* progress) {
     int failed = 0;
     const int value = BootSendDataPacketsFlagged(engine, bytes, length, progress, &failed);
     return {value, BootFlagResult(engine, failed)};

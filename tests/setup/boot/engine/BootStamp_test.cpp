@@ -418,7 +418,8 @@ TEST(StampFlow, ANewStampIsProgrammedWithTheImage) {
     ASSERT_TRUE(SortBlocks(&context, model).IsOk());
 
     std::vector<uint8_t> erased(16, 0xFF);
-    const BootValue<int> erasedRead = ReadDriveStamp(Script({MemoryRecordBytes(0, 0xBF82, erased), MemoryRecordBytes(1, 0, {})}));
+    const BootValue<int> erasedRead =
+        ReadDriveStamp(Script({MemoryRecordBytes(0, 0xBF82, erased), MemoryRecordBytes(1, 0, {})}));
     ASSERT_EQ(erasedRead.value, 0);
     uint8_t stamp[8];
     MakeStamp(stamp);
