@@ -4,10 +4,10 @@
 // link failures to fatal reports, and the recapture of a silent boot
 // program. Every higher step sends and receives only through these.
 //
-// Every function that can fail takes the step's failure flag (int*, may be
-// null) and sets it to 1 when it made a fatal report. Once the engine is
-// fatal (BootEngine_st::fatal) they return at once with their failure
-// result, setting the flag, and touch neither the port nor the log.
+// Every function that can fail returns a boot::BootResult (or a BootValue
+// with it), failed when it made a fatal report. Once the engine is fatal
+// (BootEngine_st::fatal) they return at once with the run's failed result
+// and touch neither the port nor the log.
 //
 // Framing, PC to drive: header h; h == 0x1A: byte 1 is L, the number of bytes
 // after it (the message is L + 2 bytes); else the high nibble of h is the
