@@ -29,7 +29,7 @@ public:
     void Print(std::string_view, int) override {}
     void Fatal(const boot::ImageError&) override { ++fatals; }
     void TraceFailure(unsigned) override {}
-    std::string ModuleList(int, bool, int*) override { return {}; }
+    boot::BootValue<std::string> ModuleList(int, bool) override { return boot::BootValue<std::string>::Ok({}); }
     std::string ProgressCaption() override { return "p"; }
     void StartProgress(std::string_view, int) override {}
     void StepProgress(std::string_view) override {}
@@ -78,9 +78,7 @@ void CheckImage(const std::string& text) {
     boot::CrossCheckImage(model);
     Check(model.crossBlocks.size() <= boot::kMaxBlocks + 1);
 
-    int failed = 0;
-    boot::SortBlocks(&context, model, &failed);
-    if (failed != 0) {
+    if (boot::SortBlocks(&context, model).IsFailed()) {
         Check(context.fatals == 1);
         return;
     }
@@ -90,7 +88,8 @@ void CheckImage(const std::string& text) {
         Check(model.blocks[order[i - 1] - 1].startAddress <= model.blocks[order[i] - 1].startAddress);
 
     int type = 0;
-    int version = boot::FindImageVersion(&context, model, &failed, &type);
+    const boot::BootValue<int> found = boot::FindImageVersion(&context, model, &type);
+    const int version = found.value;
     Check(model.versionText.size() <= boot::kMaxVersionText);
     Check(model.regionTables.size() <= boot::kMaxRegionTables);
     size_t pairs = 0;
@@ -99,7 +98,7 @@ void CheckImage(const std::string& text) {
         pairs += t.pairs.size();
     }
     Check(pairs <= boot::kMaxRegionPairs);
-    if (failed != 0)
+    if (found.IsFailed())
         return;
     Check(version == 0 || type == boot::kImageTypeAxis || type == boot::kImageTypeHlox2);
 
@@ -127,9 +126,8 @@ void CheckRecords(const uint8_t* data, size_t size) {
         at += n;
         return boot::RecordResult::Record;
     };
-    int failed = 0;
-    int valid = boot::ReadDriveStamp(source, &failed, nullptr, size + 1);
-    Check(failed == 0 && (valid == 0 || valid == 1));
+    const boot::BootValue<int> valid = boot::ReadDriveStamp(source, nullptr, size + 1);
+    Check(valid.IsOk() && (valid.value == 0 || valid.value == 1));
     boot::MemoryRecord record;
     if (boot::DecodeMemoryRecord(data, size, &record) == 0)
         Check(record.data.size() + 5 == size && record.type <= 2);

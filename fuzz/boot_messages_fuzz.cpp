@@ -115,10 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     engine.timeoutTolerance = true;
     size_t at = 0;
     for (;;) {
-        int failed = 0;
-        const int result = BootReceiveMessage(engine, 0, &failed);
+        const boot::BootValue<int> received = BootReceiveMessage(engine, 0);
+        const int result = received.value;
         if (result != 0) {
-            Require(result == boot::kLinkTimedOut && !engine.fatal && failed == 0);
+            Require(result == boot::kLinkTimedOut && !engine.fatal && received.IsOk());
             break;
         }
         Require(at < size);

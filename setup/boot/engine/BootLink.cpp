@@ -17,15 +17,20 @@ constexpr uint32_t kWaitSliceMs = 100;
 constexpr uint32_t kDetailBadFrame = 206;
 
 // True after the fatal report of a stop the user asked for.
-bool Stopped(BootEngine_st& engine, int* error) {
+bool Stopped(BootEngine_st& engine) {
     if (engine.report == nullptr || !engine.report->StopRequested())
         return false;
-    BootFatal(engine, kMessageStopped, engine.lineNumber, 0, 0, {}, error);
+    (void)BootFatal(engine, kMessageStopped, engine.lineNumber, 0, 0, {});
     return true;
 }
 
-void LinkFatal(BootEngine_st& engine, int messageId, int* error) {
-    BootFatal(engine, messageId, engine.lineNumber, 0, 0, {}, error);
+void LinkFatal(BootEngine_st& engine, int messageId) {
+    (void)BootFatal(engine, messageId, engine.lineNumber, 0, 0, {});
+}
+
+// A link value with the run's result: failed once the run has ended.
+BootValue<int> LinkValue(const BootEngine_st& engine, int value) {
+    return {value, engine.fatal ? BootEndedResult(engine) : BootResult::Ok()};
 }
 
 std::string Hex(uint32_t value) { return win::FormatHex(value); }
@@ -43,21 +48,21 @@ int BootPortOpen(BootEngine_st& engine, int port) {
     return PLN_OpenPort(port, &settings) ? kPortOpened : kPortOpenFailed;
 }
 
-void BootOpenSerial(BootEngine_st& engine, int* error) {
-    if (BootRunEnded(engine, error))
-        return;
+BootResult BootOpenSerial(BootEngine_st& engine) {
+    if (BootRunEnded(engine))
+        return BootEndedResult(engine);
     int result = BootPortOpen(engine, engine.port);
     if (result == kPortOpened)
-        return;
-    std::string text = "\r\n\t" + GetBootText(engine, result == kPortAlreadyOpen ? 12 : 15);
+        return BootResult::Ok();
+    const int16_t messageId = result == kPortAlreadyOpen ? 12 : 15;
+    std::string text = "\r\n\t" + GetBootText(engine, messageId);
     if (result == kPortOpenFailed) {
         std::string reason = PLN_GetLastErrorText(engine.port);
         if (!reason.empty())
             text += "\r\n\t" + reason;
     }
     BootPrint(engine, text, kPrintErrorBox);
-    if (error != nullptr)
-        *error = 1;
+    return BootResult::Fail(messageId);
 }
 
 void BootPortClose(BootEngine_st& /*engine*/, int port) { PLN_ClosePort(port); }
@@ -73,38 +78,35 @@ int BootWriteChar(BootEngine_st& engine, uint8_t byte, int hex) {
     return result;
 }
 
-void BootSendRaw(BootEngine_st& engine, const uint8_t* bytes, int count, int hex, int* error) {
-    if (BootRunEnded(engine, error) || Stopped(engine, error))
-        return;
-    if (count < 0 || (count > 0 && bytes == nullptr)) {
-        BootFatal(engine, 23, engine.lineNumber, 0, kDetailBadFrame, {}, error);
-        return;
-    }
-    if (PLN_SendMsg(engine.port, bytes, count) != pln::kDone) {
-        LinkFatal(engine, 23, error);
-        return;
-    }
+BootResult BootSendRaw(BootEngine_st& engine, const uint8_t* bytes, int count, int hex) {
+    if (BootRunEnded(engine) || Stopped(engine))
+        return BootEndedResult(engine);
+    if (count < 0 || (count > 0 && bytes == nullptr))
+        return BootFatal(engine, 23, engine.lineNumber, 0, kDetailBadFrame, {});
+    if (PLN_SendMsg(engine.port, bytes, count) != pln::kDone)
+        return BootFatal(engine, 23, engine.lineNumber, 0, 0, {});
     if (hex)
         BootLogHex(engine, bytes, static_cast<size_t>(count));
     else
         BootLog(engine, std::string_view(reinterpret_cast<const char*>(bytes), static_cast<size_t>(count)));
+    return BootResult::Ok();
 }
 
-int BootWaitChar(BootEngine_st& engine, uint32_t waitMs, int* error) {
-    if (BootRunEnded(engine, error))
-        return kLinkDead;
+BootValue<int> BootWaitChar(BootEngine_st& engine, uint32_t waitMs) {
+    if (BootRunEnded(engine))
+        return LinkValue(engine, kLinkDead);
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(waitMs);
     int result = pln::kTimedOut;
     for (;;) {
-        if (Stopped(engine, error))
-            return kLinkDead;
+        if (Stopped(engine))
+            return LinkValue(engine, kLinkDead);
         auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
         uint32_t remaining = left > 0 ? static_cast<uint32_t>(left) : 0;
         uint32_t slice = std::min(remaining, kWaitSliceMs);
         result = PLN_WaitOneChar(engine.port, slice);
         if (result == pln::kDone)
-            return 0;
+            return LinkValue(engine, 0);
         bool timedOut = result == pln::kTimedOut || result == kLinkTimedOut;
         if (!timedOut || remaining <= slice)
             break;
@@ -112,38 +114,38 @@ int BootWaitChar(BootEngine_st& engine, uint32_t waitMs, int* error) {
     if (result == pln::kTimedOut || result == kLinkTimedOut) {
         BootDebugPrint(engine, "Error de Time Out. Sigo adelante", kPrintInfo);
         if (!engine.timeoutTolerance)
-            LinkFatal(engine, 24, error);
-        return kLinkTimedOut;
+            LinkFatal(engine, 24);
+        return LinkValue(engine, kLinkTimedOut);
     }
     if (result == pln::kNotOpen || result == 2)
-        LinkFatal(engine, 20, error);
+        LinkFatal(engine, 20);
     else if (result == pln::kLineFailed)
-        LinkFatal(engine, 21, error);
+        LinkFatal(engine, 21);
     else
-        LinkFatal(engine, 25, error);
-    return result;
+        LinkFatal(engine, 25);
+    return LinkValue(engine, result);
 }
 
-int BootReadChar(BootEngine_st& engine, uint8_t* byte, uint32_t waitMs, int* error) {
+BootValue<int> BootReadChar(BootEngine_st& engine, uint8_t* byte, uint32_t waitMs) {
     uint8_t scratch = 0;
     if (byte == nullptr)
         byte = &scratch;
     *byte = 0;
-    if (BootRunEnded(engine, error))
-        return kLinkDead;
-    int result = BootWaitChar(engine, waitMs, error);
-    if (result != 0) {
-        BootLog(engine, "\n\xA1\xA1\xA1\xA1" "Error de recepcion" + win::FormatUnsigned(static_cast<uint32_t>(result)) +
-                            "\n ");
-        return result;
+    if (BootRunEnded(engine))
+        return LinkValue(engine, kLinkDead);
+    const BootValue<int> waited = BootWaitChar(engine, waitMs);
+    if (waited.value != 0) {
+        BootLog(engine, "\n\xA1\xA1\xA1\xA1" "Error de recepcion" +
+                            win::FormatUnsigned(static_cast<uint32_t>(waited.value)) + "\n ");
+        return waited;
     }
     uint8_t received = 0;
-    result = PLN_ReadOneChar(engine.port, &received);
+    int result = PLN_ReadOneChar(engine.port, &received);
     BootLog(engine, "\nrecibido 0x" + Hex(received) + "\n");
     if (result == pln::kDone) {
         *byte = received;
         BootLog(engine, engine.hexDump ? Hex(received) + " " : "\nRec " + Hex(received) + "\n");
-        return 0;
+        return LinkValue(engine, 0);
     }
     int messageId = 28;
     if (result == pln::kNotOpen || result == 2)
@@ -154,13 +156,13 @@ int BootReadChar(BootEngine_st& engine, uint8_t* byte, uint32_t waitMs, int* err
         messageId = 26;
     else if (result == 10)
         messageId = 27;
-    LinkFatal(engine, messageId, error);
-    return result;
+    LinkFatal(engine, messageId);
+    return LinkValue(engine, result);
 }
 
-void BootSendMessage(BootEngine_st& engine, std::span<const uint8_t> message, int* error) {
-    if (BootRunEnded(engine, error))
-        return;
+BootResult BootSendMessage(BootEngine_st& engine, std::span<const uint8_t> message) {
+    if (BootRunEnded(engine))
+        return BootEndedResult(engine);
     int count = 0;
     if (!message.empty()) {
         uint8_t header = message[0];
@@ -169,22 +171,20 @@ void BootSendMessage(BootEngine_st& engine, std::span<const uint8_t> message, in
         else
             count = header >> 4;
     }
-    if (count < 1 || static_cast<size_t>(count) > message.size()) {
-        BootFatal(engine, 23, engine.lineNumber, 0, kDetailBadFrame, {}, error);
-        return;
-    }
+    if (count < 1 || static_cast<size_t>(count) > message.size())
+        return BootFatal(engine, 23, engine.lineNumber, 0, kDetailBadFrame, {});
     BootLog(engine, "\nMsg Env :");
-    BootSendRaw(engine, message.data(), count, kLogHex, error);
+    return BootSendRaw(engine, message.data(), count, kLogHex);
 }
 
-int BootReceiveMessage(BootEngine_st& engine, uint32_t firstWaitMs, int* error) {
+BootValue<int> BootReceiveMessage(BootEngine_st& engine, uint32_t firstWaitMs) {
     engine.messageLength = 0;
-    if (BootRunEnded(engine, error))
-        return kLinkDead;
+    if (BootRunEnded(engine))
+        return LinkValue(engine, kLinkDead);
     uint8_t byte = 0;
-    int result = BootReadChar(engine, &byte, firstWaitMs, error);
-    if (result != 0)
-        return result;
+    BootValue<int> read = BootReadChar(engine, &byte, firstWaitMs);
+    if (read.value != 0)
+        return read;
     const uint8_t header = byte;
     engine.message[0] = header;
     engine.messageLength = 1;
@@ -192,9 +192,9 @@ int BootReceiveMessage(BootEngine_st& engine, uint32_t firstWaitMs, int* error) 
     int toCome = 0;
     size_t position = 1;
     if (header == 0x1A) {
-        result = BootReadChar(engine, &byte, firstWaitMs, error);
-        if (result != 0)
-            return result;
+        read = BootReadChar(engine, &byte, firstWaitMs);
+        if (read.value != 0)
+            return read;
         engine.message[1] = byte;
         engine.messageLength = 2;
         position = 2;
@@ -209,28 +209,24 @@ int BootReceiveMessage(BootEngine_st& engine, uint32_t firstWaitMs, int* error) 
     BootLog(engine, "Recibiendo msg 0x" + Hex(header) + " de " + win::FormatUnsigned(static_cast<uint32_t>(toCome)) +
                         " bytes\n");
     for (int i = 0; i < toCome; ++i) {
-        result = BootReadChar(engine, &byte, engine.timeUnitMs, error);
-        if (result != 0)
-            return result;
+        read = BootReadChar(engine, &byte, engine.timeUnitMs);
+        if (read.value != 0)
+            return read;
         engine.message[position++] = byte;
         engine.messageLength = position;
     }
-    return 0;
+    return LinkValue(engine, 0);
 }
 
-int BootRecapture(BootEngine_st& engine, int* error) {
-    int localError = 0;
-    if (error == nullptr)
-        error = &localError;
-    if (BootRunEnded(engine, error))
-        return 1;
+BootResult BootRecapture(BootEngine_st& engine) {
+    if (BootRunEnded(engine))
+        return BootEndedResult(engine);
     BootDebugPrint(engine, "Intentando recapturar al kdrv", kPrintInfo);
     uint8_t flush[kRecaptureFlushBytes];
     std::fill(std::begin(flush), std::end(flush), uint8_t{0x01});
     for (int i = 0; i < kRecaptureFlushCount; ++i) {
-        BootSendRaw(engine, flush, kRecaptureFlushBytes, kLogHex, error);
-        if (engine.fatal)
-            return 1;
+        if (BootResult sent = BootSendRaw(engine, flush, kRecaptureFlushBytes, kLogHex); sent.IsFailed())
+            return sent;
     }
     const bool tolerance = engine.timeoutTolerance;
     engine.timeoutTolerance = true;
@@ -238,13 +234,12 @@ int BootRecapture(BootEngine_st& engine, int* error) {
     int tries = 0;
     bool captured = false;
     for (int commands = 0; commands < kRecaptureMaxCommands && !engine.fatal; ++commands) {
-        BootSendMessage(engine, kCapture, error);
-        if (engine.fatal)
+        if (BootSendMessage(engine, kCapture).IsFailed())
             break;
-        int result = BootReceiveMessage(engine, engine.timeUnitMs, error);
-        if (engine.fatal)
+        const BootValue<int> received = BootReceiveMessage(engine, engine.timeUnitMs);
+        if (received.IsFailed())
             break;
-        if (result == kLinkTimedOut) {
+        if (received.value == kLinkTimedOut) {
             if (tries++ < kRecaptureTries)
                 continue;
             break;
@@ -259,23 +254,23 @@ int BootRecapture(BootEngine_st& engine, int* error) {
         tries = 0;
     }
     engine.timeoutTolerance = tolerance;
-    if (captured) {
-        BootDebugPrint(engine, "Kdrv capturado", kPrintInfo);
-        *error = 0;
-        return 0;
-    }
-    *error = 1;
-    return 1;
+    if (engine.fatal)
+        return BootEndedResult(engine);
+    if (!captured)
+        return BootResult::Fail();
+    BootDebugPrint(engine, "Kdrv capturado", kPrintInfo);
+    return BootResult::Ok();
 }
 
-void BootSendBytes(BootEngine_st& engine, std::initializer_list<uint8_t> bytes, int* failed) {
-    BootSendMessage(engine, std::span<const uint8_t>(bytes.begin(), bytes.size()), failed);
+BootResult BootSendBytes(BootEngine_st& engine, std::initializer_list<uint8_t> bytes) {
+    return BootSendMessage(engine, std::span<const uint8_t>(bytes.begin(), bytes.size()));
 }
 
-int BootReceiveHeader(BootEngine_st& engine, uint32_t waitMs, int* failed) {
-    if (BootReceiveMessage(engine, waitMs, failed) != 0 || engine.messageLength == 0)
-        return -1;
-    return engine.message[0];
+BootValue<int> BootReceiveHeader(BootEngine_st& engine, uint32_t waitMs) {
+    const BootValue<int> received = BootReceiveMessage(engine, waitMs);
+    if (received.value != 0 || engine.messageLength == 0)
+        return {-1, received.result};
+    return {engine.message[0], received.result};
 }
 
 uint8_t BootMessageByte(const BootEngine_st& engine, size_t i) {

@@ -255,8 +255,8 @@ int DecodeMemoryRecord(const uint8_t* bytes, size_t count, MemoryRecord* record)
     return 0;
 }
 
-int ReadDriveStamp(const StampRecordSource& source, int* failed, Stamp* stampOut, size_t maxRecords,
-                   ImageContext* context) {
+BootValue<int> ReadDriveStamp(const StampRecordSource& source, Stamp* stampOut, size_t maxRecords,
+                              ImageContext* context) {
     std::array<uint8_t, kStampWindow> window{};
     uint32_t segment = 0;
     bool ended = false;
@@ -264,11 +264,8 @@ int ReadDriveStamp(const StampRecordSource& source, int* failed, Stamp* stampOut
     for (size_t taken = 0; taken < maxRecords && !ended; ++taken) {
         bytes.clear();
         RecordResult result = source ? source(bytes) : RecordResult::Failed;
-        if (result == RecordResult::Failed) {
-            if (failed != nullptr)
-                *failed = 1;
-            return 0;
-        }
+        if (result == RecordResult::Failed)
+            return BootValue<int>::Failed(BootResult::Fail());
         if (result == RecordResult::End)
             break;
         MemoryRecord record;
@@ -289,16 +286,14 @@ int ReadDriveStamp(const StampRecordSource& source, int* failed, Stamp* stampOut
             // A read that never ends cannot tell what the drive holds.
             if (context != nullptr)
                 context->Fatal({kMsgStampRead, 0, 0, kDetailStampReadEndless, ""});
-            if (failed != nullptr)
-                *failed = 1;
-            return 0;
+            return BootValue<int>::Failed(BootResult::Fail(kMsgStampRead, kDetailStampReadEndless));
         }
     }
     Stamp stamp{};
     std::copy(window.begin(), window.begin() + kStampLength, stamp.begin());
     if (stampOut != nullptr)
         *stampOut = stamp;
-    return IsValidStamp(stamp) ? 1 : 0;
+    return BootValue<int>::Ok(IsValidStamp(stamp) ? 1 : 0);
 }
 
 }  // namespace boot

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "setup/boot/engine/BootResult.h"
 #include "setup/boot/engine/HexImage.h"
 
 namespace boot {
@@ -102,15 +103,16 @@ using StampRecordSource = std::function<RecordResult(std::vector<uint8_t>& recor
 
 // Reads records from source (asked for kStampAddress..kStampReadEnd by the
 // caller) into a window of kStampWindow bytes and checks the stamp there.
-// 1 when the drive holds a valid stamp, else 0. *failed is set (and 0 is
-// returned) when the source reports Failed (it has made its own report), so
-// that no stamp is written over one that could not be read. A read that has
-// not ended after maxRecords records is a fatal report through context
-// (message kMsgStampRead, detail kDetailStampReadEndless). *stamp receives
-// the first eight bytes of the window.
+// The value is 1 when the drive holds a valid stamp, else 0. The result is
+// failed (value 0) when the source reports Failed (it has made its own
+// report), so that no stamp is written over one that could not be read. A
+// read that has not ended after maxRecords records is a fatal report through
+// context and the failed result (message kMsgStampRead, detail
+// kDetailStampReadEndless). *stamp receives the first eight bytes of the
+// window.
 inline constexpr int kMsgStampRead = 38;
 inline constexpr int kDetailStampReadEndless = 190;  // ours
-int ReadDriveStamp(const StampRecordSource& source, int* failed, Stamp* stamp = nullptr,
-                   size_t maxRecords = 4096, ImageContext* context = nullptr);
+BootValue<int> ReadDriveStamp(const StampRecordSource& source, Stamp* stamp = nullptr, size_t maxRecords = 4096,
+                              ImageContext* context = nullptr);
 
 }  // namespace boot

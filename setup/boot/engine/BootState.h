@@ -3,11 +3,13 @@
 // CBootWin's constructor (BootWin.h), and the few types every engine step
 // shares: the fatal-report record and the set of files the engine holds open.
 //
-// The engine is plain functions over this record. Each step takes an int
-// failure flag by pointer and sets it after reporting; once a fatal report has
-// been made (BootFatal, BootTexts.h) `fatal` is set and the link functions
-// (BootLink.h) neither send, receive nor log anything more in that run.
+// The engine is plain functions over this record. A step returns a
+// boot::BootResult (ok, or failed with the fatal report's message and detail);
+// once a fatal report has been made (BootFatal, BootTexts.h) `fatal` is set
+// and the link functions (BootLink.h) neither send, receive nor log anything
+// more in that run.
 #include "setup/boot/engine/BootReport.h"
+#include "setup/boot/engine/BootResult.h"
 
 #include <array>
 #include <cstddef>
@@ -123,8 +125,11 @@ struct BootEngine_st {
     uint32_t flashStart = 0;    // the drive's flash range [start, end), set by the synchronisation
     uint32_t flashEnd = 0;
     // Set by the fatal report; from then on nothing is sent, received,
-    // logged or reported in this run.
+    // logged or reported in this run. The report's message id and detail
+    // stay with it for the results of the steps that end after it.
     bool fatal = false;
+    int16_t fatalMessageId = 0;
+    uint32_t fatalDetail = 0;
     boot::BootFiles files;
     std::shared_ptr<BootImageModel> image;
 
@@ -141,14 +146,30 @@ inline uint32_t BootWait(const BootEngine_st& engine, double units) {
     return ms <= 0 ? 0u : ms >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(ms);
 }
 
-// True once the run has ended in a fatal report, and then the caller's
-// failure flag (when given) is set: every step and loop ends there.
+// True once the run has ended in a fatal report: every step and loop ends
+// there.
+inline bool BootRunEnded(const BootEngine_st& engine) { return engine.fatal; }
+// The same, and then the caller's failure flag (when given) is set.
 inline bool BootRunEnded(BootEngine_st& engine, int* failed) {
     if (!engine.fatal)
         return false;
     if (failed != nullptr)
         *failed = 1;
     return true;
+}
+// The failed result of a step that stops because the run has ended; it
+// carries the fatal report's message id and detail.
+inline BootResult BootEndedResult(const BootEngine_st& engine) {
+    return BootResult::Fail(engine.fatalMessageId, engine.fatalDetail);
+}
+
+// The result of a step whose body gathers its failures in a local int flag:
+// ok while the flag is clear, else failed (with the fatal report's message
+// and detail once the run has ended).
+inline BootResult BootFlagResult(const BootEngine_st& engine, int failed) {
+    if (failed == 0)
+        return BootResult::Ok();
+    return engine.fatal ? BootEndedResult(engine) : BootResult::Fail();
 }
 
 // Closes the engine's port (the fatal report's close; the link's own calls

@@ -138,15 +138,13 @@ std::string GetBootText(BootEngine_st& engine, int id) {
     return *text;
 }
 
-std::string GetModuleList(BootEngine_st& engine, unsigned module, int* failed, int hlox2) {
+boot::BootValue<std::string> GetModuleList(BootEngine_st& engine, unsigned module, int hlox2) {
     std::string path = BootWorkingPath(engine, hlox2 ? kHlox2ModuleTableFile : kModuleTableFile);
     boot::LogOpening(engine, path);
     std::optional<std::string> content = win::ReadFileBytes(path);
-    if (!content) {
-        BootFatal(engine, 32, 0, 0, 110, path, failed);
-        return {};
-    }
-    return FindModuleList(*content, module);
+    if (!content)
+        return BootValue<std::string>::Failed(BootFatal(engine, 32, 0, 0, 110, path));
+    return BootValue<std::string>::Ok(FindModuleList(*content, module));
 }
 
 int BootPrint(BootEngine_st& engine, std::string_view text, int flags) {
@@ -172,11 +170,9 @@ int BootPrint(BootEngine_st& engine, std::string_view text, int flags) {
     return answer;
 }
 
-void BootFatal(BootEngine_st& engine, const BootError_st& record, int* failed) {
-    if (failed != nullptr)
-        *failed = 1;
+boot::BootResult BootFatal(BootEngine_st& engine, const BootError_st& record) {
     if (engine.fatal)
-        return;
+        return BootEndedResult(engine);
     BootLog(engine, "\n Error PC " + win::FormatInt(record.messageId) + " en la linea " +
                         win::FormatInt(static_cast<int32_t>(record.line)) + " en el caracter " +
                         win::FormatInt(static_cast<int32_t>(record.character)) + "\n");
@@ -190,6 +186,8 @@ void BootFatal(BootEngine_st& engine, const BootError_st& record, int* failed) {
            win::FormatUnsigned(record.detail) + "\n";
     // From here on the run is over: nothing is sent, received or logged.
     engine.fatal = true;
+    engine.fatalMessageId = record.messageId;
+    engine.fatalDetail = record.detail;
     if (engine.report != nullptr)
         engine.report->ShowBox(box, win::MB_ICONERROR | win::MB_OK);
 
@@ -198,15 +196,16 @@ void BootFatal(BootEngine_st& engine, const BootError_st& record, int* failed) {
         CloseImageFiles(*engine.image);
     if (!closed && engine.report != nullptr)
         engine.report->ShowBox(kCloseFilesFailedText, win::MB_OK);
+    return BootEndedResult(engine);
 }
 
-void BootFatal(BootEngine_st& engine, int messageId, uint32_t line, uint32_t character, uint32_t detail,
-               std::string_view text, int* failed) {
+boot::BootResult BootFatal(BootEngine_st& engine, int messageId, uint32_t line, uint32_t character, uint32_t detail,
+                           std::string_view text) {
     BootError_st record;
     record.messageId = static_cast<int16_t>(messageId);
     record.line = line;
     record.character = character;
     record.detail = detail;
     record.text = std::string(text);
-    BootFatal(engine, record, failed);
+    return BootFatal(engine, record);
 }

@@ -81,16 +81,18 @@ void BootClearProgress(BootEngine_st& engine);
 std::string GetBootText(BootEngine_st& engine, int id);
 // The file list of a module from modulos.cfg (hlox2.cfg with the HLox2 flag)
 // in the working folder. A missing table is a fatal report (message 32,
-// detail 110, the path) and sets *failed; a module without an entry gives "".
-std::string GetModuleList(BootEngine_st& engine, unsigned module, int* failed, int hlox2);
+// detail 110, the path) and the failed result; a module without an entry
+// gives "".
+boot::BootValue<std::string> GetModuleList(BootEngine_st& engine, unsigned module, int hlox2);
 // Pane, box, debug log as the flags say; the box's answer (win::IDOK or
 // win::IDCANCEL), else IDOK. After a fatal report it does nothing.
 int BootPrint(BootEngine_st& engine, std::string_view text, int flags);
 // The fatal report: log line, port closed, debug log closed, error box with
 // the text, the record's text, the context texts and " line char detail",
-// the engine's files closed, *failed = 1, engine.fatal set. A second call in
-// the same run only sets *failed.
-void BootFatal(BootEngine_st& engine, const BootError_st& record, int* failed);
+// the engine's files closed, engine.fatal set with the record's message id
+// and detail. Returns the failed result with them. A second call in the same
+// run shows nothing and returns the first report's result.
+boot::BootResult BootFatal(BootEngine_st& engine, const BootError_st& record);
 // BootFatal with a record built from its fields.
-void BootFatal(BootEngine_st& engine, int messageId, uint32_t line, uint32_t character, uint32_t detail,
-               std::string_view text, int* failed);
+boot::BootResult BootFatal(BootEngine_st& engine, int messageId, uint32_t line, uint32_t character, uint32_t detail,
+                           std::string_view text);

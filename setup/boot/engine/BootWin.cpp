@@ -151,7 +151,7 @@ int CBootWin::OpenPort(int port, int baudRate) {
     e.port = port;
     e.baudHundreds = baudRate / 100;
     int error = 0;
-    BootOpenSerial(e, &error);
+    BootOpenSerial(e).Mark(&error);
     portOpened_ = error == 0;
     e.programFolder = win::JoinPath(win::ProgramFolder(), "");
     if (error) {
@@ -170,7 +170,7 @@ int CBootWin::Capture(BootDeviceInfo_st* info) {
     BootWriteChar(e, 0x00, kLogRaw);
     e.context[0] = 31;
     uint8_t code = 0;
-    int result = BootReadChar(e, &code, BootWait(e, 1), &error);
+    int result = BootReadChar(e, &code, BootWait(e, 1)).Mark(&error);
     e.context[0] = 0;
     if (error || result != 0)
         return 1;
@@ -227,17 +227,17 @@ int CBootWin::Capture(BootDeviceInfo_st* info) {
             }
             block.push_back(file.bytes[n]);
             if (block.size() >= kLoaderBlockBytes) {
-                BootSendRaw(e, block.data(), static_cast<int>(block.size()), kLogRaw, &failed);
+                BootSendRaw(e, block.data(), static_cast<int>(block.size()), kLogRaw).Mark(&failed);
                 block.clear();
             }
         }
         if (failed)
             break;
-        BootSendRaw(e, block.data(), static_cast<int>(block.size()), kLogRaw, &failed);
+        BootSendRaw(e, block.data(), static_cast<int>(block.size()), kLogRaw).Mark(&failed);
         if (failed)
             break;
         BootPrint(e, "\r\n" + GetBootText(e, 34) + " : " + file.path + "\r\n", kPrintInfo);
-        if (i == 1 && RamTestPoll(&failed) != 0)
+        if (i == 1 && RamTestPoll().IsFailed())
             failed = 1;
     }
     ClearProgress(e);
@@ -246,34 +246,33 @@ int CBootWin::Capture(BootDeviceInfo_st* info) {
     return failed ? 1 : 0;
 }
 
-int CBootWin::RamTestPoll(int* error) {
+BootResult CBootWin::RamTestPoll() {
     BootEngine_st& e = *engine_;
     using Clock = std::chrono::steady_clock;
     const auto limit = std::chrono::milliseconds(static_cast<int64_t>(e.timeUnitMs) * kRamTestPollUnits);
     const Clock::time_point start = Clock::now();
     for (;;) {
-        if (Clock::now() - start > limit) {
-            BootFatal(e, 24, 0, 0, kDetailRamTestEndless, {}, error);
-            return 1;
-        }
+        if (Clock::now() - start > limit)
+            return BootFatal(e, 24, 0, 0, kDetailRamTestEndless, {});
         BootWriteChar(e, 'B', kLogHex);
         const bool tolerance = e.timeoutTolerance;
         e.timeoutTolerance = true;
         uint8_t answer = 0;
-        BootReadChar(e, &answer, BootWait(e, 1), error);
+        const BootResult read = BootReadChar(e, &answer, BootWait(e, 1)).result;
         e.timeoutTolerance = tolerance;
-        if (e.fatal)
-            return 1;
+        if (read.IsFailed() || e.fatal)
+            return BootEndedResult(e);
         if (answer == 0)
             continue;
         if (answer == 1)
-            return 0;
+            return BootResult::Ok();
         uint32_t address = 0, pattern = 0, data = 0;
         if (answer == 8) {
             uint8_t bytes[8] = {};
             for (int i = 1; i < 8; ++i) {
-                if (BootReadChar(e, &bytes[i], BootWait(e, 1), error) != 0)
-                    return 1;
+                const BootValue<int> byte = BootReadChar(e, &bytes[i], BootWait(e, 1));
+                if (byte.value != 0)
+                    return byte.IsFailed() ? byte.result : BootResult::Fail();
             }
             address = bytes[2] + bytes[3] * 256u;
             pattern = bytes[4] + bytes[5] * 256u;
@@ -284,9 +283,7 @@ int CBootWin::RamTestPoll(int* error) {
                       "\r\nData: 0x" + Hex(data) + " ",
                   kPrintErrorBox);
         BootLogGiveUp(e, kGiveUpRamTest);
-        if (error != nullptr)
-            *error = 1;
-        return 1;
+        return BootResult::Fail(82);
     }
 }
 
@@ -301,7 +298,7 @@ int CBootWin::Synchronise(BootDeviceInfo_st* info, int ramTest, int deviceCheck)
     for (int attempt = 0; attempt < kSyncAttempts && !synchronised; ++attempt) {
         BootWriteChar(e, 'A', kLogHex);
         e.context[0] = 36;
-        BootReadChar(e, &byte, BootWait(e, 20), &error);
+        BootReadChar(e, &byte, BootWait(e, 20)).Mark(&error);
         e.context[0] = 0;
         if (error)
             return 1;
@@ -309,14 +306,14 @@ int CBootWin::Synchronise(BootDeviceInfo_st* info, int ramTest, int deviceCheck)
             continue;
         BootWriteChar(e, 0xAA, kLogHex);
         e.context[0] = 36;
-        BootReadChar(e, &byte, BootWait(e, 1), &error);
+        BootReadChar(e, &byte, BootWait(e, 1)).Mark(&error);
         e.context[0] = 0;
         if (error)
             return 1;
         synchronised = byte == 0x55;
     }
     if (!synchronised) {
-        BootFatal(e, 36, 0, 0, kDetailSyncAttempts, {}, &error);
+        BootFatal(e, 36, 0, 0, kDetailSyncAttempts, {}).Mark(&error);
         return 1;
     }
 
@@ -324,7 +321,7 @@ int CBootWin::Synchronise(BootDeviceInfo_st* info, int ramTest, int deviceCheck)
     BootWriteChar(e, option, kLogHex);
     e.context[0] = 40;
     uint8_t count = 0;
-    BootReadChar(e, &count, BootWait(e, 20), &error);
+    BootReadChar(e, &count, BootWait(e, 20)).Mark(&error);
     if (error) {
         e.context[0] = 0;
         return 1;
@@ -332,20 +329,20 @@ int CBootWin::Synchronise(BootDeviceInfo_st* info, int ramTest, int deviceCheck)
     // The decode below reads bytes 0-18; a shorter reply would leave stale
     // values in the identification and a longer one overflow the buffer.
     if (count < kIdentificationMinBytes || count > kIdentificationMaxBytes) {
-        BootFatal(e, 79, 0, count, kDetailIdentificationLength, {}, &error);
+        BootFatal(e, 79, 0, count, kDetailIdentificationLength, {}).Mark(&error);
         e.context[0] = 0;
         return 1;
     }
     uint8_t reply[kIdentificationMaxBytes] = {};
     for (int i = 0; i < count; ++i) {
-        if (BootReadChar(e, &reply[i], BootWait(e, 1), &error) != 0) {
+        if (BootReadChar(e, &reply[i], BootWait(e, 1)).Mark(&error) != 0) {
             e.context[0] = 0;
             return 1;
         }
     }
     e.context[0] = 0;
     if (reply[0] != 2) {
-        BootFatal(e, 79, 0, 1, 145, {}, &error);
+        BootFatal(e, 79, 0, 1, 145, {}).Mark(&error);
         return 1;
     }
     info->ramTestResult = reply[1] + reply[2] * 256u;
@@ -383,7 +380,7 @@ int CBootWin::Synchronise(BootDeviceInfo_st* info, int ramTest, int deviceCheck)
     e.flashEnd = info->deviceCodeLow == 0x20 ? 0x40000u : 0x100000u;
 
     e.context[0] = 40;
-    BootReadChar(e, &byte, BootWait(e, 1), &error);
+    BootReadChar(e, &byte, BootWait(e, 1)).Mark(&error);
     e.context[0] = 0;
     if (error)
         return 1;
@@ -402,17 +399,16 @@ int CBootWin::Analyse(ImageAnalysis_st* analysis) {
     if (analysis == nullptr)
         analysis = &scratch;
     analysis->hlox2 = hlox2_;
-    int failed = 0;
-    AnalyseEngineImage(e, analysis, &failed);
-    return failed ? 1 : 0;
+    return AnalyseEngineImage(e, analysis).IsFailed() ? 1 : 0;
 }
 
 int CBootWin::SendBoot4() {
     BootEngine_st& e = *engine_;
     const std::string path = BootProgramPath(e, kBoot4File);
     int failed = 0;
-    const uint32_t lineCount = CBootMain(e.report).CountLines(path, &failed);
-    if (failed) {
+    const BootValue<uint32_t> counted = CBootMain(e.report).CountLines(path);
+    const uint32_t lineCount = counted.value;
+    if (counted.IsFailed()) {
         BootLogGiveUp(e, kGiveUpBoot4Count);
         return 1;
     }
@@ -470,7 +466,7 @@ int CBootWin::SendBoot4() {
         for (uint8_t b : record.bytes)
             sum = static_cast<uint8_t>(sum + b);
         if (sum != 0) {
-            BootFatal(e, 39, record.lineNumber, 11, 35, {}, &failed);
+            BootFatal(e, 39, record.lineNumber, 11, 35, {}).Mark(&failed);
             ClearProgress(e);
             return 1;
         }
@@ -491,12 +487,12 @@ int CBootWin::SendBoot4() {
     for (const Boot4Record& record : records) {
         frame.assign(1, ':');
         frame.insert(frame.end(), record.bytes.begin(), record.bytes.end());
-        BootSendRaw(e, frame.data(), static_cast<int>(frame.size()), kLogHex, &failed);
+        BootSendRaw(e, frame.data(), static_cast<int>(frame.size()), kLogHex).Mark(&failed);
         if (failed)
             break;
         e.context[0] = 40;
         uint8_t answer = 0;
-        BootReadChar(e, &answer, BootWait(e, 1), &failed);
+        BootReadChar(e, &answer, BootWait(e, 1)).Mark(&failed);
         e.context[0] = 0;
         if (failed)
             break;
@@ -513,9 +509,9 @@ int CBootWin::SendBoot4() {
         if (record.type == 1 || answer == 0x10)
             continue;
         if (answer == 0x60)
-            BootFatal(e, 38, record.lineNumber, 11, 40, {}, &failed);
+            BootFatal(e, 38, record.lineNumber, 11, 40, {}).Mark(&failed);
         else
-            BootFatal(e, 40, record.lineNumber, 11, 45, {}, &failed);
+            BootFatal(e, 40, record.lineNumber, 11, 45, {}).Mark(&failed);
         break;
     }
     ClearProgress(e);
@@ -529,9 +525,7 @@ int CBootWin::Program(BootProgRequest_st* request) {
     BootEngine_st& e = *engine_;
     if (request == nullptr)
         return 1;
-    int failed = 0;
-    BootProgram(e, request, hlox2_, &failed);
-    return failed ? 1 : 0;
+    return BootProgram(e, request, hlox2_).IsFailed() ? 1 : 0;
 }
 
 int CBootWin::ClosePort(int port) {
@@ -543,19 +537,17 @@ int CBootWin::ClosePort(int port) {
     return 1;
 }
 
-uint32_t CBootMain::CountLines(const std::string& path, int* failed) {
+BootValue<uint32_t> CBootMain::CountLines(const std::string& path) {
     win::TextReader reader;
     if (!reader.Open(path)) {
         if (dialog_ != nullptr)
             dialog_->ShowBox(dialog_->GroupText(kBootTextGroup, kTextCannotCount) + path,
                              win::MB_ICONERROR | win::MB_OK);
-        if (failed != nullptr)
-            *failed = 1;
-        return 0;
+        return BootValue<uint32_t>::Failed(BootResult::Fail());
     }
     uint32_t lines = 0;
     std::string line;
     while (reader.ReadLine(line))
         ++lines;
-    return lines;
+    return BootValue<uint32_t>::Ok(lines);
 }

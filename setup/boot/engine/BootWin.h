@@ -96,7 +96,7 @@ public:
 
 private:
     // The loader's RAM-test poll between boot1_2.bin and boot2.bin.
-    int RamTestPoll(int* error);
+    boot::BootResult RamTestPoll();
 
     std::unique_ptr<BootEngine_st> engine_;
     int hlox2_ = 0;
@@ -107,8 +107,8 @@ class CBootMain {
 public:
     explicit CBootMain(boot::BootReport* dialog) : dialog_(dialog) {}
     // Number of lines of a text file. When it cannot be opened: an error box
-    // with text 54 of group 28 and the path, *failed = 1, 0 returned.
-    uint32_t CountLines(const std::string& path, int* failed);
+    // with text 54 of group 28 and the path, and the failed result (value 0).
+    boot::BootValue<uint32_t> CountLines(const std::string& path);
 
 private:
     boot::BootReport* dialog_;

@@ -40,9 +40,9 @@ void ShowBox(BootEngine_st& engine, const std::string& text, uint32_t flags) {
 
 // The closing 0x16 and its answer, which is not examined.
 void SendEnd(BootEngine_st& engine, int* failed) {
-    BootSendBytes(engine, {0x16}, failed);
+    BootSendBytes(engine, {0x16}).Mark(failed);
     engine.message[0] = 0;
-    BootReceiveHeader(engine, BootWait(engine, 10), failed);
+    BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
 }
 
 // The box for an erase error report; false when the report is not one.
@@ -128,24 +128,24 @@ std::string EraseSummaryText(std::string_view message83, const std::vector<int>&
 
 void BootLogChar(BootEngine_st& engine, char c) { BootLog(engine, std::string_view(&c, 1)); }
 
-int BootEraseBlock(BootEngine_st& engine, int block, int* failed) {
+static int BootEraseBlockFlagged(BootEngine_st& engine, int block, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
     if (BootRunEnded(engine, failed))
         return kEraseNotAcknowledged;
     const uint8_t number = static_cast<uint8_t>(block);
-    BootSendBytes(engine, {0x29, number}, failed);
+    BootSendBytes(engine, {0x29, number}).Mark(failed);
     BootDebugPrint(engine, "Le digo al KDRV que borre el bloque " + win::FormatInt(block) + "\r\n");
     engine.message[1] = 0;
-    int header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
+    int header = BootReceiveHeader(engine, BootWait(engine, 5)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return kEraseNotAcknowledged;
     if (header != 0x27 || engine.messageLength < 2 || engine.message[1] != number)
         return kEraseNotAcknowledged;
     BootDebugPrint(engine, "El KDRV me dice que va a borrar el bloque " + win::FormatInt(block) + "\r\n");
-    BootSendBytes(engine, {kOk}, failed);
-    header = BootReceiveHeader(engine, BootWait(engine, 40), failed);
+    BootSendBytes(engine, {kOk}).Mark(failed);
+    header = BootReceiveHeader(engine, BootWait(engine, 40)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return kEraseNotAcknowledged;
     int result = kEraseDone;
@@ -162,7 +162,7 @@ int BootEraseBlock(BootEngine_st& engine, int block, int* failed) {
     return result;
 }
 
-void BootEraseFlash(BootEngine_st& engine, int operation, uint32_t firmwareVersion, int* failed) {
+static void BootEraseFlashFlagged(BootEngine_st& engine, int operation, uint32_t firmwareVersion, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -176,7 +176,7 @@ void BootEraseFlash(BootEngine_st& engine, int operation, uint32_t firmwareVersi
     for (int block = first; block < kFlashBlocks; ++block) {
         if (engine.report != nullptr && !engine.fatal)
             engine.report->StepProgress(BootGroupText(engine, kTextEraseStep));
-        if (BootEraseBlock(engine, block, failed) != kEraseDone)
+        if (BootEraseBlock(engine, block).Mark(failed) != kEraseDone)
             failedBlocks.push_back(block);
         if (BootRunEnded(engine, failed))
             return;
@@ -191,7 +191,7 @@ void BootEraseFlash(BootEngine_st& engine, int operation, uint32_t firmwareVersi
         *failed = 1;
 }
 
-int BootReadMemoryRecord(BootEngine_st& engine, int* failed, MemoryReadState_st* state) {
+static int BootReadMemoryRecordFlagged(BootEngine_st& engine, int* failed, MemoryReadState_st* state) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -209,12 +209,12 @@ int BootReadMemoryRecord(BootEngine_st& engine, int* failed, MemoryReadState_st*
     const uint32_t wait = BootWait(engine, 1);
     for (int refusals = 0;;) {
         engine.hexDump = 1;
-        BootSendMessage(engine, request, failed);
+        BootSendMessage(engine, request).Mark(failed);
         BootLogChar(engine, '\n');
         uint8_t byte = 0;
         int noise = 0;
         for (;;) {
-            if (BootReadChar(engine, &byte, wait, failed) != 0)
+            if (BootReadChar(engine, &byte, wait).Mark(failed) != 0)
                 return kMemoryReadFailed;
             if (byte == ':')
                 break;
@@ -224,7 +224,7 @@ int BootReadMemoryRecord(BootEngine_st& engine, int* failed, MemoryReadState_st*
             }
         }
         for (int i = 0; i < 4; ++i)
-            if (BootReadChar(engine, &state->record[i], wait, failed) != 0)
+            if (BootReadChar(engine, &state->record[i], wait).Mark(failed) != 0)
                 return kMemoryReadFailed;
         const int count = state->record[0];
         // Data and checksum; a record longer than the buffer is taken in and
@@ -234,7 +234,7 @@ int BootReadMemoryRecord(BootEngine_st& engine, int* failed, MemoryReadState_st*
         for (int i = 0; i < 4; ++i)
             sum = static_cast<uint8_t>(sum + state->record[i]);
         for (int i = 0; i <= count; ++i) {
-            if (BootReadChar(engine, &byte, wait, failed) != 0)
+            if (BootReadChar(engine, &byte, wait).Mark(failed) != 0)
                 return kMemoryReadFailed;
             if (fits)
                 state->record[4 + i] = byte;
@@ -255,7 +255,7 @@ int BootReadMemoryRecord(BootEngine_st& engine, int* failed, MemoryReadState_st*
     }
 }
 
-int BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to, int* failed) {
+static int BootReadMemoryFlagged(BootEngine_st& engine, uint32_t from, uint32_t to, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -290,7 +290,7 @@ int BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to, int* faile
     bool writeFailed = false;
     int result = kMemoryReadFailed;
     do {
-        result = BootReadMemoryRecord(engine, failed, &state);
+        result = BootReadMemoryRecord(engine, &state).Mark(failed);
         ++asked;
         if (engine.report != nullptr && !engine.fatal) {
             std::string text = stepText + " " + win::FormatUnsigned(static_cast<uint32_t>(asked - 1)) + "/" +
@@ -307,13 +307,13 @@ int BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to, int* faile
             ++written;
         }
         if (result == kMemoryRecord && asked >= recordLimit) {
-            BootFatal(engine, 38, written, 0, kDetailMemoryEndless, {}, failed);
+            BootFatal(engine, 38, written, 0, kDetailMemoryEndless, {}).Mark(failed);
             break;
         }
     } while (result == kMemoryRecord && !engine.fatal && !writeFailed);
 
     if (result == kMemoryReadFailed && !engine.fatal)
-        BootFatal(engine, 38, written, 0, kDetailMemoryRead, {}, failed);
+        BootFatal(engine, 38, written, 0, kDetailMemoryRead, {}).Mark(failed);
     bool closed = engine.files.Close(file);  // false when the fatal report closed it
     if (engine.fatal || result != kMemoryLastRecord) {
         std::remove(temporary.c_str());
@@ -329,24 +329,27 @@ int BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to, int* faile
     return 0;
 }
 
-StampRecordSource BootStampRecordSource(BootEngine_st& engine, MemoryReadState_st* state, int* failed) {
+StampRecordSource BootStampRecordSource(BootEngine_st& engine, MemoryReadState_st* state) {
     state->firstRequest = 1;
     state->from = kStampAddress;
     state->to = kStampReadEnd;
-    return [&engine, state, failed](std::vector<uint8_t>& record) {
-        int result = BootReadMemoryRecord(engine, failed, state);
-        if (result == kMemoryReadFailed) {
+    return [&engine, state](std::vector<uint8_t>& record) {
+        const BootValue<int> read = BootReadMemoryRecord(engine, state);
+        if (read.value == kMemoryReadFailed) {
             // A stamp that could not be read is no missing stamp: writing a
             // new one could replace a valid one.
-            BootFatal(engine, 38, 0, 0, kDetailMemoryRead, {}, failed);
+            (void)BootFatal(engine, 38, 0, 0, kDetailMemoryRead, {});
             return RecordResult::Failed;
         }
+        if (read.IsFailed())
+            return RecordResult::Failed;
+        const int result = read.value;
         record.assign(state->record, state->record + 5 + state->lastCount);
         return result == kMemoryLastRecord ? RecordResult::End : RecordResult::Record;
     };
 }
 
-void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* failed) {
+static void BootDownloadModulesFlagged(BootEngine_st& engine, std::string_view fileList, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -358,12 +361,11 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
     CloseImageFiles(model);
     model.blocks.clear();
     model.crossBlocks.clear();
-    int step = 0;
-    OpenImageFiles(context, model, fileList, &step);
-    if (step == 0)
-        SortBlocks(&context, model, &step);
+    BootResult opened = OpenImageFiles(context, model, fileList);
+    if (opened.IsOk())
+        opened = SortBlocks(&context, model);
     model.progress.active = false;
-    if (step != 0 || engine.fatal) {
+    if (opened.IsFailed() || engine.fatal) {
         *failed = 1;
         return;
     }
@@ -372,8 +374,8 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
     const uint32_t total = engine.totalLines;
     uint64_t progressStep = 0;
 
-    BootSendBytes(engine, {0x2B, 0xFF}, failed);
-    BootReceiveHeader(engine, BootWait(engine, 10), failed);
+    BootSendBytes(engine, {0x2B, 0xFF}).Mark(failed);
+    BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return;
 
@@ -381,13 +383,13 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
     for (size_t f = 0; f < model.files.size(); ++f) {
         const int file = static_cast<int>(f);
         if (previousEnded) {
-            BootReceiveHeader(engine, BootWait(engine, 1), failed);
-            BootSendBytes(engine, {0x2B, 0xFF}, failed);
-            int header = BootReceiveHeader(engine, BootWait(engine, 1), failed);
+            BootReceiveHeader(engine, BootWait(engine, 1)).Mark(failed);
+            BootSendBytes(engine, {0x2B, 0xFF}).Mark(failed);
+            int header = BootReceiveHeader(engine, BootWait(engine, 1)).Mark(failed);
             if (BootRunEnded(engine, failed))
                 return;
             if (header != 0x2C || engine.messageLength < 2 || engine.message[1] != 0xFF) {
-                BootFatal(engine, 43, 0, 0, kDetailModuleStart, ImageFileName(model, file), failed);
+                BootFatal(engine, 43, 0, 0, kDetailModuleStart, ImageFileName(model, file)).Mark(failed);
                 return;
             }
         }
@@ -404,7 +406,7 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
             if (error == kReadEnd)
                 break;  // the file is done without its end-of-file record
             if (error != 0) {
-                BootFatal(engine, 33, line, 0, kDetailNextLine, ImageFileName(model, file), failed);
+                BootFatal(engine, 33, line, 0, kDetailNextLine, ImageFileName(model, file)).Mark(failed);
                 return;
             }
             SeekImageFile(model, file, -1, 1);
@@ -412,7 +414,7 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
             ++line;
             BootError_st record;
             uint32_t characters = 0;
-            int result = BootSendHexLine(engine, file, &record, &characters, failed);
+            int result = BootSendHexLine(engine, file, &record, &characters).Mark(failed);
             if (BootRunEnded(engine, failed))
                 return;
             if (engine.report != nullptr) {
@@ -446,20 +448,53 @@ void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* 
             engine.timeoutTolerance = false;
             record.line = line;
             record.text = ImageFileName(model, file);
-            BootFatal(engine, record, failed);
+            BootFatal(engine, record).Mark(failed);
             return;
         }
     }
 
-    int header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
+    int header = BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return;
     if (header != kOk) {
-        BootFatal(engine, 43, 0, 0, kDetailModuleClose, {}, failed);
+        BootFatal(engine, 43, 0, 0, kDetailModuleClose, {}).Mark(failed);
         return;
     }
     SendEnd(engine, failed);
     if (BootRunEnded(engine, failed))
         return;
     BootClearProgress(engine);
+}
+
+// The steps' bodies above gather failures in a local flag; each step
+// returns its result.
+
+BootResult BootEraseFlash(BootEngine_st& engine, int operation, uint32_t firmwareVersion) {
+    int failed = 0;
+    BootEraseFlashFlagged(engine, operation, firmwareVersion, &failed);
+    return BootFlagResult(engine, failed);
+}
+
+BootValue<int> BootEraseBlock(BootEngine_st& engine, int block) {
+    int failed = 0;
+    const int value = BootEraseBlockFlagged(engine, block, &failed);
+    return {value, BootFlagResult(engine, failed)};
+}
+
+BootValue<int> BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to) {
+    int failed = 0;
+    const int value = BootReadMemoryFlagged(engine, from, to, &failed);
+    return {value, BootFlagResult(engine, failed)};
+}
+
+BootResult BootDownloadModules(BootEngine_st& engine, std::string_view fileList) {
+    int failed = 0;
+    BootDownloadModulesFlagged(engine, fileList, &failed);
+    return BootFlagResult(engine, failed);
+}
+
+BootValue<int> BootReadMemoryRecord(BootEngine_st& engine, MemoryReadState_st* state) {
+    int failed = 0;
+    const int value = BootReadMemoryRecordFlagged(engine, &failed, state);
+    return {value, BootFlagResult(engine, failed)};
 }

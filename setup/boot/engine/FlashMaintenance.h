@@ -66,26 +66,26 @@ struct MemoryReadState_st {
 
 // Erases blocks first..7 (first: 7, or 6 from firmware 0x503, for operation
 // 3; 0 for operation 4), shows the summary box and closes with 0x16. Any
-// block that did not erase sets *failed.
-void BootEraseFlash(BootEngine_st& engine, int operation, uint32_t firmwareVersion, int* failed);
-int BootEraseBlock(BootEngine_st& engine, int block, int* failed);
+// block that did not erase makes the result failed.
+boot::BootResult BootEraseFlash(BootEngine_st& engine, int operation, uint32_t firmwareVersion);
+boot::BootValue<int> BootEraseBlock(BootEngine_st& engine, int block);
 
 // Reads [from, to] into memoria.hex in the working folder. The file is
 // written under a temporary name and takes its place only when the read
 // ended with its last record; a failed read leaves the old file as it was.
-int BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to, int* failed);
-int BootReadMemoryRecord(BootEngine_st& engine, int* failed, MemoryReadState_st* state);
+boot::BootValue<int> BootReadMemory(BootEngine_st& engine, uint32_t from, uint32_t to);
+boot::BootValue<int> BootReadMemoryRecord(BootEngine_st& engine, MemoryReadState_st* state);
 
 // The drive's stamp area read through the memory read, for ReadDriveStamp.
-// A read that fails has been reported (and sets *failed).
-boot::StampRecordSource BootStampRecordSource(BootEngine_st& engine, MemoryReadState_st* state, int* failed);
+// A read that fails has been reported and hands RecordResult::Failed.
+boot::StampRecordSource BootStampRecordSource(BootEngine_st& engine, MemoryReadState_st* state);
 
 // Opens and scans the listed files in place of the run's image, then sends
 // them line by line (0x2B 0xFF before each file that follows an end-of-file
 // record), closing with the drive's 0x12 and 0x16. A line that fails ends
 // the download in a fatal report with the line's message, the file's record
 // number as line and the line result as detail.
-void BootDownloadModules(BootEngine_st& engine, std::string_view fileList, int* failed);
+boot::BootResult BootDownloadModules(BootEngine_st& engine, std::string_view fileList);
 
 // Writes the character to the debug log when it is open.
 void BootLogChar(BootEngine_st& engine, char c);

@@ -152,14 +152,13 @@ std::string ImageFilePath(const ImageModel& model, int fileIndex) {
     return {};
 }
 
-void ReportImageFatal(ImageContext& context, ImageModel& model, ImageError error, int* failed) {
+BootResult ReportImageFatal(ImageContext& context, ImageModel& model, const ImageError& error) {
     context.Fatal(error);
     CloseImageFiles(model);
-    if (failed != nullptr)
-        *failed = 1;
+    return BootResult::Fail(error.message, error.detail);
 }
 
-void OpenImageFiles(ImageContext& context, ImageModel& model, std::string_view fileList, int* failed) {
+BootResult OpenImageFiles(ImageContext& context, ImageModel& model, std::string_view fileList) {
     size_t at = 0;
     size_t opened = 0;
     for (;;) {
@@ -172,26 +171,22 @@ void OpenImageFiles(ImageContext& context, ImageModel& model, std::string_view f
         if (name.empty())
             break;
         if (name.size() >= kMaxNameLength) {
-            ReportImageFatal(context, model,
-                             {kMsgCannotOpen, 0, 0, kDetailNameTooLong, std::string(name.substr(0, kMaxNameLength - 1))},
-                             failed);
-            return;
+            return ReportImageFatal(
+                context, model,
+                {kMsgCannotOpen, 0, 0, kDetailNameTooLong, std::string(name.substr(0, kMaxNameLength - 1))});
         }
         if (opened >= kMaxImageFiles) {
-            ReportImageFatal(context, model, {kMsgCannotOpen, 0, 0, kDetailTooManyFiles, std::string(name)}, failed);
-            return;
+            return ReportImageFatal(context, model, {kMsgCannotOpen, 0, 0, kDetailTooManyFiles, std::string(name)});
         }
         std::string path = win::ResolvePathIn(context.WorkingFolder(), name);
         context.DebugLog("\nABRIENDO FICHERO\t" + path + "\n");
         if (AddImageFile(model, name, path) < 0) {
-            ReportImageFatal(context, model, {kMsgCannotOpen, 0, 0, kDetailCannotOpen, path}, failed);
-            return;
+            return ReportImageFatal(context, model, {kMsgCannotOpen, 0, 0, kDetailCannotOpen, path});
         }
         ++opened;
     }
     if (opened == 0) {
-        ReportImageFatal(context, model, {kMsgBadImage, 0, 0, kDetailNoFiles, "modulos.cfg"}, failed);
-        return;
+        return ReportImageFatal(context, model, {kMsgBadImage, 0, 0, kDetailNoFiles, "modulos.cfg"});
     }
 
     ImageProgress& progress = model.progress;
@@ -208,10 +203,10 @@ void OpenImageFiles(ImageContext& context, ImageModel& model, std::string_view f
         int code = ScanHexFile(model, static_cast<int>(i), model.blocks, &errorLine, &context);
         if (code != 0) {
             uint32_t detail = code == kScanTooManyBlocks ? kDetailTooManyBlocks : kDetailScanFailed;
-            ReportImageFatal(context, model, {kMsgBadImage, errorLine, 0, detail, model.files[i].path}, failed);
-            return;
+            return ReportImageFatal(context, model, {kMsgBadImage, errorLine, 0, detail, model.files[i].path});
         }
     }
+    return BootResult::Ok();
 }
 
 // --- readers -----------------------------------------------------------------------
@@ -564,11 +559,11 @@ std::vector<int> BlocksInAddressOrder(const std::vector<HexBlock_st>& blocks) {
     return order;
 }
 
-void SortBlocks(ImageContext* context, ImageModel& model, int* failed) {
+BootResult SortBlocks(ImageContext* context, ImageModel& model) {
     std::vector<HexBlock_st>& blocks = model.blocks;
     int n = static_cast<int>(blocks.size());
     if (n == 0)
-        return;
+        return BootResult::Ok();
     ImageProgress& progress = model.progress;
     progress.stepSize = static_cast<uint32_t>(n - 1) / 34;
     progress.count = 0;
@@ -580,13 +575,11 @@ void SortBlocks(ImageContext* context, ImageModel& model, int* failed) {
         // A block may not leave the 64 KiB page it starts in: its records
         // are addressed within one page. The first block is checked too.
         if (!SamePage(block.startAddress, block.endAddress)) {
-            if (context != nullptr)
-                ReportImageFatal(*context, model,
-                                 {kMsgBadImage, block.extLine, 0, kDetailCrossesPage, ImageFileName(model, block.fileIndex)},
-                                 failed);
-            else if (failed != nullptr)
-                *failed = 1;
-            return;
+            if (context == nullptr)
+                return BootResult::Fail();
+            return ReportImageFatal(
+                *context, model,
+                {kMsgBadImage, block.extLine, 0, kDetailCrossesPage, ImageFileName(model, block.fileIndex)});
         }
         if (number > 1)
             CountProgressItem(context, progress);
@@ -616,6 +609,7 @@ void SortBlocks(ImageContext* context, ImageModel& model, int* failed) {
             after.previousBlock = number;
         }
     }
+    return BootResult::Ok();
 }
 
 }  // namespace boot

@@ -11,6 +11,8 @@
 // Nothing here touches the serial port. What the reader needs of the engine
 // around it (fatal report, debug log, progress, the module tables) comes
 // through ImageContext.
+#include "setup/boot/engine/BootResult.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -162,8 +164,8 @@ public:
     // The trace line of a step that gives up without a fatal report.
     virtual void TraceFailure(unsigned place) = 0;
     // File list of "Modulo<n>:" of modulos.cfg (hlox2.cfg with the flag);
-    // a missing table sets *failed after its own fatal report.
-    virtual std::string ModuleList(int module, bool hlox2, int* failed) = 0;
+    // a missing table is failed after its own fatal report.
+    virtual BootValue<std::string> ModuleList(int module, bool hlox2) = 0;
     // Caption of the analysis progress.
     virtual std::string ProgressCaption() = 0;
     virtual void StartProgress(std::string_view caption, int steps) = 0;
@@ -176,8 +178,8 @@ public:
 // Opens the files of a module list (names separated by anything that is not
 // a printable non-blank character) from the working folder, counts their
 // lines, starts the progress display and scans each one into model.blocks.
-// Every failure is a fatal report (and sets *failed).
-void OpenImageFiles(ImageContext& context, ImageModel& model, std::string_view fileList, int* failed);
+// Every failure is a fatal report and the failed result.
+BootResult OpenImageFiles(ImageContext& context, ImageModel& model, std::string_view fileList);
 // Opens one image file without scanning it; the new index, or -1 (no fatal
 // report: the caller decides). For the module download and tests.
 int AddImageFile(ImageModel& model, std::string_view name, const std::string& path);
@@ -240,8 +242,8 @@ int FirstBlock(const std::vector<HexBlock_st>& blocks);
 // Links the blocks in address order (insertion: a block goes before the
 // first listed block whose start is equal or higher). A block, other than
 // the array's first, whose first and last byte lie in different 64 KiB
-// pages is a fatal report.
-void SortBlocks(ImageContext* context, ImageModel& model, int* failed);
+// pages is a fatal report (without a context: the failed result only).
+BootResult SortBlocks(ImageContext* context, ImageModel& model);
 // The block numbers in address order, from FirstBlock along the next-block
 // numbers; the walk is bounded by the array size, so broken links end it.
 std::vector<int> BlocksInAddressOrder(const std::vector<HexBlock_st>& blocks);
@@ -249,8 +251,9 @@ std::vector<int> BlocksInAddressOrder(const std::vector<HexBlock_st>& blocks);
 // Makes a progress step when due (one item counted).
 void CountProgressItem(ImageContext* context, ImageProgress& progress);
 
-// Reports a fatal error and closes the image files.
-void ReportImageFatal(ImageContext& context, ImageModel& model, ImageError error, int* failed);
+// Reports a fatal error and closes the image files; the failed result with
+// the error's message and detail.
+BootResult ReportImageFatal(ImageContext& context, ImageModel& model, const ImageError& error);
 
 }  // namespace boot
 

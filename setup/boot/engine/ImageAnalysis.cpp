@@ -121,46 +121,36 @@ bool WriteBlockList(const ImageModel& model, const std::vector<HexBlock_st>& blo
 
 // --- analysis --------------------------------------------------------------------------------
 
-void AnalyseImage(ImageContext& context, ImageModel& model, ImageAnalysis_st& analysis, int* failed) {
-    int local = 0;
-    if (failed == nullptr)
-        failed = &local;
+BootResult AnalyseImage(ImageContext& context, ImageModel& model, ImageAnalysis_st& analysis) {
     analysis.imageVersion = 0;
     analysis.imageType = 0;
     CloseImageFiles(model);
     model.blocks.clear();
     model.crossBlocks.clear();
     model.versionText.clear();
-    auto finish = [&]() {
+    auto finish = [&](BootResult result) {
         model.progress.active = false;
         analysis.versionText = model.versionText;
+        return result;
     };
     // A failure shown without a fatal report leaves its trace in the debug log.
     auto giveUp = [&](unsigned place) {
         context.TraceFailure(place);
-        *failed = 1;
-        finish();
+        return finish(BootResult::Fail());
     };
 
-    int step = 0;
-    std::string list = context.ModuleList(analysis.moduleNumber, analysis.hlox2 != 0, &step);
-    if (step != 0) {
-        *failed = 1;
-        return finish();
-    }
-    OpenImageFiles(context, model, list, &step);
-    if (step != 0) {
-        *failed = 1;
-        return finish();
-    }
+    const BootValue<std::string> list = context.ModuleList(analysis.moduleNumber, analysis.hlox2 != 0);
+    if (list.IsFailed())
+        return finish(list.result);
+    if (BootResult opened = OpenImageFiles(context, model, list.value); opened.IsFailed())
+        return finish(opened);
 
     CrossCheckImage(model);
     if (model.crossBlocks.size() != model.blocks.size()) {
         // Both lists go out before the report closes the files.
         WriteBlockList(model, model.blocks, ReportPath(context, "infBloques.inf"));
         WriteBlockList(model, model.crossBlocks, ReportPath(context, "infBloquesPru.inf"));
-        ReportImageFatal(context, model, {kMsgImageCheck, 0, 0, kDetailCrossCheck, ""}, failed);
-        return finish();
+        return finish(ReportImageFatal(context, model, {kMsgImageCheck, 0, 0, kDetailCrossCheck, ""}));
     }
 
     if (context.DebugFlag() && !WriteAnalysisReport(context, model, ReportPath(context, "Inf1.inf"))) {
@@ -168,11 +158,8 @@ void AnalyseImage(ImageContext& context, ImageModel& model, ImageAnalysis_st& an
         return giveUp(kTraceReportFailed);
     }
 
-    SortBlocks(&context, model, &step);
-    if (step != 0) {
-        *failed = 1;
-        return finish();
-    }
+    if (BootResult sorted = SortBlocks(&context, model); sorted.IsFailed())
+        return finish(sorted);
 
     if (context.DebugFlag() && !WriteSortedReport(context, model, ReportPath(context, "Inf2.inf"))) {
         context.Print(kCannotCreateReport, kPrintErrorBoxFlag);
@@ -185,16 +172,15 @@ void AnalyseImage(ImageContext& context, ImageModel& model, ImageAnalysis_st& an
         // The version scan counts lines again, as the record scan did.
         model.progress.stepSize = model.progress.lineTotal / 34;
         model.progress.count = 0;
-        version = FindImageVersion(&context, model, &step, &type);
-        if (step != 0) {
-            *failed = 1;
-            return finish();
-        }
+        const BootValue<int> found = FindImageVersion(&context, model, &type);
+        if (found.IsFailed())
+            return finish(found.result);
+        version = found.value;
     }
     context.ClearProgress();
     analysis.imageVersion = version;
     analysis.imageType = type;
-    finish();
+    return finish(BootResult::Ok());
 }
 
 // --- version -------------------------------------------------------------------------------
@@ -340,31 +326,30 @@ int ReadHexRecord(ImageModel& model, int fileIndex, uint32_t* base, HexRecord& r
     }
 }
 
-int CollectRegionTable(ImageContext* context, ImageModel& model, uint8_t byte, bool start, int* failed) {
+BootValue<int> CollectRegionTable(ImageContext* context, ImageModel& model, uint8_t byte, bool start) {
     RegionCollector& c = model.collector;
     if (start) {
         model.regionTables.clear();
         c = RegionCollector{};
-        return 0;
+        return BootValue<int>::Ok(0);
     }
     auto fail = [&](uint32_t detail) {
-        if (context != nullptr)
-            ReportImageFatal(*context, model, {kMsgImageCheck, 0, 0, detail, ""}, failed);
-        else if (failed != nullptr)
-            *failed = 1;
+        BootResult result = context != nullptr
+                                ? ReportImageFatal(*context, model, {kMsgImageCheck, 0, 0, detail, ""})
+                                : BootResult::Fail();
         c = RegionCollector{};
-        return 0;
+        return BootValue<int>::Failed(result);
     };
     int position = c.count++;
     if (position < 2) {
         c.pairCount |= static_cast<int>(byte) << (8 * position);
         if (position == 1 && c.pairCount > kMaxPairsPerTable)
             return fail(kDetailTableTooLarge);
-        return c.count;
+        return BootValue<int>::Ok(c.count);
     }
     if (position < 6) {
         c.value |= static_cast<uint32_t>(byte) << (8 * (position - 2));
-        return c.count;
+        return BootValue<int>::Ok(c.count);
     }
     int inPair = (position - 6) % 8;
     if (inPair < 4)
@@ -372,7 +357,7 @@ int CollectRegionTable(ImageContext* context, ImageModel& model, uint8_t byte, b
     else
         c.second |= static_cast<uint32_t>(byte) << (8 * (inPair - 4));
     if (inPair < 7)
-        return c.count;
+        return BootValue<int>::Ok(c.count);
 
     c.pairs.emplace_back(c.first, c.second);
     c.first = c.second = 0;
@@ -382,7 +367,7 @@ int CollectRegionTable(ImageContext* context, ImageModel& model, uint8_t byte, b
     if (pooled > kMaxRegionPairs)
         return fail(kDetailTooManyPairs);
     if (static_cast<int>(c.pairs.size()) < c.pairCount)
-        return c.count;
+        return BootValue<int>::Ok(c.count);
     if (model.regionTables.size() + 1 > kMaxRegionTables)
         return fail(kDetailTooManyTables);
     RegionTable_st table;
@@ -391,13 +376,10 @@ int CollectRegionTable(ImageContext* context, ImageModel& model, uint8_t byte, b
     table.pairs = std::move(c.pairs);
     model.regionTables.push_back(std::move(table));
     c = RegionCollector{};
-    return 0;
+    return BootValue<int>::Ok(0);
 }
 
-int FindImageVersion(ImageContext* context, ImageModel& model, int* failed, int* imageType) {
-    int local = 0;
-    if (failed == nullptr)
-        failed = &local;
+BootValue<int> FindImageVersion(ImageContext* context, ImageModel& model, int* imageType) {
     int typeLocal = 0;
     if (imageType == nullptr)
         imageType = &typeLocal;
@@ -407,7 +389,7 @@ int FindImageVersion(ImageContext* context, ImageModel& model, int* failed, int*
     VersionRecogniser recogniser;
     size_t marker = 0;
     bool collecting = false;
-    CollectRegionTable(context, model, 0, true, failed);
+    (void)CollectRegionTable(context, model, 0, true);
 
     for (int number : BlocksInAddressOrder(model.blocks)) {
         const HexBlock_st block = model.blocks[number - 1];
@@ -432,10 +414,10 @@ int FindImageVersion(ImageContext* context, ImageModel& model, int* failed, int*
                 if (recogniser.state != kVersionDone)
                     MatchVersionText(recogniser, byte);
                 if (collecting) {
-                    int count = CollectRegionTable(context, model, byte, false, failed);
-                    if (*failed != 0)
-                        return 0;
-                    if (count == 0)
+                    const BootValue<int> count = CollectRegionTable(context, model, byte, false);
+                    if (count.IsFailed())
+                        return BootValue<int>::Failed(count.result);
+                    if (count.value == 0)
                         collecting = false;
                 } else if (byte == static_cast<uint8_t>(kRegionMarker[marker])) {
                     if (++marker == kRegionMarker.size()) {
@@ -449,11 +431,11 @@ int FindImageVersion(ImageContext* context, ImageModel& model, int* failed, int*
         }
     }
     if (recogniser.state != kVersionDone)
-        return 0;
+        return BootValue<int>::Ok(0);
     model.versionText = recogniser.text;
     int version = VersionFromText(recogniser.text);
     *imageType = version != 0 ? recogniser.imageType : 0;
-    return version;
+    return BootValue<int>::Ok(version);
 }
 
 // --- flash layout ----------------------------------------------------------------------------
@@ -527,14 +509,13 @@ void EngineImageContext::DebugLog(std::string_view text) { BootLog(engine_, text
 void EngineImageContext::Print(std::string_view text, int flags) { BootPrint(engine_, text, flags); }
 
 void EngineImageContext::Fatal(const ImageError& error) {
-    int failed = 0;
-    BootFatal(engine_, error.message, error.line, error.character, error.detail, error.text, &failed);
+    (void)BootFatal(engine_, error.message, error.line, error.character, error.detail, error.text);
 }
 
 void EngineImageContext::TraceFailure(unsigned place) { BootLogGiveUp(engine_, place); }
 
-std::string EngineImageContext::ModuleList(int module, bool hlox2, int* failed) {
-    return GetModuleList(engine_, static_cast<unsigned>(module), failed, hlox2 ? 1 : 0);
+BootValue<std::string> EngineImageContext::ModuleList(int module, bool hlox2) {
+    return GetModuleList(engine_, static_cast<unsigned>(module), hlox2 ? 1 : 0);
 }
 
 std::string EngineImageContext::ProgressCaption() {
@@ -572,10 +553,10 @@ boot::FlashAssignment boot::AssignFlashRegions(BootEngine_st& engine, const boot
     return result;
 }
 
-void boot::AnalyseEngineImage(BootEngine_st& engine, boot::ImageAnalysis_st* analysis, int* failed) {
+boot::BootResult boot::AnalyseEngineImage(BootEngine_st& engine, boot::ImageAnalysis_st* analysis) {
     boot::ImageAnalysis_st local;
     if (analysis == nullptr)
         analysis = &local;
     boot::EngineImageContext context(engine);
-    boot::AnalyseImage(context, boot::EngineImage(engine), *analysis, failed);
+    return boot::AnalyseImage(context, boot::EngineImage(engine), *analysis);
 }

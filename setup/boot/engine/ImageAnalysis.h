@@ -49,10 +49,10 @@ inline constexpr uint32_t kRegionThird = 0x3323;
 inline constexpr unsigned kTraceAnalysisFailed = 1100;
 
 // The whole analysis: module list, open and scan, cross-check, reports (with
-// the debug flag), sort, version scan. *failed is set on any failure, which
-// has been reported. The version text is in model.versionText and in
-// analysis.versionText, also when the analysis failed.
-void AnalyseImage(ImageContext& context, ImageModel& model, ImageAnalysis_st& analysis, int* failed);
+// the debug flag), sort, version scan. Any failure, which has been
+// reported, is the failed result. The version text is in model.versionText
+// and in analysis.versionText, also when the analysis failed.
+BootResult AnalyseImage(ImageContext& context, ImageModel& model, ImageAnalysis_st& analysis);
 
 // --- reports -----------------------------------------------------------------
 
@@ -99,16 +99,18 @@ int ReadHexRecord(ImageModel& model, int fileIndex, uint32_t* base, HexRecord& r
                   uint32_t* recordNumber = nullptr);
 
 // One byte of a region table; start empties the list and resets the
-// collector. Returns the collector's count, 0 when the table just ended.
-// A failure (too many pairs or tables) is a fatal report and sets *failed.
-int CollectRegionTable(ImageContext* context, ImageModel& model, uint8_t byte, bool start, int* failed);
+// collector. The value is the collector's count, 0 when the table just
+// ended. A failure (too many pairs or tables) is a fatal report (through a
+// context when given) and the failed result.
+BootValue<int> CollectRegionTable(ImageContext* context, ImageModel& model, uint8_t byte, bool start);
 
 // The version scan over the blocks in address order: fills model.versionText
-// and model.regionTables; returns the version (0 = none) and the type. Each
+// and model.regionTables; the value is the version (0 = none), *imageType
+// the type; a region table refused is the failed result. Each
 // block's bytes are exactly its data records (its first to its last line),
 // also where several blocks share one extended-address record or the file
 // has none.
-int FindImageVersion(ImageContext* context, ImageModel& model, int* failed, int* imageType);
+BootValue<int> FindImageVersion(ImageContext* context, ImageModel& model, int* imageType);
 
 // --- flash layout ----------------------------------------------------------------
 
@@ -152,7 +154,7 @@ public:
     // BootFatal, then the image files of the run are closed.
     void Fatal(const ImageError& error) override;
     void TraceFailure(unsigned place) override;
-    std::string ModuleList(int module, bool hlox2, int* failed) override;
+    BootValue<std::string> ModuleList(int module, bool hlox2) override;
     std::string ProgressCaption() override;  // text 62 of group 28
     void StartProgress(std::string_view caption, int steps) override;
     void StepProgress(std::string_view text) override;
@@ -173,6 +175,6 @@ FlashAssignment AssignFlashRegions(BootEngine_st& engine, const FlashLayout_st& 
 // AnalyseImage, the analysis step of the boot run, over the engine's image
 // model through an EngineImageContext; the version text is copied into
 // analysis->versionText also on failure.
-void AnalyseEngineImage(BootEngine_st& engine, ImageAnalysis_st* analysis, int* failed);
+BootResult AnalyseEngineImage(BootEngine_st& engine, ImageAnalysis_st* analysis);
 
 }  // namespace boot

@@ -28,15 +28,15 @@ constexpr uint8_t kExtended = 0x1A;
 bool QueryProtocol(BootEngine_st& engine, const BootProgRequest_st& request, int* failed) {
     bool answered = false;
     for (int attempt = 0; attempt < kProtocolQueryTries && !answered; ++attempt) {
-        BootSendBytes(engine, {kOk}, failed);
+        BootSendBytes(engine, {kOk}).Mark(failed);
         engine.message[4] = 0;
-        int header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
+        int header = BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
         if (BootRunEnded(engine, failed))
             return false;
         answered = header == kExtended;
     }
     if (!answered) {
-        BootFatal(engine, 79, 0, 0, kDetailProtocolQueryTries, {}, failed);
+        BootFatal(engine, 79, 0, 0, kDetailProtocolQueryTries, {}).Mark(failed);
         return false;
     }
     // A reply too short for its version or status byte reads 0 there.
@@ -44,13 +44,13 @@ bool QueryProtocol(BootEngine_st& engine, const BootProgRequest_st& request, int
     const uint8_t version = BootMessageByte(engine, 4);
     if (version != kProtocolVersion) {
         if (!engine.debug) {
-            BootFatal(engine, 79, 0, 0, kDetailProtocolVersion, {}, failed);
+            BootFatal(engine, 79, 0, 0, kDetailProtocolVersion, {}).Mark(failed);
             return false;
         }
         BootPrint(engine, "\r\nLas versiones de soft no coinciden\r\n", kPrintInfo);
     }
     if (request.programming && status != 0) {
-        BootFatal(engine, 36, 0, status, kDetailDriveStatus, {}, failed);
+        BootFatal(engine, 36, 0, status, kDetailDriveStatus, {}).Mark(failed);
         return false;
     }
     return true;
@@ -62,17 +62,17 @@ bool SendLoadCommand(BootEngine_st& engine, const BootProgRequest_st& request, i
     const uint8_t loader = static_cast<uint8_t>(request.loaderType);
     bool echoed = false;
     for (int attempt = 0; attempt < kLoadCommandTries && !echoed; ++attempt) {
-        BootSendBytes(engine, {'E', low, high, loader}, failed);
+        BootSendBytes(engine, {'E', low, high, loader}).Mark(failed);
         engine.message[0] = 0;
         engine.context[0] = 43;
-        int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
+        int header = BootReceiveHeader(engine, BootWait(engine, 2)).Mark(failed);
         engine.context[0] = 0;
         if (BootRunEnded(engine, failed))
             return false;
         echoed = header == 'E';
     }
     if (!echoed) {
-        BootFatal(engine, 43, 0, 0, kDetailLoadCommandTries, {}, failed);
+        BootFatal(engine, 43, 0, 0, kDetailLoadCommandTries, {}).Mark(failed);
         return false;
     }
     const uint32_t answered = BootMessageWord(engine, 1, 2);
@@ -94,16 +94,15 @@ bool LinkStamp(BootEngine_st& engine, int* failed) {
         return true;
     EngineImageContext context(engine);
     MemoryReadState_st state;
-    int readFailed = 0;
-    const StampRecordSource source = BootStampRecordSource(engine, &state, &readFailed);
+    const StampRecordSource source = BootStampRecordSource(engine, &state);
     Stamp held{};
-    const int valid = ReadDriveStamp(source, &readFailed, &held, 4096, &context);
-    if (readFailed || engine.fatal) {
+    const BootValue<int> valid = ReadDriveStamp(source, &held, 4096, &context);
+    if (valid.IsFailed() || engine.fatal) {
         *failed = 1;
         return false;
     }
     uint8_t stamp[kStampLength] = {};
-    if (valid == 1)
+    if (valid.value == 1)
         std::copy(held.begin(), held.end(), stamp);
     else
         MakeStamp(stamp);
@@ -147,7 +146,7 @@ int BootHasRegion(const std::vector<HexBlock_st>& blocks, uint32_t regionId) {
     return 0;
 }
 
-void BootSendChecksumRegions(BootEngine_st& engine, int* failed) {
+static void BootSendChecksumRegionsFlagged(BootEngine_st& engine, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -155,40 +154,40 @@ void BootSendChecksumRegions(BootEngine_st& engine, int* failed) {
         return;
     bool answered = false;
     for (int attempt = 0; attempt < kChecksumHandshakeTries && !answered; ++attempt) {
-        BootSendBytes(engine, {0x2F, 0xA6}, failed);
-        int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
+        BootSendBytes(engine, {0x2F, 0xA6}).Mark(failed);
+        int header = BootReceiveHeader(engine, BootWait(engine, 2)).Mark(failed);
         if (BootRunEnded(engine, failed))
             return;
         answered = header == kOk;
     }
     if (!answered) {
-        BootFatal(engine, 25, 0, 0, kDetailHandshake, {}, failed);
+        BootFatal(engine, 25, 0, 0, kDetailHandshake, {}).Mark(failed);
         return;
     }
     const std::vector<RegionTable_st>& tables = EngineImage(engine).regionTables;
     for (size_t i = 0; i < tables.size() && tables[i].pairCount != 0; ++i) {
         const std::vector<uint8_t> message = BuildChecksumRegionMessage(tables[i], static_cast<int>(i));
         if (message.empty()) {
-            BootFatal(engine, 81, 0, static_cast<uint32_t>(i), kDetailRegionTableTooLarge, {}, failed);
+            BootFatal(engine, 81, 0, static_cast<uint32_t>(i), kDetailRegionTableTooLarge, {}).Mark(failed);
             return;
         }
         bool acknowledged = false;
         for (int attempt = 0; attempt < kRegionTableTries && !acknowledged; ++attempt) {
-            BootSendMessage(engine, message, failed);
-            int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
+            BootSendMessage(engine, message).Mark(failed);
+            int header = BootReceiveHeader(engine, BootWait(engine, 2)).Mark(failed);
             if (BootRunEnded(engine, failed))
                 return;
             acknowledged = header == kAck;
         }
         if (!acknowledged) {
-            BootFatal(engine, 25, 0, 0, kDetailRegionTable, {}, failed);
+            BootFatal(engine, 25, 0, 0, kDetailRegionTable, {}).Mark(failed);
             return;
         }
     }
-    BootSendBytes(engine, {kOk}, failed);
+    BootSendBytes(engine, {kOk}).Mark(failed);
 }
 
-void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, int* failed) {
+static void BootProgramFlagged(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -207,7 +206,7 @@ void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, 
 
     if (!QueryProtocol(engine, *request, failed) || !SendLoadCommand(engine, *request, failed))
         return finish();
-    BootSendChecksumRegions(engine, failed);
+    BootSendChecksumRegions(engine).Mark(failed);
     if (BootRunEnded(engine, failed))
         return finish();
 
@@ -215,30 +214,27 @@ void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, 
     switch (request->operation) {
     case kOperationEraseUpper:
     case kOperationEraseAll:
-        BootEraseFlash(engine, request->operation, request->driveFirmwareVersion, failed);
+        BootEraseFlash(engine, request->operation, request->driveFirmwareVersion).Mark(failed);
         break;
     case kOperationReadMemory:
         if (request->toAddress < request->fromAddress) {
             BootPrint(engine, GetBootText(engine, 84), kPrintErrorBox | kPrintInfo);
             *failed = 1;
         } else {
-            BootReadMemory(engine, request->fromAddress, request->toAddress, failed);
+            BootReadMemory(engine, request->fromAddress, request->toAddress).Mark(failed);
         }
         break;
     case kOperationModules: {
-        int step = 0;
-        std::string list = GetModuleList(engine, kOperationModules, &step, hlox2);
-        if (step != 0) {
-            *failed = 1;
+        const BootValue<std::string> list = GetModuleList(engine, kOperationModules, hlox2);
+        if (list.result.Mark(failed))
             break;
-        }
-        BootDownloadModules(engine, list, failed);
+        BootDownloadModules(engine, list.value).Mark(failed);
         break;
     }
     case kOperationChecksumTest: {
         std::array<uint32_t, 3> totals{};
         AssignFlashRegions(engine, layout, totals);
-        BootTransferSegments(engine, request, failed);
+        BootTransferSegments(engine, request).Mark(failed);
         break;
     }
     default: {
@@ -246,11 +242,26 @@ void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, 
         AssignFlashRegions(engine, layout, totals);
         if (!LinkStamp(engine, failed))
             break;
-        BootTransferSegments(engine, request, failed);
+        BootTransferSegments(engine, request).Mark(failed);
         break;
     }
     }
     if (engine.fatal)
         *failed = 1;
     finish();
+}
+
+// The bodies above gather failures in a local flag; each step returns its
+// result.
+
+BootResult BootSendChecksumRegions(BootEngine_st& engine) {
+    int failed = 0;
+    BootSendChecksumRegionsFlagged(engine, &failed);
+    return BootFlagResult(engine, failed);
+}
+
+BootResult BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2) {
+    int failed = 0;
+    BootProgramFlagged(engine, request, hlox2, &failed);
+    return BootFlagResult(engine, failed);
 }

@@ -32,12 +32,12 @@ inline constexpr uint32_t kDetailRegionTableTooLarge = 212;
 
 
 // The sequence over the engine's image model (analysed before for the
-// programming operations). Sets *failed after a failure, which has been
-// reported; the port and the debug log are closed when it returns.
-void BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2, int* failed);
+// programming operations). A failure, which has been reported, is the failed
+// result; the port and the debug log are closed when it returns.
+boot::BootResult BootProgram(BootEngine_st& engine, BootProgRequest_st* request, int hlox2);
 // The checksum-region handshake and one message per region table of the
 // image, up to the first table without pairs, then the closing 0x12.
-void BootSendChecksumRegions(BootEngine_st& engine, int* failed);
+boot::BootResult BootSendChecksumRegions(BootEngine_st& engine);
 // 1 when a block of the image (walked in address order) carries the region.
 int BootHasRegion(const std::vector<boot::HexBlock_st>& blocks, uint32_t regionId);
 // The checksum-region message of one table (0x1A, L, pair count, index,

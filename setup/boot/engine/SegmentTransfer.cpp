@@ -70,15 +70,15 @@ bool RequestSegment(BootEngine_st& engine, int segment, bool send, int* failed) 
     BootDebugPrint(engine, std::string(send ? "\r\nVoy a mandar el segmento " : "\r\nVoy a preparar el segmento ") +
                                win::FormatInt(segment) + "\r\n");
     for (int attempt = 1;; ++attempt) {
-        BootSendBytes(engine, {static_cast<uint8_t>(send ? 0x2B : 0x2E), number}, failed);
-        int header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
+        BootSendBytes(engine, {static_cast<uint8_t>(send ? 0x2B : 0x2E), number}).Mark(failed);
+        int header = BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
         if (BootRunEnded(engine, failed))
             return false;
         if (header == 0x2C && engine.messageLength >= 2 && engine.message[1] == number)
             return true;
         BootDebugPrint(engine, "El segmento que esta esperando kdrv no es el que le quiero enviar", kPrintTrace);
         if (attempt >= kSegmentRequestTries) {
-            BootFatal(engine, 43, 0, 0, kDetailSegmentNotAcknowledged, {}, failed);
+            BootFatal(engine, 43, 0, 0, kDetailSegmentNotAcknowledged, {}).Mark(failed);
             return false;
         }
     }
@@ -86,20 +86,20 @@ bool RequestSegment(BootEngine_st& engine, int segment, bool send, int* failed) 
 
 void ChecksumRequest(BootEngine_st& engine, int* failed) {
     BootDebugPrint(engine, "Preparado para hacer chk de version >= 4\r\n");
-    BootSendBytes(engine, {0x2F, 0xA4}, failed);
-    int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
+    BootSendBytes(engine, {0x2F, 0xA4}).Mark(failed);
+    int header = BootReceiveHeader(engine, BootWait(engine, 2)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return;
     if (header != kAck) {
-        BootFatal(engine, 43, 0, 0, kDetailChecksumNotStarted, {}, failed);
+        BootFatal(engine, 43, 0, 0, kDetailChecksumNotStarted, {}).Mark(failed);
         return;
     }
     BootDebugPrint(engine, "El kdrv ha empezado a calcular el chk\r\n");
-    header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
+    header = BootReceiveHeader(engine, BootWait(engine, 5)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return;
     if (header != kOk) {
-        BootFatal(engine, 43, 0, 0, kDetailChecksumNotDone, {}, failed);
+        BootFatal(engine, 43, 0, 0, kDetailChecksumNotDone, {}).Mark(failed);
         return;
     }
     BootDebugPrint(engine, "\r\n El kdrv ha calculado el chk\r\n");
@@ -210,7 +210,8 @@ void BootPlanSegments(BootEngine_st& engine, SegmentPlan_st* out) {
         *out = plan;
 }
 
-int BootSendHexLine(BootEngine_st& engine, int fileIndex, BootError_st* record, uint32_t* characters, int* failed) {
+static int BootSendHexLineFlagged(BootEngine_st& engine, int fileIndex, BootError_st* record, uint32_t* characters,
+                                  int* failed) {
     BootError_st scratchRecord;
     uint32_t scratchCharacters = 0;
     int scratchFailed = 0;
@@ -273,18 +274,18 @@ int BootSendHexLine(BootEngine_st& engine, int fileIndex, BootError_st* record, 
     if (sum != 0)
         return refuse(39, position, kLineChecksum, kLineChecksum);
 
-    BootSendRaw(engine, frame.data(), static_cast<int>(frame.size()), kLogHex, failed);
+    BootSendRaw(engine, frame.data(), static_cast<int>(frame.size()), kLogHex).Mark(failed);
     if (engine.fatal)
         return kLineWrongAnswer;
 
     engine.timeoutTolerance = true;
-    int result = BootReceiveMessage(engine, BootWait(engine, 0.5), failed);
+    int result = BootReceiveMessage(engine, BootWait(engine, 0.5)).Mark(failed);
     if (engine.fatal)
         return kLineWrongAnswer;
     if (result == kLinkTimedOut) {
         // The tolerance stays set until a line is answered again.
         *failed = 0;
-        if (BootRecapture(engine, failed) != 0) {
+        if (BootRecapture(engine).Mark(failed) != 0) {
             *failed = 1;
             return refuse(24, 0, kLineRecaptureFailed, kLineRecaptureFailed);
         }
@@ -303,7 +304,8 @@ int BootSendHexLine(BootEngine_st& engine, int fileIndex, BootError_st* record, 
     return kLineAccepted;
 }
 
-int BootSendBlockLines(BootEngine_st& engine, const HexBlock_st& block, BootError_st* record, int* failed) {
+static int BootSendBlockLinesFlagged(BootEngine_st& engine, const HexBlock_st& block, BootError_st* record,
+                                     int* failed) {
     BootError_st scratchRecord;
     int scratchFailed = 0;
     if (record == nullptr)
@@ -335,7 +337,7 @@ int BootSendBlockLines(BootEngine_st& engine, const HexBlock_st& block, BootErro
     while (line <= block.lastLine) {
         const size_t start = TellImageFile(model, file);
         uint32_t characters = 0;
-        int result = BootSendHexLine(engine, file, record, &characters, failed);
+        int result = BootSendHexLine(engine, file, record, &characters).Mark(failed);
         if (engine.fatal)
             return complete(line, kDetailLineFailed, result != 0 ? result : kLineWrongAnswer);
         BootLineProgress(engine, &engine.progressStep);
@@ -367,14 +369,14 @@ int BootSendBlockLines(BootEngine_st& engine, const HexBlock_st& block, BootErro
     return kLineAccepted;
 }
 
-void BootEndSegment(BootEngine_st& engine, int* failed) {
-    BootSendRaw(engine, kEndOfSegmentRecord.data(), static_cast<int>(kEndOfSegmentRecord.size()), kLogHex, failed);
+static void BootEndSegmentFlagged(BootEngine_st& engine, int* failed) {
+    BootSendRaw(engine, kEndOfSegmentRecord.data(), static_cast<int>(kEndOfSegmentRecord.size()), kLogHex).Mark(failed);
     if (engine.fatal)
         return;
-    BootReceiveHeader(engine, BootWait(engine, 5), failed);
+    BootReceiveHeader(engine, BootWait(engine, 5)).Mark(failed);
 }
 
-int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, int* failed) {
+static int BootSendSegmentFlagged(BootEngine_st& engine, int segment, BootError_st* record, int* failed) {
     BootError_st scratchRecord;
     int scratchFailed = 0;
     if (record == nullptr)
@@ -389,7 +391,7 @@ int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, in
     const uint64_t high = low + kSegmentBytes;
     auto inSegment = [&](uint32_t address) { return address >= low && address < high; };
     if (order.empty()) {
-        BootFatal(engine, 43, 0, 0, kDetailNoBlockInSegment, {}, failed);
+        BootFatal(engine, 43, 0, 0, kDetailNoBlockInSegment, {}).Mark(failed);
         return kReadFailed;
     }
     size_t i = 0;
@@ -398,8 +400,8 @@ int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, in
     {
         const HexBlock_st& block = model.blocks[order[i] - 1];
         if (!inSegment(block.startAddress)) {
-            BootFatal(engine, 43, block.extLine, 0, kDetailNoBlockInSegment, ImageFileName(model, block.fileIndex),
-                      failed);
+            BootFatal(engine, 43, block.extLine, 0, kDetailNoBlockInSegment, ImageFileName(model, block.fileIndex))
+                .Mark(failed);
             return kReadFailed;
         }
     }
@@ -410,38 +412,39 @@ int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, in
             break;
         if (!inSegment(block.endAddress)) {
             BootFatal(engine, 43, block.extLine, block.lastLine, kDetailBlockCrossesSegment,
-                      ImageFileName(model, block.fileIndex), failed);
+                      ImageFileName(model, block.fileIndex)).Mark(failed);
             return kReadFailed;
         }
-        result = BootSendBlockLines(engine, block, record, failed);
+        result = BootSendBlockLines(engine, block, record).Mark(failed);
         if (result != kLineAccepted || engine.fatal)
             break;
     }
     if (result != kLineAccepted) {
-        BootFatal(engine, *record, failed);  // does nothing more when a link failure was reported
+        BootFatal(engine, *record).Mark(failed);  // does nothing more when a link failure was reported
         return result;
     }
     if (BootRunEnded(engine, failed))
         return kReadFailed;
-    BootEndSegment(engine, failed);
-    int header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
+    BootEndSegment(engine).Mark(failed);
+    int header = BootReceiveHeader(engine, BootWait(engine, 5)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return kReadFailed;
     if (header != kOk) {
-        BootFatal(engine, 43, 0, 0, kDetailSegmentNotClosed, {}, failed);
+        BootFatal(engine, 43, 0, 0, kDetailSegmentNotClosed, {}).Mark(failed);
         return kReadFailed;
     }
     return kLineAccepted;
 }
 
-void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgRequest_st* request, int* failed) {
+static void BootBurnFlagged(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgRequest_st* request,
+                            int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
     if (BootRunEnded(engine, failed))
         return;
-    BootSendBytes(engine, {'M', burnList[0], burnList[1], burnList[2]}, failed);
-    int header = BootReceiveHeader(engine, BootWait(engine, 5), failed);
+    BootSendBytes(engine, {'M', burnList[0], burnList[1], burnList[2]}).Mark(failed);
+    int header = BootReceiveHeader(engine, BootWait(engine, 5)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return;
     if (header == 'D') {
@@ -450,15 +453,15 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
         if (!same) {
             BootDebugPrint(engine, "\r\nlos segmentos que va a grabar el kdrv no son los ha dicho el pc\r\n",
                            kPrintTrace);
-            BootFatal(engine, 40, 0, 0, kDetailBurnWrongSegments, {}, failed);
+            BootFatal(engine, 40, 0, 0, kDetailBurnWrongSegments, {}).Mark(failed);
             return;
         }
     } else {
         BootDebugPrint(engine, "\r\nel kdrv no dice que va ha grabar segmentos\r\n", kPrintTrace);
-        BootFatal(engine, 40, 0, 0, kDetailBurnNotAcknowledged, {}, failed);
+        BootFatal(engine, 40, 0, 0, kDetailBurnNotAcknowledged, {}).Mark(failed);
         return;
     }
-    BootSendBytes(engine, {kOk}, failed);
+    BootSendBytes(engine, {kOk}).Mark(failed);
     if (BootRunEnded(engine, failed))
         return;
     BootPrint(engine, "\r\n" + GetBootText(engine, 60) + " " + win::FormatInt(engine.burnCounter) + "\r\n", kPrintInfo);
@@ -467,17 +470,17 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
     for (int k = 0; k < 3 && burnList[k] != 0xFF; ++k) {
         bool started = false;
         for (int wait = 0; wait < kBurnStartWaits && !started; ++wait) {
-            header = BootReceiveHeader(engine, BootWait(engine, 10), failed);
+            header = BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
             if (BootRunEnded(engine, failed))
                 return;
             started = header == '\'';
         }
         if (!started) {
-            BootFatal(engine, 40, 0, 0, kDetailBurnStartMissing, {}, failed);
+            BootFatal(engine, 40, 0, 0, kDetailBurnStartMissing, {}).Mark(failed);
             return;
         }
-        BootSendBytes(engine, {kOk}, failed);
-        header = BootReceiveHeader(engine, BootWait(engine, 20), failed);
+        BootSendBytes(engine, {kOk}).Mark(failed);
+        header = BootReceiveHeader(engine, BootWait(engine, 20)).Mark(failed);
         if (BootRunEnded(engine, failed))
             return;
         if (header == '#') {
@@ -486,11 +489,11 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
             auto listed = std::find(burnList.begin(), burnList.begin() + 3, segment);
             if (engine.messageLength < 2 || listed == burnList.begin() + 3) {
                 BootDebugPrint(engine, "\r\nkdrv ha grabado un segmento que no le he mandado\r\n", kPrintTrace);
-                BootFatal(engine, 40, 0, 0, kDetailBurnUnexpectedSegment, {}, failed);
+                BootFatal(engine, 40, 0, 0, kDetailBurnUnexpectedSegment, {}).Mark(failed);
                 return;
             }
             *listed = 0xFE;
-            BootSendBytes(engine, {kOk}, failed);
+            BootSendBytes(engine, {kOk}).Mark(failed);
             if (BootRunEnded(engine, failed))
                 return;
             continue;
@@ -515,15 +518,15 @@ void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgR
                 text = "\n\rFlashErrDir=0x" + Hex(out.burnFlashErrorAddress) + "\n\rDataFlashErr=0x" +
                        Hex(out.burnDataFlash) + "\n\r";
             }
-            BootFatal(engine, 41, 0, 0, kDetailBurnError, text, failed);
+            BootFatal(engine, 41, 0, 0, kDetailBurnError, text).Mark(failed);
             return;
         }
-        BootFatal(engine, 40, 0, 0, kDetailBurnOtherAnswer, {}, failed);
+        BootFatal(engine, 40, 0, 0, kDetailBurnOtherAnswer, {}).Mark(failed);
         return;
     }
 }
 
-int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int* failed) {
+static int BootTransferSegmentsFlagged(BootEngine_st& engine, BootProgRequest_st* request, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -536,14 +539,14 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
 
     // Checks that refuse the image before any of it is sent.
     if (const HexBlock_st* overlap = FirstWindowedOverlap(model.blocks)) {
-        BootFatal(engine, 81, overlap->line, 0, kDetailWindowedOverlap, ImageFileName(model, overlap->fileIndex),
-                  failed);
+        BootFatal(engine, 81, overlap->line, 0, kDetailWindowedOverlap, ImageFileName(model, overlap->fileIndex))
+            .Mark(failed);
         return 0;
     }
     SegmentPlan_st plan;
     BootPlanSegments(engine, &plan);
     if (plan.count == 0 && !HasWindowedBlocks(model.blocks)) {
-        BootFatal(engine, 81, 0, 0, kDetailNothingToProgram, {}, failed);
+        BootFatal(engine, 81, 0, 0, kDetailNothingToProgram, {}).Mark(failed);
         return 0;
     }
     WarnUnprogrammed(engine, UnprogrammedRanges(model.blocks, engine.flashStart, engine.flashEnd));
@@ -572,14 +575,15 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
                 return 0;
             if (h.send) {
                 BootError_st record;
-                if (BootSendSegment(engine, h.segment, &record, failed) != kLineAccepted || BootRunEnded(engine, failed))
+                if (BootSendSegment(engine, h.segment, &record).Mark(failed) != kLineAccepted ||
+                    BootRunEnded(engine, failed))
                     return 0;
             }
             burnList[listed++] = static_cast<uint8_t>(h.segment);
         }
         if (engine.report != nullptr)
             engine.report->ShowProgressText(BootGroupText(engine, kTextBurning));
-        BootBurn(engine, burnList, request, failed);
+        BootBurn(engine, burnList, request).Mark(failed);
         if (BootRunEnded(engine, failed))
             return 0;
     }
@@ -596,23 +600,62 @@ int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int
             (static_cast<uint64_t>(engine.lineNumber) * 100 + engine.totalLines - 1) / engine.totalLines);
     const FlashGeometry_st geometry;
     for (uint32_t region : {kRegionSecond, kRegionThird}) {
-        int result = BootProgramWindowed(engine, region, geometry, &progress, failed);
+        int result = BootProgramWindowed(engine, region, geometry, &progress).Mark(failed);
         if (BootRunEnded(engine, failed))
             return 0;
         if (result < 0) {
             // The transfer itself says nothing of a refusal; the user must
             // not take a half-programmed region for a finished one.
             BootFatal(engine, 38, 0, 0, kDetailWindowedFailed + static_cast<uint32_t>(-result),
-                      region == kRegionSecond ? "0x3322" : "0x3323", failed);
+                      region == kRegionSecond ? "0x3322" : "0x3323").Mark(failed);
             return 0;
         }
     }
 
-    BootSendBytes(engine, {0x16}, failed);
+    BootSendBytes(engine, {0x16}).Mark(failed);
     engine.message[0] = 0;
-    BootReceiveHeader(engine, BootWait(engine, 10), failed);
+    BootReceiveHeader(engine, BootWait(engine, 10)).Mark(failed);
     if (BootRunEnded(engine, failed))
         return 0;
     BootClearProgress(engine);
     return 0;
+}
+
+// The steps' bodies above gather failures in a local flag; each step
+// returns its result.
+
+BootResult BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request) {
+    int failed = 0;
+    BootTransferSegmentsFlagged(engine, request, &failed);
+    return BootFlagResult(engine, failed);
+}
+
+BootValue<int> BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record) {
+    int failed = 0;
+    const int value = BootSendSegmentFlagged(engine, segment, record, &failed);
+    return {value, BootFlagResult(engine, failed)};
+}
+
+BootValue<int> BootSendBlockLines(BootEngine_st& engine, const HexBlock_st& block, BootError_st* record) {
+    int failed = 0;
+    const int value = BootSendBlockLinesFlagged(engine, block, record, &failed);
+    return {value, BootFlagResult(engine, failed)};
+}
+
+BootValue<int> BootSendHexLine(BootEngine_st& engine, int fileIndex, BootError_st* record, uint32_t* characters) {
+    int failed = 0;
+    const int value = BootSendHexLineFlagged(engine, fileIndex, record, characters, &failed);
+    return {value, BootFlagResult(engine, failed)};
+}
+
+BootResult BootEndSegment(BootEngine_st& engine) {
+    int failed = 0;
+    BootEndSegmentFlagged(engine, &failed);
+    return BootFlagResult(engine, failed);
+}
+
+BootResult BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgRequest_st* request) {
+    int failed = 0;
+    BootBurnFlagged(engine, burnList, request, &failed);
+    return BootFlagResult(engine, failed);
 }

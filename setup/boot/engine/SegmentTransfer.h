@@ -89,24 +89,27 @@ std::vector<std::pair<uint32_t, uint32_t>> UnprogrammedRanges(const std::vector<
 
 }  // namespace boot
 
-// The whole transfer over the engine's image model. Returns 0; a failure
-// sets *failed after its report.
-int BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request, int* failed);
+// The whole transfer over the engine's image model; a failure is the failed
+// result after its report.
+boot::BootResult BootTransferSegments(BootEngine_st& engine, BootProgRequest_st* request);
 // PlanSegments over the engine's blocks and flash range, with the debug trace.
 void BootPlanSegments(BootEngine_st& engine, SegmentPlan_st* out);
-// Sends the blocks of one segment and closes it; the line transfer's result
-// (0 when the segment was closed). Every failure has been reported.
-int BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record, int* failed);
+// Sends the blocks of one segment and closes it; the value is the line
+// transfer's result (0 when the segment was closed). Every failure has been
+// reported.
+boot::BootValue<int> BootSendSegment(BootEngine_st& engine, int segment, BootError_st* record);
 // Sends one block's records, from its extended-address record (or its own
-// first record when its file had none before it) to its last record. 0, or
-// the failing line's result with the record filled for the caller's report.
-int BootSendBlockLines(BootEngine_st& engine, const boot::HexBlock_st& block, BootError_st* record, int* failed);
+// first record when its file had none before it) to its last record. The
+// value is 0, or the failing line's result with the record filled for the
+// caller's report.
+boot::BootValue<int> BootSendBlockLines(BootEngine_st& engine, const boot::HexBlock_st& block, BootError_st* record);
 // Reads one record at the file's position, sends it in binary and awaits its
-// acknowledgement (T/2; a time-out recaptures the boot program). A line
-// result; *characters grows by the characters read.
-int BootSendHexLine(BootEngine_st& engine, int fileIndex, BootError_st* record, uint32_t* characters, int* failed);
+// acknowledgement (T/2; a time-out recaptures the boot program). The value
+// is a line result; *characters grows by the characters read.
+boot::BootValue<int> BootSendHexLine(BootEngine_st& engine, int fileIndex, BootError_st* record,
+                                     uint32_t* characters);
 // Sends the end-of-segment record and takes one answer (not examined).
-void BootEndSegment(BootEngine_st& engine, int* failed);
+boot::BootResult BootEndSegment(BootEngine_st& engine);
 // The burn dialogue for up to three segments of the burn list (0xFF: none;
 // a burnt segment is marked 0xFE).
-void BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgRequest_st* request, int* failed);
+boot::BootResult BootBurn(BootEngine_st& engine, std::array<uint8_t, 4>& burnList, BootProgRequest_st* request);

@@ -23,7 +23,7 @@ bool ConfirmedAnswer(const BootEngine_st& engine, size_t length) {
 }
 
 void Send(BootEngine_st& engine, const std::vector<uint8_t>& message, int* failed) {
-    BootSendMessage(engine, message, failed);
+    BootSendMessage(engine, message).Mark(failed);
 }
 
 struct Run {
@@ -173,8 +173,8 @@ int BootReadImageRange(ImageModel& model, uint32_t address, uint32_t length, uin
 
 }  // namespace boot
 
-int BootSendDataPackets(BootEngine_st& engine, const uint8_t* bytes, uint32_t length, WindowProgress_st* progress,
-                        int* failed) {
+static int BootSendDataPacketsFlagged(BootEngine_st& engine, const uint8_t* bytes, uint32_t length,
+                                      WindowProgress_st* progress, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -198,18 +198,18 @@ int BootSendDataPackets(BootEngine_st& engine, const uint8_t* bytes, uint32_t le
             sum = static_cast<uint8_t>(sum + record[i]);
         record.push_back(static_cast<uint8_t>(-sum));
 
-        BootSendRaw(engine, record.data(), static_cast<int>(record.size()), kLogHex, failed);
+        BootSendRaw(engine, record.data(), static_cast<int>(record.size()), kLogHex).Mark(failed);
         if (engine.fatal)
             return kWindowedRefused;
         engine.timeoutTolerance = true;
-        int result = BootReceiveMessage(engine, BootWait(engine, 0.5), failed);
+        int result = BootReceiveMessage(engine, BootWait(engine, 0.5)).Mark(failed);
         if (engine.fatal)
             return kWindowedRefused;
         if (result == kLinkTimedOut) {
             *failed = 0;
-            if (BootRecapture(engine, failed) != 0) {
+            if (BootRecapture(engine).Mark(failed) != 0) {
                 engine.timeoutTolerance = false;
-                BootFatal(engine, 24, engine.lineNumber, 0, 0, {}, failed);
+                BootFatal(engine, 24, engine.lineNumber, 0, 0, {}).Mark(failed);
                 return kWindowedRefused;
             }
             // A record that keeps getting no answer counts as refused, so
@@ -238,17 +238,17 @@ int BootSendDataPackets(BootEngine_st& engine, const uint8_t* bytes, uint32_t le
         if (++tries >= kDataRecordTries)
             return kWindowedRefused;
     }
-    BootSendRaw(engine, kChunkEndRecord.data(), static_cast<int>(kChunkEndRecord.size()), kLogHex, failed);
+    BootSendRaw(engine, kChunkEndRecord.data(), static_cast<int>(kChunkEndRecord.size()), kLogHex).Mark(failed);
     if (engine.fatal)
         return kWindowedRefused;
-    int header = BootReceiveHeader(engine, BootWait(engine, 2), failed);
+    int header = BootReceiveHeader(engine, BootWait(engine, 2)).Mark(failed);
     if (engine.fatal)
         return kWindowedRefused;
     return header == kOk ? kWindowedDone : kWindowedEraseFailed;
 }
 
-int BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeometry_st& geometry,
-                        WindowProgress_st* progress, int* failed) {
+static int BootProgramWindowedFlagged(BootEngine_st& engine, uint32_t regionId, const FlashGeometry_st& geometry,
+                                      WindowProgress_st* progress, int* failed) {
     int scratchFailed = 0;
     if (failed == nullptr)
         failed = &scratchFailed;
@@ -290,7 +290,7 @@ int BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeo
                 message.push_back(0x00);
                 AppendLittleEndian(message, step.size, 4);
                 Send(engine, message, failed);
-                int header = BootReceiveHeader(engine, BootWait(engine, 2) + 1000, failed);
+                int header = BootReceiveHeader(engine, BootWait(engine, 2) + 1000).Mark(failed);
                 if (engine.fatal)
                     return kWindowedRefused;
                 if (header != 0x2C || engine.messageLength < 2)
@@ -300,7 +300,7 @@ int BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeo
                 AppendLittleEndian(message, step.address, 4);
                 AppendLittleEndian(message, (step.size + 1023) / 1024, 2);
                 Send(engine, message, failed);
-                BootReceiveHeader(engine, BootWait(engine, 2), failed);
+                BootReceiveHeader(engine, BootWait(engine, 2)).Mark(failed);
                 if (engine.fatal)
                     return kWindowedRefused;
                 if (!ConfirmedAnswer(engine, 6))
@@ -316,7 +316,7 @@ int BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeo
             Send(engine, message, failed);
             if (engine.fatal)
                 return kWindowedRefused;
-            int result = BootSendDataPackets(engine, chunk.data(), step.size, progress, failed);
+            int result = BootSendDataPackets(engine, chunk.data(), step.size, progress).Mark(failed);
             if (engine.fatal || result != kWindowedDone)
                 return result != kWindowedDone ? result : kWindowedRefused;
             message = {0xB0};
@@ -326,7 +326,7 @@ int BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeo
             message.push_back(handle);
             message.push_back(step.last ? 1 : 0);
             Send(engine, message, failed);
-            BootReceiveHeader(engine, BootWait(engine, 2), failed);
+            BootReceiveHeader(engine, BootWait(engine, 2)).Mark(failed);
             if (engine.fatal)
                 return kWindowedRefused;
             if (!ConfirmedAnswer(engine, 7))
@@ -366,4 +366,21 @@ int BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeo
         return result;
     }
     return kWindowedDone;
+}
+
+// The steps' bodies above gather failures in a local flag; each step
+// returns its result.
+
+BootValue<int> BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeometry_st& geometry,
+                                   WindowProgress_st* progress) {
+    int failed = 0;
+    const int value = BootProgramWindowedFlagged(engine, regionId, geometry, progress, &failed);
+    return {value, BootFlagResult(engine, failed)};
+}
+
+BootValue<int> BootSendDataPackets(BootEngine_st& engine, const uint8_t* bytes, uint32_t length,
+                                   WindowProgress_st* progress) {
+    int failed = 0;
+    const int value = BootSendDataPacketsFlagged(engine, bytes, length, progress, &failed);
+    return {value, BootFlagResult(engine, failed)};
 }

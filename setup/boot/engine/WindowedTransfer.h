@@ -80,10 +80,10 @@ int BootReadImageRange(ImageModel& model, uint32_t address, uint32_t length, uin
 }  // namespace boot
 
 // Transfers the region's blocks of the engine's image. 0 or a negative
-// result above (no report of its own for those); a link failure sets
-// *failed after its report.
-int BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeometry_st& geometry,
-                        WindowProgress_st* progress, int* failed);
+// result above as the value (no report of its own for those); a link
+// failure is the failed result after its report.
+boot::BootValue<int> BootProgramWindowed(BootEngine_st& engine, uint32_t regionId, const FlashGeometry_st& geometry,
+                                         WindowProgress_st* progress);
 // Sends one chunk as data records and the end record.
-int BootSendDataPackets(BootEngine_st& engine, const uint8_t* bytes, uint32_t length, WindowProgress_st* progress,
-                        int* failed);
+boot::BootValue<int> BootSendDataPackets(BootEngine_st& engine, const uint8_t* bytes, uint32_t length,
+                                         WindowProgress_st* progress);

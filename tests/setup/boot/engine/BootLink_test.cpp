@@ -46,9 +46,7 @@ public:
         engine.port = kPort;
         engine.baudHundreds = 1152;
         engine.timeUnitMs = kTimeUnitMs;
-        int error = 0;
-        BootOpenSerial(engine, &error);
-        EXPECT_EQ(error, 0);
+        EXPECT_TRUE(BootOpenSerial(engine).IsOk());
     }
     ~Link() {
         PLN_ClosePort(kPort);
@@ -110,12 +108,12 @@ TEST(BootLinkFraming, ReceivesOneFramedMessage) {
         Bytes wire = c.wire;
         wire.push_back(0x77);
         link.Drive(wire);
-        int error = 0;
-        EXPECT_EQ(BootReceiveMessage(link.engine, kTimeUnitMs * 5, &error), 0) << c.name;
-        EXPECT_EQ(error, 0) << c.name;
+        const boot::BootValue<int> received = BootReceiveMessage(link.engine, kTimeUnitMs * 5);
+        EXPECT_EQ(received.value, 0) << c.name;
+        EXPECT_TRUE(received.IsOk()) << c.name;
         EXPECT_EQ(link.Message(), c.message) << c.name;
         uint8_t next = 0;
-        EXPECT_EQ(BootReadChar(link.engine, &next, kTimeUnitMs * 5, &error), 0) << c.name;
+        EXPECT_EQ(BootReadChar(link.engine, &next, kTimeUnitMs * 5).value, 0) << c.name;
         EXPECT_EQ(next, 0x77) << c.name << ": the message took the wrong number of bytes";
     }
 }
@@ -137,13 +135,14 @@ TEST(BootLinkFraming, SendsTheLengthItsHeaderGives) {
     };
     for (const Case& c : cases) {
         Link link;
-        int error = 0;
-        BootSendMessage(link.engine, c.buffer, &error);
+        const boot::BootResult sent = BootSendMessage(link.engine, c.buffer);
         if (c.wire) {
-            EXPECT_EQ(error, 0) << c.name;
+            EXPECT_TRUE(sent.IsOk()) << c.name;
             EXPECT_EQ(link.Sent(), *c.wire) << c.name;
         } else {
-            EXPECT_EQ(error, 1) << c.name;
+            EXPECT_TRUE(sent.IsFailed()) << c.name;
+            EXPECT_EQ(sent.messageId, 23) << c.name;
+            EXPECT_EQ(sent.detail, 206u) << c.name;
             EXPECT_TRUE(link.engine.fatal) << c.name;
             EXPECT_TRUE(link.Sent(50).empty()) << c.name;
             ASSERT_EQ(link.report.boxes.size(), 1u) << c.name;
@@ -157,11 +156,11 @@ TEST(BootLinkFraming, SendsTheLengthItsHeaderGives) {
 TEST(BootLinkWaits, ToleratedTimeOutIsReturnedNotReported) {
     Link link;
     link.engine.timeoutTolerance = true;
-    int error = 0;
     uint8_t byte = 0xEE;
-    EXPECT_EQ(BootReadChar(link.engine, &byte, kTimeUnitMs, &error), boot::kLinkTimedOut);
+    const boot::BootValue<int> read = BootReadChar(link.engine, &byte, kTimeUnitMs);
+    EXPECT_EQ(read.value, boot::kLinkTimedOut);
     EXPECT_EQ(byte, 0);
-    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(read.IsOk());
     EXPECT_TRUE(link.report.boxes.empty());
     EXPECT_TRUE(PLN_IsPortOpen(kPort));
     EXPECT_FALSE(link.engine.fatal);
@@ -171,10 +170,11 @@ TEST(BootLinkWaits, TimeOutIsFatalWithItsContextAndNothingFollows) {
     Link link;
     link.engine.context[0] = 31;
     link.engine.lineNumber = 12;
-    int error = 0;
     uint8_t byte = 0;
-    EXPECT_EQ(BootReadChar(link.engine, &byte, kTimeUnitMs, &error), boot::kLinkTimedOut);
-    EXPECT_EQ(error, 1);
+    const boot::BootValue<int> read = BootReadChar(link.engine, &byte, kTimeUnitMs);
+    EXPECT_EQ(read.value, boot::kLinkTimedOut);
+    EXPECT_TRUE(read.IsFailed());
+    EXPECT_EQ(read.result.messageId, 24);
     EXPECT_TRUE(link.engine.fatal);
     EXPECT_FALSE(PLN_IsPortOpen(kPort));
     ASSERT_EQ(link.report.boxes.size(), 1u);
@@ -182,13 +182,18 @@ TEST(BootLinkWaits, TimeOutIsFatalWithItsContextAndNothingFollows) {
 
     // Every later step fails at once: nothing sent, no second report.
     const uint8_t bytes[] = {0x12};
-    int later = 0;
-    BootSendRaw(link.engine, bytes, 1, boot::kLogHex, &later);
-    EXPECT_EQ(later, 1);
-    BootSendMessage(link.engine, bytes, &later);
+    // Each carries the run's one report (message 24).
+    const boot::BootResult raw = BootSendRaw(link.engine, bytes, 1, boot::kLogHex);
+    EXPECT_TRUE(raw.IsFailed());
+    EXPECT_EQ(raw.messageId, 24);
+    EXPECT_EQ(BootSendMessage(link.engine, bytes).messageId, 24);
     EXPECT_EQ(BootWriteChar(link.engine, 0x41, boot::kLogHex), 0);
-    EXPECT_EQ(BootReceiveMessage(link.engine, kTimeUnitMs, &later), boot::kLinkDead);
-    EXPECT_EQ(BootRecapture(link.engine, &later), 1);
+    const boot::BootValue<int> received = BootReceiveMessage(link.engine, kTimeUnitMs);
+    EXPECT_EQ(received.value, boot::kLinkDead);
+    EXPECT_EQ(received.result.messageId, 24);
+    const boot::BootResult recaptured = BootRecapture(link.engine);
+    EXPECT_TRUE(recaptured.IsFailed());
+    EXPECT_EQ(recaptured.messageId, 24);
     EXPECT_FALSE(PLN_IsPortOpen(kPort));
     EXPECT_EQ(link.report.boxes.size(), 1u);
     EXPECT_TRUE(link.Sent(50).empty());
@@ -198,19 +203,21 @@ TEST(BootLinkWaits, LinkFailuresMapToTheirMessages) {
     {
         Link link;  // the drive vanishes
         link.peer.CloseMaster();
-        int error = 0;
         uint8_t byte = 0;
-        EXPECT_NE(BootReadChar(link.engine, &byte, kTimeUnitMs, &error), 0);
-        EXPECT_EQ(error, 1);
+        const boot::BootValue<int> read = BootReadChar(link.engine, &byte, kTimeUnitMs);
+        EXPECT_NE(read.value, 0);
+        EXPECT_TRUE(read.IsFailed());
+        EXPECT_EQ(read.result.messageId, 21);
         ASSERT_EQ(link.report.boxes.size(), 1u);
         EXPECT_TRUE(Contains(link.report.boxes[0].text, "line failed"));
     }
     {
         Link link;  // the port was closed under the engine
         PLN_ClosePort(kPort);
-        int error = 0;
-        EXPECT_EQ(BootWaitChar(link.engine, kTimeUnitMs, &error), pln::kNotOpen);
-        EXPECT_EQ(error, 1);
+        const boot::BootValue<int> waited = BootWaitChar(link.engine, kTimeUnitMs);
+        EXPECT_EQ(waited.value, pln::kNotOpen);
+        EXPECT_TRUE(waited.IsFailed());
+        EXPECT_EQ(waited.result.messageId, 20);
         ASSERT_EQ(link.report.boxes.size(), 1u);
         EXPECT_TRUE(Contains(link.report.boxes[0].text, "not open"));
     }
@@ -219,10 +226,10 @@ TEST(BootLinkWaits, LinkFailuresMapToTheirMessages) {
 TEST(BootLinkWaits, StopRequestEndsTheRunAtTheNextWaitOrSend) {
     Link link;
     link.report.stop = true;
-    int error = 0;
     const uint8_t bytes[] = {0x00};
-    BootSendRaw(link.engine, bytes, 1, boot::kLogRaw, &error);
-    EXPECT_EQ(error, 1);
+    const boot::BootResult sent = BootSendRaw(link.engine, bytes, 1, boot::kLogRaw);
+    EXPECT_TRUE(sent.IsFailed());
+    EXPECT_EQ(sent.messageId, boot::kMessageStopped);
     EXPECT_TRUE(link.engine.fatal);
     EXPECT_TRUE(link.Sent(50).empty());
     ASSERT_EQ(link.report.boxes.size(), 1u);
@@ -231,17 +238,18 @@ TEST(BootLinkWaits, StopRequestEndsTheRunAtTheNextWaitOrSend) {
 
 TEST(BootLinkOpen, AlreadyOpenAndCannotOpen) {
     Link link;
-    int error = 0;
-    BootOpenSerial(link.engine, &error);
-    EXPECT_EQ(error, 1);
+    const boot::BootResult inUse = BootOpenSerial(link.engine);
+    EXPECT_TRUE(inUse.IsFailed());
+    EXPECT_EQ(inUse.messageId, 12);
     ASSERT_EQ(link.report.boxes.size(), 1u);
     EXPECT_EQ(link.report.boxes[0].text, "\r\n\tin use");
     EXPECT_TRUE(PLN_IsPortOpen(kPort));
 
     link.engine.port = 200;  // no device under this number
-    error = 0;
-    BootOpenSerial(link.engine, &error);
-    EXPECT_EQ(error, 1);
+    const boot::BootResult cannotOpen = BootOpenSerial(link.engine);
+    EXPECT_TRUE(cannotOpen.IsFailed());
+    EXPECT_EQ(cannotOpen.messageId, 15);
+    EXPECT_FALSE(link.engine.fatal);
     ASSERT_EQ(link.report.boxes.size(), 2u);
     EXPECT_TRUE(Contains(link.report.boxes[1].text, "\r\n\tcannot open\r\n\t"));  // and the reason
 }
@@ -249,17 +257,15 @@ TEST(BootLinkOpen, AlreadyOpenAndCannotOpen) {
 TEST(BootLinkLog, TrafficGoesToTheDebugLogOnlyWhenOpen) {
     Link link;
     const uint8_t command[] = {0x2F, 0xA0};
-    int error = 0;
-    BootSendMessage(link.engine, command, &error);
+    EXPECT_TRUE(BootSendMessage(link.engine, command).IsOk());
     link.Drive({0x11});
-    BootReceiveMessage(link.engine, kTimeUnitMs * 5, &error);
-    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(BootReceiveMessage(link.engine, kTimeUnitMs * 5).IsOk());
     EXPECT_TRUE(win::ListDirectory(link.home.Path() + "/*.hex").empty());
 
     ASSERT_TRUE(link.engine.debugLog.Create(link.home / "serie.hex"));
-    BootSendMessage(link.engine, command, &error);
+    EXPECT_TRUE(BootSendMessage(link.engine, command).IsOk());
     link.Drive({0x2C, 0x03});
-    BootReceiveMessage(link.engine, kTimeUnitMs * 5, &error);
+    EXPECT_TRUE(BootReceiveMessage(link.engine, kTimeUnitMs * 5).IsOk());
     link.engine.debugLog.Close();
     EXPECT_EQ(link.home.Read("serie.hex"),
               "\r\nMsg Env :2FA0\r\nrecibido 0x2c\r\n\r\nRec 2c\r\nRecibiendo msg 0x2c de 1 bytes\r\n"
@@ -335,19 +341,18 @@ TEST(BootLinkRecapture, Scripts) {
     for (const Case& c : cases) {
         Link link;
         link.engine.timeoutTolerance = true;
-        int error = 0;
-        int result = 0;
+        boot::BootResult result;
         int commands = 0;
         int flush = 0;
         {
             RecapturePeer drive(link.peer, c.script);
-            result = BootRecapture(link.engine, &error);
+            result = BootRecapture(link.engine);
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
             commands = drive.Commands();
             flush = drive.FlushBytes();
         }
-        EXPECT_EQ(result, c.result) << c.name;
-        EXPECT_EQ(error, c.result) << c.name;
+        EXPECT_EQ(result.IsFailed() ? 1 : 0, c.result) << c.name;
+        EXPECT_EQ(result.messageId, 0) << c.name;
         EXPECT_EQ(commands, c.commands) << c.name;
         EXPECT_EQ(flush, 80) << c.name;
         // The recapture makes no report of its own; the caller does.
@@ -361,15 +366,15 @@ TEST(BootLinkRecapture, EndlessOtherAnswersAreBounded) {
     Link link;
     link.engine.timeoutTolerance = true;
     std::vector<std::optional<Bytes>> script(boot::kRecaptureMaxCommands + 5, Bytes{0x12});
-    int error = 0;
+    boot::BootResult result;
     int commands = 0;
     {
         RecapturePeer drive(link.peer, script);
-        EXPECT_EQ(BootRecapture(link.engine, &error), 1);
+        result = BootRecapture(link.engine);
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         commands = drive.Commands();
     }
-    EXPECT_EQ(error, 1);
+    EXPECT_TRUE(result.IsFailed());
     EXPECT_EQ(commands, boot::kRecaptureMaxCommands);
 }
 

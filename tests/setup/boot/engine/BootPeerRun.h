@@ -88,6 +88,7 @@ public:
         boot = std::make_unique<CBootWin>(&report, &params);
         boot->SetTimeUnit(options.timeUnitMs);
         boot->SetModuleTableFlag(options.hlox2);
+        hlox2 = options.hlox2;
         ASSERT_EQ(boot->OpenPort(kPort, kBaud), 0) << report.pane;
         ASSERT_EQ(boot->Capture(&info), 0) << report.pane;
         ASSERT_EQ(boot->Synchronise(&info, 1, 1), 0) << report.pane;
@@ -129,7 +130,12 @@ public:
         return request;
     }
 
-    int Program(BootProgRequest_st& request) { return boot->Program(&request); }
+    // The sequence as CBootWin::Program runs it (1 when it failed), with its
+    // result kept for the fault tests.
+    int Program(BootProgRequest_st& request) {
+        result = BootProgram(boot->Engine(), &request, hlox2);
+        return result.IsFailed() ? 1 : 0;
+    }
     int Program(int operation) {
         BootProgRequest_st request = Request(operation);
         return Program(request);
@@ -139,8 +145,11 @@ public:
     std::vector<boot::RecordingBootReport::Box> ErrorBoxes() const {
         return report.BoxesWithIcon(win::MB_ICONERROR);
     }
-    // The fatal report's box ends with " line character detail\n".
+    // The fatal report's box ends with " line character detail\n"; the
+    // sequence's result carries the same detail.
     bool FatalWith(const std::string& message, uint32_t detail) const {
+        if (!result.IsFailed() || result.detail != detail)
+            return false;
         for (const auto& box : ErrorBoxes())
             if (Contains(box.text, message) && Contains(box.text, " " + std::to_string(detail) + "\n"))
                 return true;
@@ -156,6 +165,8 @@ public:
     std::unique_ptr<CBootWin> boot;
     BootDeviceInfo_st info;
     boot::ImageAnalysis_st analysis;
+    int hlox2 = 0;
+    boot::BootResult result;  // of the last Program
 };
 
 // What the drive's flash must hold after programming `image`: the image's

@@ -296,8 +296,7 @@ TEST(StampInsertBlock, LinksInAddressOrderUnlessItOverlaps) {
         int index = AddImageBytes(model, "i.hex", c.image);
         uint32_t line = 0;
         ASSERT_EQ(ScanHexFile(model, index, model.blocks, &line), 0);
-        int failed = 0;
-        SortBlocks(&context, model, &failed);
+        ASSERT_TRUE(SortBlocks(&context, model).IsOk());
         size_t before = model.blocks.size();
         HexBlock_st stamp;
         ASSERT_EQ(WriteStampHex(model, kStampAddress, kStampLength, kSample.data(), &stamp), 0);
@@ -373,28 +372,32 @@ TEST(StampReadBack, FindsAValidStampInTheRecords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        int failed = 0;
-        EXPECT_EQ(ReadDriveStamp(Script(c.records), &failed), c.valid);
-        EXPECT_EQ(failed, 0);
+        const BootValue<int> read = ReadDriveStamp(Script(c.records));
+        EXPECT_EQ(read.value, c.valid);
+        EXPECT_TRUE(read.IsOk());
     }
 }
 
 TEST(StampReadBack, AFailedReadIsNeverTakenForNoStamp) {
-    int failed = 0;
     std::vector<uint8_t> erased(16, 0xFF);
-    EXPECT_EQ(ReadDriveStamp(Script({MemoryRecordBytes(0, 0xBF82, erased)}, true), &failed), 0);
-    EXPECT_EQ(failed, 1);
+    const BootValue<int> failedRead = ReadDriveStamp(Script({MemoryRecordBytes(0, 0xBF82, erased)}, true));
+    EXPECT_EQ(failedRead.value, 0);
+    EXPECT_TRUE(failedRead.IsFailed());
+    // The source made its own report; this read adds none.
+    EXPECT_EQ(failedRead.result.messageId, 0);
 
     // A drive that never ends its records.
     RecordingImageContext context;
-    failed = 0;
     std::vector<uint8_t> record = MemoryRecordBytes(0, 0xBF82, erased);
     StampRecordSource endless = [&record](std::vector<uint8_t>& out) {
         out = record;
         return RecordResult::Record;
     };
-    EXPECT_EQ(ReadDriveStamp(endless, &failed, nullptr, 50, &context), 0);
-    EXPECT_EQ(failed, 1);
+    const BootValue<int> endlessRead = ReadDriveStamp(endless, nullptr, 50, &context);
+    EXPECT_EQ(endlessRead.value, 0);
+    EXPECT_TRUE(endlessRead.IsFailed());
+    EXPECT_EQ(endlessRead.result.messageId, kMsgStampRead);
+    EXPECT_EQ(endlessRead.result.detail, static_cast<uint32_t>(kDetailStampReadEndless));
     ASSERT_EQ(context.fatals.size(), 1u);
     EXPECT_EQ(context.fatals[0].message, kMsgStampRead);
     EXPECT_EQ(context.fatals[0].detail, static_cast<uint32_t>(kDetailStampReadEndless));
@@ -408,16 +411,16 @@ TEST(StampFlow, ANewStampIsProgrammedWithTheImage) {
     RecordingImageContext context;
     ImageModel model;
     int index = AddImageBytes(model, "fw.hex", ImageText(0x0, std::string(0x100, 'a')));
-    int failed = 0;
     uint32_t line = 0;
     ASSERT_EQ(ScanHexFile(model, index, model.blocks, &line), 0);
     index = AddImageBytes(model, "fw2.hex", ImageText(0xC000, std::string(0x40, 'b')));
     ASSERT_EQ(ScanHexFile(model, index, model.blocks, &line), 0);
-    SortBlocks(&context, model, &failed);
-    ASSERT_EQ(failed, 0);
+    ASSERT_TRUE(SortBlocks(&context, model).IsOk());
 
     std::vector<uint8_t> erased(16, 0xFF);
-    ASSERT_EQ(ReadDriveStamp(Script({MemoryRecordBytes(0, 0xBF82, erased), MemoryRecordBytes(1, 0, {})}), &failed), 0);
+    const BootValue<int> erasedRead =
+        ReadDriveStamp(Script({MemoryRecordBytes(0, 0xBF82, erased), MemoryRecordBytes(1, 0, {})}));
+    ASSERT_EQ(erasedRead.value, 0);
     uint8_t stamp[8];
     MakeStamp(stamp);
     HexBlock_st block;
@@ -433,5 +436,6 @@ TEST(StampFlow, ANewStampIsProgrammedWithTheImage) {
 
     // Reading the stamp back as the drive would hand it over.
     std::vector<uint8_t> programmed(stamp, stamp + 8);
-    EXPECT_EQ(ReadDriveStamp(Script({MemoryRecordBytes(0, 0xBF82, programmed)}), &failed), 1);
+    const BootValue<int> programmedRead = ReadDriveStamp(Script({MemoryRecordBytes(0, 0xBF82, programmed)}));
+    EXPECT_EQ(programmedRead.value, 1);
 }

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -104,19 +105,21 @@ TEST_F(BootTextsTest, MessageFileFoundWithoutRegardToCase) {
 TEST_F(BootTextsTest, ModuleTableLookup) {
     home_.Write("work/modulos.cfg", "Modulo1:fw1.hex fw2.hex;");
     home_.Write("work/hlox2.cfg", "Modulo1:hl.hex;");
-    int failed = 0;
-    EXPECT_EQ(GetModuleList(engine_, 1, &failed, 0), "fw1.hex fw2.hex");
-    EXPECT_EQ(GetModuleList(engine_, 1, &failed, 1), "hl.hex");
-    EXPECT_EQ(GetModuleList(engine_, 7, &failed, 0), "");
-    EXPECT_EQ(failed, 0);
+    for (auto [module, hlox2, list] : {std::tuple{1u, 0, "fw1.hex fw2.hex"}, {1u, 1, "hl.hex"}, {7u, 0, ""}}) {
+        const boot::BootValue<std::string> found = GetModuleList(engine_, module, hlox2);
+        EXPECT_EQ(found.value, list);
+        EXPECT_TRUE(found.IsOk());
+    }
     EXPECT_TRUE(report_.boxes.empty());
 }
 
 TEST_F(BootTextsTest, MissingModuleTableIsFatalWithItsPath) {
     WriteMessages("#Msg1,32:Cannot open the file;");
-    int failed = 0;
-    EXPECT_EQ(GetModuleList(engine_, 1, &failed, 1), "");
-    EXPECT_EQ(failed, 1);
+    const boot::BootValue<std::string> found = GetModuleList(engine_, 1, 1);
+    EXPECT_EQ(found.value, "");
+    EXPECT_TRUE(found.IsFailed());
+    EXPECT_EQ(found.result.messageId, 32);
+    EXPECT_EQ(found.result.detail, 110u);
     EXPECT_TRUE(engine_.fatal);
     ASSERT_EQ(report_.boxes.size(), 1u);
     EXPECT_EQ(report_.boxes[0].text, "Cannot open the file  " + home_.Path() + "/work/hlox2.cfg 0 0 110\n");
@@ -177,9 +180,10 @@ TEST_F(BootTextsTest, FatalReportNamesTheContextAndEndsTheRun) {
     EXPECT_EQ(opened, 1);
     engine_.context[0] = 31;
 
-    int failed = 0;
-    BootFatal(engine_, 24, 7, 11, 35, "file.hex", &failed);
-    EXPECT_EQ(failed, 1);
+    const boot::BootResult result = BootFatal(engine_, 24, 7, 11, 35, "file.hex");
+    EXPECT_TRUE(result.IsFailed());
+    EXPECT_EQ(result.messageId, 24);
+    EXPECT_EQ(result.detail, 35u);
     EXPECT_TRUE(engine_.fatal);
     ASSERT_EQ(report_.boxes.size(), 1u);
     EXPECT_EQ(report_.boxes[0].text, "No answer in time  file.hex\nCapturing the boot program 7 11 35\n");
@@ -189,9 +193,11 @@ TEST_F(BootTextsTest, FatalReportNamesTheContextAndEndsTheRun) {
 
     // Nothing more in this run: no second report, no print, no log.
     const std::string logAfter = home_.Read("work/serie.hex");
-    int again = 0;
-    BootFatal(engine_, 40, 0, 0, 45, "", &again);
-    EXPECT_EQ(again, 1);
+    const boot::BootResult again = BootFatal(engine_, 40, 0, 0, 45, "");
+    EXPECT_TRUE(again.IsFailed());
+    // The run's result stays the first report's.
+    EXPECT_EQ(again.messageId, 24);
+    EXPECT_EQ(again.detail, 35u);
     EXPECT_EQ(BootPrint(engine_, "more", boot::kPrintErrorBox), win::IDOK);
     boot::BootLog(engine_, "more");
     EXPECT_EQ(report_.boxes.size(), 1u);
@@ -204,8 +210,7 @@ TEST_F(BootTextsTest, FatalReportContextListEndsAtFirstZero) {
     engine_.context[0] = 36;
     engine_.context[1] = 0;
     engine_.context[2] = 40;
-    int failed = 0;
-    BootFatal(engine_, 24, 0, 0, 0, "", &failed);
+    EXPECT_TRUE(BootFatal(engine_, 24, 0, 0, 0, "").IsFailed());
     ASSERT_EQ(report_.boxes.size(), 1u);
     EXPECT_EQ(report_.boxes[0].text, "A  \nB 0 0 0\n");
 }

@@ -235,9 +235,7 @@ TEST(HexImageOrder, SortLinksBlocksByStartAddress) {
         int index = AddImageBytes(model, "o.hex", c.text);
         uint32_t line = 0;
         ASSERT_EQ(ScanHexFile(model, index, model.blocks, &line), 0);
-        int failed = 0;
-        SortBlocks(&context, model, &failed);
-        EXPECT_EQ(failed, 0);
+        EXPECT_TRUE(SortBlocks(&context, model).IsOk());
         EXPECT_EQ(BlocksInAddressOrder(model.blocks), c.order);
         // The links agree both ways.
         std::vector<int> order = BlocksInAddressOrder(model.blocks);
@@ -267,9 +265,10 @@ TEST(HexImageOrder, ABlockCrossingA64KiBPageIsFatal) {
         int index = AddImageBytes(model, "PAGE.HEX", c.text);
         uint32_t line = 0;
         ASSERT_EQ(ScanHexFile(model, index, model.blocks, &line), 0);
-        int failed = 0;
-        SortBlocks(&context, model, &failed);
-        EXPECT_EQ(failed, 1);
+        const BootResult sorted = SortBlocks(&context, model);
+        EXPECT_TRUE(sorted.IsFailed());
+        EXPECT_EQ(sorted.messageId, kMsgBadImage);
+        EXPECT_EQ(sorted.detail, static_cast<uint32_t>(kDetailCrossesPage));
         ASSERT_EQ(context.fatals.size(), 1u);
         EXPECT_EQ(context.fatals[0].message, kMsgBadImage);
         EXPECT_EQ(context.fatals[0].detail, static_cast<uint32_t>(kDetailCrossesPage));
@@ -302,10 +301,10 @@ struct OpenFixture {
     testsupport::TempDir dir;
     RecordingImageContext context;
     ImageModel model;
-    int failed = 0;
+    BootResult result;
 
     OpenFixture() { context.folder = dir.Path(); }
-    void Open(std::string_view list) { OpenImageFiles(context, model, list, &failed); }
+    void Open(std::string_view list) { result = OpenImageFiles(context, model, list); }
 };
 
 }  // namespace
@@ -317,7 +316,7 @@ TEST(HexImageOpen, OpensEveryListedFileAndScansThemInOrder) {
     // Names are separated by anything that is not printable and non-blank;
     // Linux names differ in case from what the table lists.
     f.Open(" first.hex\r\n\tSECOND.HEX \x01");
-    EXPECT_EQ(f.failed, 0);
+    EXPECT_TRUE(f.result.IsOk());
     EXPECT_TRUE(f.context.fatals.empty());
     ASSERT_EQ(f.model.files.size(), 2u);
     EXPECT_EQ(f.model.files[0].name, "first.hex");
@@ -361,7 +360,9 @@ TEST(HexImageOpen, FailuresAreFatalReports) {
         f.dir.Write("bad.hex", Data(0, 16) + Data(0x10, 16) + ":10002000ZZ\n");
         f.dir.MakeFolder("sub");
         f.Open(c.list);
-        EXPECT_EQ(f.failed, 1);
+        EXPECT_TRUE(f.result.IsFailed());
+        EXPECT_EQ(f.result.messageId, c.message);
+        EXPECT_EQ(f.result.detail, c.detail);
         ASSERT_EQ(f.context.fatals.size(), 1u);
         const ImageError& e = f.context.fatals[0];
         std::string text = c.text;
@@ -384,7 +385,8 @@ TEST(HexImageOpen, TooManyBlocksInAllFilesIsFatal) {
     f.dir.Write("a.hex", text);
     f.dir.Write("b.hex", text);
     f.Open("a.hex b.hex");
-    EXPECT_EQ(f.failed, 1);
+    EXPECT_TRUE(f.result.IsFailed());
+    EXPECT_EQ(f.result.detail, static_cast<uint32_t>(kDetailTooManyBlocks));
     ASSERT_EQ(f.context.fatals.size(), 1u);
     EXPECT_EQ(f.context.fatals[0].detail, static_cast<uint32_t>(kDetailTooManyBlocks));
     EXPECT_EQ(f.context.fatals[0].text, f.dir / "b.hex");
@@ -398,7 +400,7 @@ TEST(HexImageOpen, ProgressStepsFollowTheLineTotal) {
     text += End();  // 71 lines: one step per three records
     f.dir.Write("p.hex", text);
     f.Open("p.hex");
-    ASSERT_EQ(f.failed, 0);
+    ASSERT_TRUE(f.result.IsOk());
     EXPECT_EQ(f.model.progress.lineTotal, 71u);
     EXPECT_EQ(f.model.progress.stepSize, 2u);
     ASSERT_EQ(f.context.steps.size(), 23u);

@@ -33,7 +33,7 @@ struct AnalysisFixture {
     RecordingImageContext context;
     ImageModel model;
     ImageAnalysis_st analysis;
-    int failed = 0;
+    BootResult result;
 
     AnalysisFixture() {
         CopyFixtures(dir);
@@ -45,7 +45,7 @@ struct AnalysisFixture {
         context.moduleList = FindModuleList(table, static_cast<unsigned>(module));
         analysis.moduleNumber = module;
         analysis.hlox2 = hlox2 ? 1 : 0;
-        AnalyseImage(context, model, analysis, &failed);
+        result = AnalyseImage(context, model, analysis);
     }
 };
 
@@ -53,7 +53,7 @@ struct AnalysisFixture {
 struct ByteImage {
     RecordingImageContext context;
     ImageModel model;
-    int failed = 0;
+    BootResult result;
 
     void Add(uint32_t address, std::string_view bytes) { AddText(ImageText(address, bytes)); }
     void AddText(std::string text) {
@@ -62,8 +62,11 @@ struct ByteImage {
         ASSERT_EQ(ScanHexFile(model, index, model.blocks, &line), 0);
     }
     int Version(int* type) {
-        SortBlocks(&context, model, &failed);
-        return FindImageVersion(&context, model, &failed, type);
+        result = SortBlocks(&context, model);
+        const BootValue<int> version = FindImageVersion(&context, model, type);
+        if (result.IsOk())
+            result = version.result;
+        return version.value;
     }
 };
 
@@ -109,7 +112,7 @@ TEST(ImageAnalysisRun, AnalysesTheFilesOfAModule) {
         AnalysisFixture f;
         f.analysis.skipVersion = c.module == 9 ? 1 : 0;
         f.Analyse(c.module, c.hlox2);
-        EXPECT_EQ(f.failed, 0);
+        EXPECT_TRUE(f.result.IsOk());
         EXPECT_TRUE(f.context.fatals.empty());
         EXPECT_EQ(f.context.askedModule, c.module);
         EXPECT_EQ(f.context.askedHlox2, c.hlox2);
@@ -131,7 +134,7 @@ TEST(ImageAnalysisRun, AnalysesTheFilesOfAModule) {
 TEST(ImageAnalysisRun, FindsTheFixtureImagesBlocksAndTables) {
     AnalysisFixture f;
     f.Analyse(1);
-    ASSERT_EQ(f.failed, 0);
+    ASSERT_TRUE(f.result.IsOk());
     ASSERT_EQ(f.model.blocks.size(), 3u);
     const HexBlock_st& third = f.model.blocks[2];
     EXPECT_EQ(third.startAddress, 0x10000u);
@@ -170,7 +173,9 @@ TEST(ImageAnalysisRun, FailuresEndTheAnalysis) {
         SCOPED_TRACE(c.name);
         AnalysisFixture f;
         f.Analyse(c.module, c.hlox2);
-        EXPECT_EQ(f.failed, 1);
+        EXPECT_TRUE(f.result.IsFailed());
+        EXPECT_EQ(f.result.messageId, c.message);
+        EXPECT_EQ(f.result.detail, c.detail);
         ASSERT_EQ(f.context.fatals.size(), 1u);
         EXPECT_EQ(f.context.fatals[0].message, c.message);
         EXPECT_EQ(f.context.fatals[0].detail, c.detail);
@@ -183,7 +188,8 @@ TEST(ImageAnalysisRun, FailuresEndTheAnalysis) {
     AnalysisFixture missing;
     missing.context.moduleTableMissing = true;
     missing.Analyse(1);
-    EXPECT_EQ(missing.failed, 1);
+    EXPECT_TRUE(missing.result.IsFailed());
+    EXPECT_EQ(missing.result.messageId, 32);  // the lookup's own report
     EXPECT_TRUE(missing.context.fatals.empty()) << "the module table lookup made its own report";
     EXPECT_TRUE(missing.model.files.empty());
 }
@@ -191,7 +197,7 @@ TEST(ImageAnalysisRun, FailuresEndTheAnalysis) {
 TEST(ImageAnalysisRun, CrossCheckMismatchWritesBothBlockLists) {
     AnalysisFixture f;
     f.Analyse(8);
-    ASSERT_EQ(f.failed, 1);
+    ASSERT_TRUE(f.result.IsFailed());
     // noext.hex gives one block to both scans; nodata.hex none to the first
     // and one empty block to the second.
     EXPECT_EQ(f.dir.Read("infBloques.inf"),
@@ -207,7 +213,7 @@ TEST(ImageAnalysisRun, WritesTheReportsWithTheDebugFlag) {
     AnalysisFixture f;
     f.context.debug = true;
     f.Analyse(2);
-    ASSERT_EQ(f.failed, 0);
+    ASSERT_TRUE(f.result.IsOk());
     std::string inf1 = f.dir.Read("Inf1.inf");
     std::string inf2 = f.dir.Read("Inf2.inf");
     const std::string header1 =
@@ -233,7 +239,7 @@ TEST(ImageAnalysisRun, AReportThatCannotBeCreatedFailsTheAnalysis) {
     f.context.debug = true;
     fs::create_directory(f.dir / "Inf1.inf");  // no file can take its place
     f.Analyse(1);
-    EXPECT_EQ(f.failed, 1);
+    EXPECT_TRUE(f.result.IsFailed());
     EXPECT_TRUE(f.context.fatals.empty());
     ASSERT_EQ(f.context.prints.size(), 1u);
     EXPECT_EQ(f.context.prints[0].text, "\r\nNo puedo crear el fichero inf_1.inf\r\n");
@@ -255,9 +261,7 @@ TEST(ImageAnalysisEngine, RunsOverTheEngineStateAndItsReport) {
 
     ImageAnalysis_st analysis;
     analysis.moduleNumber = 1;
-    int failed = 0;
-    AnalyseEngineImage(engine, &analysis, &failed);
-    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(AnalyseEngineImage(engine, &analysis).IsOk());
     EXPECT_EQ(analysis.imageVersion, 0x0805);
     EXPECT_EQ(analysis.versionText, "V08.05  X1");
     ASSERT_TRUE(engine.image);
@@ -282,9 +286,11 @@ TEST(ImageAnalysisEngine, RunsOverTheEngineStateAndItsReport) {
     fs::remove(dir / "noext.hex");
     analysis = ImageAnalysis_st{};
     analysis.moduleNumber = 7;
-    failed = 0;
-    AnalyseEngineImage(second, &analysis, &failed);
-    EXPECT_EQ(failed, 1);
+    const BootResult missingFile = AnalyseEngineImage(second, &analysis);
+    EXPECT_TRUE(missingFile.IsFailed());
+    EXPECT_EQ(missingFile.messageId, second.fatalMessageId);
+    EXPECT_EQ(missingFile.messageId, kMsgCannotOpen);
+    EXPECT_EQ(missingFile.detail, static_cast<uint32_t>(kDetailCannotOpen));
     EXPECT_TRUE(second.fatal);
     EXPECT_EQ(report2.BoxesWithIcon(win::MB_ICONERROR).size(), 1u);
     ASSERT_TRUE(second.image);
@@ -323,7 +329,7 @@ TEST(ImageVersion, RecognisesTheVersionText) {
         EXPECT_EQ(image.Version(&type), c.version);
         EXPECT_EQ(type, c.type);
         EXPECT_EQ(image.model.versionText, c.text);
-        EXPECT_EQ(image.failed, 0);
+        EXPECT_TRUE(image.result.IsOk());
     }
 }
 
@@ -371,7 +377,7 @@ TEST(ImageRegions, CollectsTheTablesBehindTheMarker) {
     image.Add(0x2000, "o" + Table(0x3333, {{7, 8}}));  // preceded by 'o': not a marker
     int type = 0;
     image.Version(&type);
-    ASSERT_EQ(image.failed, 0);
+    ASSERT_TRUE(image.result.IsOk());
     ASSERT_EQ(image.model.regionTables.size(), 2u);
     EXPECT_EQ(image.model.regionTables[0].value, 0x1111u);
     EXPECT_EQ(image.model.regionTables[0].pairs, (std::vector<std::pair<uint32_t, uint32_t>>{{1, 2}, {3, 4}}));
@@ -415,8 +421,10 @@ TEST(ImageRegions, TooManyTablesOrPairsAreFatal) {
         image.Add(0x1000, c.bytes);
         int type = 0;
         EXPECT_EQ(image.Version(&type), 0);
-        EXPECT_EQ(image.failed, c.detail != 0 ? 1 : 0);
+        EXPECT_EQ(image.result.IsFailed(), c.detail != 0);
+        EXPECT_EQ(image.result.detail, c.detail);
         if (c.detail != 0) {
+            EXPECT_EQ(image.result.messageId, kMsgImageCheck);
             ASSERT_EQ(image.context.fatals.size(), 1u);
             EXPECT_EQ(image.context.fatals[0].message, kMsgImageCheck);
             EXPECT_EQ(image.context.fatals[0].detail, c.detail);
@@ -454,8 +462,7 @@ TEST(ImageFlashLayout, GivesBlocksTheirRegions) {
         ByteImage image;
         for (const BlockAt& b : c.blocks)
             image.Add(b.start, std::string(b.size, '\x5A'));
-        SortBlocks(&image.context, image.model, &image.failed);
-        ASSERT_EQ(image.failed, 0);
+        ASSERT_TRUE(SortBlocks(&image.context, image.model).IsOk());
         std::array<uint32_t, 3> totals{};
         FlashAssignment result = AssignFlashRegions(&image.context, image.model, FlashLayoutFor(c.loaderType), totals);
         std::vector<uint32_t> ids;
@@ -477,7 +484,7 @@ TEST(ImageFlashLayout, CountsLinesAndListsTheBlocksLeftOut) {
     // type 1's flash.
     image.AddText(Data(0x100, 16) + Data(0x110, 16) + Linear(3) + Data(0xFFE0, 16) + Data(0xFFF0, 16) + End());
     image.AddText(Linear(4) + Data(0, 16) + Data(0x10, 16) + Data(0x20, 16) + End());
-    SortBlocks(&image.context, image.model, &image.failed);
+    ASSERT_TRUE(SortBlocks(&image.context, image.model).IsOk());
     std::array<uint32_t, 3> totals{};
     FlashAssignment result = AssignFlashRegions(&image.context, image.model, FlashLayoutFor(1), totals);
     // Lines sent: 2 (block 1 from its own first record), 3 (block 2 from its

@@ -68,12 +68,12 @@ public:
     void Print(std::string_view text, int flags) override { prints.push_back({std::string(text), flags}); }
     void Fatal(const boot::ImageError& error) override { fatals.push_back(error); }
     void TraceFailure(unsigned place) override { traces.push_back(place); }
-    std::string ModuleList(int module, bool hlox2, int* failed) override {
+    boot::BootValue<std::string> ModuleList(int module, bool hlox2) override {
         askedModule = module;
         askedHlox2 = hlox2;
-        if (moduleTableMissing && failed != nullptr)
-            *failed = 1;
-        return moduleList;
+        if (moduleTableMissing)
+            return boot::BootValue<std::string>::Failed(boot::BootResult::Fail(32, 110), moduleList);
+        return boot::BootValue<std::string>::Ok(moduleList);
     }
     std::string ProgressCaption() override { return "Analysing"; }
     void StartProgress(std::string_view caption, int steps) override {

@@ -126,6 +126,7 @@ TEST(Modules, FailuresEndInOneReport) {
         ASSERT_EQ(run.ErrorBoxes().size(), 1u) << run.report.pane;
         EXPECT_TRUE(run.FatalWith(GetBootText(run.boot->Engine(), test.message), test.detail))
             << run.ErrorBoxes()[0].text;
+        EXPECT_EQ(run.result.messageId, test.message);
         EXPECT_FALSE(run.PortOpen());
         EXPECT_EQ(run.Peer().Log().closings, 0);
     }

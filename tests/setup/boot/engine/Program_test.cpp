@@ -379,6 +379,7 @@ TEST_F(ProgramTest, EveryFailureEndsInOneFatalReport) {
         // rather than the wait for the answer: either is the one report.
         const bool sendFailed = test.rule.fault == Fault::DropLink && run.FatalWith(Text(23), test.detail);
         EXPECT_TRUE(run.FatalWith(Text(test.message), test.detail) || sendFailed) << run.ErrorBoxes()[0].text;
+        EXPECT_EQ(run.result.messageId, sendFailed ? 23 : test.message);
         EXPECT_FALSE(run.PortOpen());
         EXPECT_TRUE(run.boot->Engine().fatal);
         EXPECT_EQ(run.Peer().Log().closings, 0) << "no closing 0x16 after the report";

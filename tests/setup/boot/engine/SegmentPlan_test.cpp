@@ -142,11 +142,12 @@ TEST(HexLine, RefusesRecordsItCannotSend) {
         int file = boot::AddImageBytes(model, "L.HEX", test.text);
         BootError_st record;
         uint32_t characters = 0;
-        int failed = 0;
-        EXPECT_EQ(BootSendHexLine(engine, file, &record, &characters, &failed), test.result);
+        const boot::BootValue<int> line = BootSendHexLine(engine, file, &record, &characters);
+        EXPECT_EQ(line.value, test.result);
         EXPECT_EQ(record.messageId, test.message);
         EXPECT_EQ(record.character, test.character);
-        EXPECT_EQ(failed, 0);
+        // A refused line is the caller's to report: the step itself is ok.
+        EXPECT_TRUE(line.IsOk());
         EXPECT_FALSE(engine.fatal);
     }
 }

@@ -124,8 +124,7 @@ TEST(WindowedImageRange, ReadsABlockWholeBehindAnotherOfItsPage) {
     int file = boot::AddImageBytes(model, "R.HEX", bootsim::FormatIntelHex(data, options));
     uint32_t line = 0;
     ASSERT_EQ(boot::ScanHexFile(model, file, model.blocks, &line), 0);
-    int failed = 0;
-    boot::SortBlocks(nullptr, model, &failed);
+    ASSERT_TRUE(boot::SortBlocks(nullptr, model).IsOk());
     ASSERT_EQ(model.blocks.size(), 2u);
     ASSERT_EQ(model.blocks[1].charPosition, model.blocks[0].charPosition) << "one record names both blocks' page";
 
