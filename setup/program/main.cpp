@@ -34,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <string>
 
 namespace {
@@ -74,24 +75,27 @@ void ArmScreenshot(NvTarvikApp& app)
         return;
     const char* limitText = std::getenv("TARVIK_SCREENSHOT_TIMEOUT");
     const int limitMs = (limitText && std::atoi(limitText) > 0 ? std::atoi(limitText) : 60) * 1000;
+    struct Watch {
+        QElapsedTimer clock;
+        qint64 settledSince = -1;
+    };
+    auto watch = std::make_shared<Watch>();
+    watch->clock.start();
     auto* timer = new QTimer(qApp);
-    auto* clock = new QElapsedTimer;
-    clock->start();
-    auto* settledSince = new qint64(-1);
     const std::string target = path;
-    QObject::connect(timer, &QTimer::timeout, [&app, timer, clock, settledSince, limitMs, target] {
+    QObject::connect(timer, &QTimer::timeout, [&app, timer, watch, limitMs, target] {
         if (!Settled()) {
-            *settledSince = -1;
-            if (clock->elapsed() > limitMs) {
+            watch->settledSince = -1;
+            if (watch->clock.elapsed() > limitMs) {
                 timer->stop();
                 QCoreApplication::exit(1);
             }
             return;
         }
-        if (*settledSince < 0)
-            *settledSince = clock->elapsed();
+        if (watch->settledSince < 0)
+            watch->settledSince = watch->clock.elapsed();
         // A moment for the bars and panes to show what the connection brought.
-        if (clock->elapsed() - *settledSince < 700)
+        if (watch->clock.elapsed() - watch->settledSince < 700)
             return;
         timer->stop();
         NvTarvikMainFrm* frame = app.MainFrame();
