@@ -462,24 +462,9 @@ void CParameterConfigurationView::OnSetChange()
 
 void CParameterConfigurationView::UpdateDescription()
 {
-    const CParametro* item = ItemOfRow(currentKey_);
-    if (!item) {
-        descriptionLabel_->clear();
-        descriptionLabel_->hide();
-        rangeLabel_->clear();
-        rangeLabel_->hide();
-        return;
-    }
-    descriptionLabel_->setText(ToQString(item->GetDescription()));
-    descriptionLabel_->show();
-    if (item->GetDataType() == 0) {
-        const NvDriveInfo* record = Record();
-        const std::string axisKind = record ? record->GetPP76Text() : std::string();
-        rangeLabel_->setText(T9(10) + QStringLiteral(" : ") + ToQString(item->GetRangeText(axisKind)));
-        rangeLabel_->show();
-    } else {
-        rangeLabel_->hide();
-    }
+    const NvDriveInfo* record = Record();
+    ShowItemDescription(descriptionLabel_, rangeLabel_, ItemOfRow(currentKey_), T9(10),
+                        record ? record->GetPP76Text() : std::string());
 }
 
 // ---- Connection ---------------------------------------------------------------
@@ -749,23 +734,8 @@ void CParameterConfigurationView::OnGoTo()
 
 void CParameterConfigurationView::OnColumnClick(int column)
 {
-    const CGroupList* groups = Groups();
-    if (!groups)
-        return;
-    std::vector<uint32_t> keys;
-    for (const ItemRow& row : rows_->Rows())
-        keys.push_back(row.key);
-    if (!SortRowKeys(*groups, ItemKind::Parameters, column, keys))
-        return;
-    const uint32_t current = currentKey_;
-    filling_ = true;
-    rows_->Reorder(keys);
-    filling_ = false;
-    if (const int row = rows_->FindKey(current); row >= 0) {
-        list_->selectionModel()->setCurrentIndex(rows_->index(row, 0),
-                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        list_->scrollTo(rows_->index(row, 0));
-    }
+    if (const CGroupList* groups = Groups())
+        SortRowsKeepingCurrent(list_, rows_, *groups, ItemKind::Parameters, column, currentKey_, filling_);
 }
 
 // ---- Commands and files ---------------------------------------------------------------

@@ -295,24 +295,9 @@ void CVariableConfigurationView::OnCurrentRowChanged(int row)
 
 void CVariableConfigurationView::UpdateDescription()
 {
-    const CVariable* item = ItemOfRow(currentKey_);
-    if (!item) {
-        descriptionLabel_->clear();
-        descriptionLabel_->hide();
-        rangeLabel_->clear();
-        rangeLabel_->hide();
-        return;
-    }
-    descriptionLabel_->setText(ToQString(item->GetDescription()));
-    descriptionLabel_->show();
-    if (item->GetDataType() == 0) {
-        const NvDriveInfo* record = g_Drives.GetAt(drive_);
-        rangeLabel_->setText(T11(5) + QStringLiteral(" : ") +
-                             ToQString(item->GetRangeText(record ? record->GetPP76Text() : std::string())));
-        rangeLabel_->show();
-    } else {
-        rangeLabel_->hide();
-    }
+    const NvDriveInfo* record = g_Drives.GetAt(drive_);
+    ShowItemDescription(descriptionLabel_, rangeLabel_, ItemOfRow(currentKey_), T11(5),
+                        record ? record->GetPP76Text() : std::string());
 }
 
 void CVariableConfigurationView::UpdateEditArea()
@@ -490,20 +475,8 @@ void CVariableConfigurationView::OnGoTo()
 
 void CVariableConfigurationView::OnColumnClick(int column)
 {
-    const CGroupList* groups = Groups();
-    if (!groups)
-        return;
-    std::vector<uint32_t> keys;
-    for (const ItemRow& row : rows_->Rows())
-        keys.push_back(row.key);
-    if (!SortRowKeys(*groups, ItemKind::Variables, column, keys))
-        return;
-    filling_ = true;
-    rows_->Reorder(keys);
-    filling_ = false;
-    if (const int row = rows_->FindKey(currentKey_); row >= 0)
-        list_->selectionModel()->setCurrentIndex(rows_->index(row, 0),
-                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    if (const CGroupList* groups = Groups())
+        SortRowsKeepingCurrent(list_, rows_, *groups, ItemKind::Variables, column, currentKey_, filling_);
 }
 
 void CVariableConfigurationView::RebuildKeepingSelection()

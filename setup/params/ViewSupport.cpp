@@ -2,7 +2,12 @@
 
 #include "platform/win/qt/QtHost.h"
 #include "setup/app/AppIcons.h"
+#include "setup/params/ItemRowsModel.h"
 #include "setup/params/ParamsTexts.h"
+
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <vector>
 
 #include <QApplication>
 #include <QComboBox>
@@ -79,4 +84,23 @@ void SetControlColours(QWidget* view, const QColor& text, const QColor& back)
         paint(combo);
     for (QLabel* label : view->findChildren<QLabel*>())
         paint(label);
+}
+
+bool SortRowsKeepingCurrent(QTableView* list, ItemRowsModel* rows, const CGroupList& groups, ItemKind kind,
+                            int column, uint32_t current, bool& filling)
+{
+    std::vector<uint32_t> keys;
+    for (const ItemRow& row : rows->Rows())
+        keys.push_back(row.key);
+    if (!SortRowKeys(groups, kind, column, keys))
+        return false;
+    filling = true;
+    rows->Reorder(keys);
+    filling = false;
+    if (const int row = rows->FindKey(current); row >= 0) {
+        list->selectionModel()->setCurrentIndex(rows->index(row, 0),
+                                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        list->scrollTo(rows->index(row, 0));
+    }
+    return true;
 }
