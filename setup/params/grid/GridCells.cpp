@@ -167,11 +167,9 @@ int GridCellStore::SetCellCustom(int row, int column, const char* text)
 
 int GridCellStore::SetCellHeader(int row, int column)
 {
-    GridCell_st* cell = MutableCell(row, column);
-    if (!cell)
-        return 0;
-    cell->Type = GCT_HEADER;
-    return 1;
+    return ChangeCell(row, column, [&](GridCell_st& cell) {
+        cell.Type = GCT_HEADER;
+    });
 }
 
 int GridCellStore::SetCellCombo(int row, int column, int /*flag*/, const std::vector<std::string>* options,
@@ -192,61 +190,49 @@ int GridCellStore::SetCellCombo(int row, int column, int /*flag*/, const std::ve
 
 int GridCellStore::SetCellCheck(int row, int column, int state)
 {
-    GridCell_st* cell = MutableCell(row, column);
-    if (!cell)
-        return 0;
-    cell->Type = GCT_CHECK;
-    cell->State = state;
-    UpdateHeaderCheck(column);
-    return 1;
+    return ChangeCell(row, column, [&](GridCell_st& cell) {
+        cell.Type = GCT_CHECK;
+        cell.State = state;
+        UpdateHeaderCheck(column);
+    });
 }
 
 int GridCellStore::SetCellIcon(int row, int column, int iconId)
 {
-    GridCell_st* cell = MutableCell(row, column);
-    if (!cell)
-        return 0;
-    cell->Type = GCT_ICONBUTTON;
-    cell->IconId = iconId;
-    cell->State = 0;
-    return 1;
+    return ChangeCell(row, column, [&](GridCell_st& cell) {
+        cell.Type = GCT_ICONBUTTON;
+        cell.IconId = iconId;
+        cell.State = 0;
+    });
 }
 
 int GridCellStore::SetCellBits(int row, int column, const std::vector<int>& bits)
 {
-    GridCell_st* cell = MutableCell(row, column);
-    if (!cell)
-        return 0;
-    cell->Type = GCT_BITS;
-    cell->Bits = bits;
-    return 1;
+    return ChangeCell(row, column, [&](GridCell_st& cell) {
+        cell.Type = GCT_BITS;
+        cell.Bits = bits;
+    });
 }
 
 int GridCellStore::SetCellBold(int row, int column, int flag)
 {
-    GridCell_st* cell = MutableCell(row, column);
-    if (!cell)
-        return 0;
-    cell->Emphasis = flag;
-    return 1;
+    return ChangeCell(row, column, [&](GridCell_st& cell) {
+        cell.Emphasis = flag;
+    });
 }
 
 int GridCellStore::EnableCell(int row, int column, int flag)
 {
-    GridCell_st* cell = MutableCell(row, column);
-    if (!cell)
-        return 0;
-    cell->Enabled = flag;
-    return 1;
+    return ChangeCell(row, column, [&](GridCell_st& cell) {
+        cell.Enabled = flag;
+    });
 }
 
 int GridCellStore::SetCellAlarm(int row, int column, int flag)
 {
-    GridCell_st* cell = MutableCell(row, column);
-    if (!cell)
-        return 0;
-    cell->Alarm = flag;
-    return 1;
+    return ChangeCell(row, column, [&](GridCell_st& cell) {
+        cell.Alarm = flag;
+    });
 }
 
 int GridCellStore::SetRowAlarm(int row, int flag)
@@ -260,12 +246,10 @@ int GridCellStore::SetRowAlarm(int row, int flag)
 
 int GridCellStore::SetCellColors(int row, int column, uint32_t text, uint32_t back)
 {
-    GridCell_st* cell = MutableCell(row, column);
-    if (!cell)
-        return 0;
-    cell->TextColor = text;
-    cell->BackColor = back;
-    return 1;
+    return ChangeCell(row, column, [&](GridCell_st& cell) {
+        cell.TextColor = text;
+        cell.BackColor = back;
+    });
 }
 
 int GridCellStore::CountChecked(int column) const

@@ -158,6 +158,16 @@ private:
         int headerImage = CHECK_NONE;
     };
     GridCell_st* MutableCell(int row, int column);
+    // Applies change to the cell: 0 when the cell does not exist, else 1.
+    template <class Change>
+    int ChangeCell(int row, int column, Change change)
+    {
+        GridCell_st* cell = MutableCell(row, column);
+        if (!cell)
+            return 0;
+        change(*cell);
+        return 1;
+    }
 
     std::vector<Column> m_Columns;
     std::vector<Row> m_Rows;
