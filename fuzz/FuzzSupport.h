@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace fuzzsupport {
 
@@ -14,6 +16,23 @@ inline void Require(bool condition)
 {
     if (!condition)
         std::abort();
+}
+
+// Lines as a text file holds them: split at LF, one CR before it dropped.
+inline std::vector<std::string> SplitLines(std::string_view bytes)
+{
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const size_t end = bytes.find('\n');
+        std::string line(bytes.substr(0, end));
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        if (end == std::string_view::npos)
+            break;
+        bytes.remove_prefix(end + 1);
+    }
+    return lines;
 }
 
 // One scratch file for the whole run, on tmpfs when there is one (saves sync).

@@ -28,23 +28,6 @@ fuzzsupport::Scratch& TheScratch()
     return scratch;
 }
 
-// Lines as a text file holds them: split at LF, one CR before it dropped.
-std::vector<std::string> SplitLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    while (!bytes.empty()) {
-        const size_t end = bytes.find('\n');
-        std::string line(bytes.substr(0, end));
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        bytes.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 bool IsTrimmed(const std::string& text)
 {
     return !text.empty() && !win::IsBlank(text.front()) && !win::IsBlank(text.back());
@@ -87,7 +70,7 @@ void CheckFilter(const NvExtensionsList& list, uint8_t sizeByte, uint8_t request
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const std::vector<std::string> lines = SplitLines(bytes);
+    const std::vector<std::string> lines = fuzzsupport::SplitLines(bytes);
 
     NvExtensionsList list;
     for (const char* language : {"CASTELLANO", "ENGLISH", "EUSKERA", "other"}) {

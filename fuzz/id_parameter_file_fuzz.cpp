@@ -61,23 +61,6 @@ bool IsAsciiLetter(char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-// Lines as a text file holds them: split at LF, one CR before it dropped.
-std::vector<std::string> SplitLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    while (!bytes.empty()) {
-        const size_t end = bytes.find('\n');
-        std::string line(bytes.substr(0, end));
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        bytes.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 // 1 unless a data line (not empty, not '[' or ';' first) begins with a letter.
 int ExpectedConversion(const std::vector<std::string>& lines)
 {
@@ -115,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const CGroupList& groups = g_Drives.GetAt(0)->m_Groups;
 
     const int converted = NvTarvikInfo::ConvertIdParameterFile(source, target);
-    Require(converted == ExpectedConversion(SplitLines(bytes)));
+    Require(converted == ExpectedConversion(fuzzsupport::SplitLines(bytes)));
     const std::optional<std::vector<std::string>> written = win::ReadLines(target);
     Require(written.has_value());
     for (const std::string& line : *written) {

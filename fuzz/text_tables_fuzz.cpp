@@ -45,22 +45,6 @@ Scratch& TheScratch()
 
 // Lines as a text file holds them: split at LF, one CR before it dropped, a
 // last line without LF kept.
-std::vector<std::string> SplitLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    while (!bytes.empty()) {
-        const size_t end = bytes.find('\n');
-        std::string line(bytes.substr(0, end));
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        bytes.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 // Every text of the tables, in order, with its table and index.
 std::vector<std::string> Snapshot()
 {
@@ -128,7 +112,7 @@ void CheckResourceFile(const std::string& path, std::string_view bytes)
         Require(fromText.HasString(*id) && fromFile.GetString(*id) == fromText.GetString(*id));
         Require(fromText.Find("STRINGTABLE", entry.key) != nullptr);
     }
-    for (const std::string& line : SplitLines(bytes)) {
+    for (const std::string& line : fuzzsupport::SplitLines(bytes)) {
         const std::string trimmed = win::Trim(line);
         if (trimmed.size() > 2 && trimmed[0] == '[' && trimmed.find(']') != std::string::npos) {
             const std::string name = trimmed.substr(1, trimmed.find(']') - 1);
@@ -147,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string& path = TheScratch().Write(data, size);
-    const std::vector<std::string> lines = SplitLines(bytes);
+    const std::vector<std::string> lines = fuzzsupport::SplitLines(bytes);
     CheckTextTables(path, lines);
     CheckToolFlags(lines);
     CheckResourceFile(path, bytes);

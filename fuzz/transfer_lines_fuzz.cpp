@@ -20,22 +20,6 @@ namespace {
 using fuzzsupport::Require;
 using Kind = TransferLine::Kind;
 
-std::vector<std::string> SplitLines(std::string_view bytes)
-{
-    std::vector<std::string> lines;
-    while (!bytes.empty()) {
-        const size_t end = bytes.find('\n');
-        std::string line(bytes.substr(0, end));
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-        if (end == std::string_view::npos)
-            break;
-        bytes.remove_prefix(end + 1);
-    }
-    return lines;
-}
-
 void CheckLine(const std::string& text)
 {
     const TransferLine line = ReadParameterValueLine(text);
@@ -81,7 +65,7 @@ void CheckExtension(const std::string& path)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (const std::string& line : SplitLines(bytes)) {
+    for (const std::string& line : fuzzsupport::SplitLines(bytes)) {
         CheckLine(line);
         CheckExtension(line);
     }
