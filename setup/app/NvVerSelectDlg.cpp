@@ -9,6 +9,7 @@
 #include "setup/model/DriveArray.h"
 #include "setup/model/NvDriveInfo.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
 

@@ -72,6 +72,9 @@ std::string ToolkitTextKey(const char* context, const char* source)
         else
             key += *c;
     }
+    // The library trims its keys ("Show " is one of Qt's texts).
+    while (!key.empty() && key.back() == ' ')
+        key.pop_back();
     return key;
 }
 

@@ -322,6 +322,7 @@ TEST_F(AccessDialogTest, ApplyAtOnceShowsTheLevelTheRestartedDriveGrants)
 
     // A second resend takes the place of one not yet sent; the frame waits
     // for the second.
+    sim.Drive().m_AccessLevel = 2;
     frame.setEnabled(false);
     ASSERT_TRUE(dialogs.OpenAccessLevel(&frame, true, "5817"));
     QPointer<CPasswordDlg> first = dialogs.OpenAccessDialog();

@@ -57,7 +57,8 @@ TEST_F(SelectionDialogTest, FamilyPatternsListTheirFolders)
         {FamilyPUX, {"PUX", "PUX0602", "PUX1", "PUX123", "PUX1234", "PUXi12"}},
         {FamilyGRU, {"GRU100"}},
         {FamilyBEX, {"bex", "BEX1.2", "BEXfoo"}},
-        {FamilyPUXi, {"PUXi12"}},
+        // Four characters after the word: a short PUXiVa name too.
+        {FamilyPUXi, {"PUXi12", "PUXiVa01"}},
         {FamilyPUXiVa, {"PUXiVa01"}},
         {FamilyZAL, {"ZAL10"}},
         {FamilyNEVS, {}},

@@ -239,18 +239,22 @@ TEST_F(QtHostTest, TheWindowInUseTakesTheKeysAgainAfterABox)
 {
     TestWidget frame;
     frame.show();
+    frame.setEnabled(false);  // as the access dialog's opener does
     QDialog dialog(&frame);
+    dialog.setEnabled(true);
     auto* edit = new QLineEdit(&dialog);
     new QPushButton(QStringLiteral("OK"), &dialog);
     dialog.show();
     dialog.activateWindow();
     edit->setFocus();
-    frame.setEnabled(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
 
     for (uint32_t flags : {win::MB_OK | win::MB_ICONERROR, win::MB_YESNO | win::MB_ICONQUESTION}) {
         SCOPED_TRACE(flags);
-        WhenBoxOpens([](QMessageBox* box) { box->buttons().front()->click(); });
+        WhenBoxOpens([](QMessageBox* box) {
+            EXPECT_TRUE(box->isEnabled()) << "a box of a disabled owner can be answered";
+            box->buttons().front()->click();
+        });
         win::MessageBox(frame.Id(), "Refused", "Error", flags);
         EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 5000));
         EXPECT_EQ(QApplication::focusWidget(), edit);
