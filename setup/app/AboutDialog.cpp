@@ -1,5 +1,7 @@
 #include "setup/app/AboutDialog.h"
 
+#include "setup/app/DialogSupport.h"
+
 #include "platform/win/qt/QtHost.h"
 #include "setup/app/AppIcons.h"
 #include "setup/core/LanguageLibrary.h"
@@ -71,6 +73,8 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->addLayout(top);
         layout->addLayout(buttons);
+        // Wide enough for its whole title.
+        layout->addStrut(TitleBarWidth(this));
         setFixedSize(sizeHint());
     }
     ~AboutBox() override

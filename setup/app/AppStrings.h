@@ -39,6 +39,9 @@ inline constexpr int kStringProgrammerNotStarted = 50153;     // the system's re
 inline constexpr int kStringAccessLineBusy = 50180;
 inline constexpr int kStringAccessBadGV8 = 50181;           // the drive's answer
 inline constexpr int kStringAccessPasswordRefused = 50182;
+// After a restart the drive granted less than before: the level granted,
+// the level before.
+inline constexpr int kStringAccessLevelNotRestored = 50175;
 
 inline constexpr int kAppStringIds[] = {
     kStringPrintCaption,        kStringPrintNoWindowSystem, kStringPrintFileUnreadable, kStringPrinterNotStarted,
@@ -48,6 +51,7 @@ inline constexpr int kAppStringIds[] = {
     kStringTransferFileUnreadable, kStringTransferFileNotWritten, kStringTransferNotConverted,
     kStringProgrammerNotStarted,
     kStringAccessLineBusy,      kStringAccessBadGV8,        kStringAccessPasswordRefused,
+    kStringAccessLevelNotRestored,
 };
 
 // Ids the resources name for a given use (some are the core's too).

@@ -39,10 +39,20 @@ QString LevelName(int level)
     return TableText(kAccessTable, 4 + level);
 }
 
-void ShowError(int stringId, std::initializer_list<std::string_view> values = {})
+void ShowBox(int stringId, std::initializer_list<std::string_view> values, uint32_t icon)
 {
     win::MessageBox(NvTarvikInfo::GetMainWindow(), FillTextFields(LoadResourceString(stringId), values),
-                    NvTarvikInfo::GetText(0, kAccessTable), win::MB_OK | win::MB_ICONERROR);
+                    NvTarvikInfo::GetText(0, kAccessTable), win::MB_OK | icon);
+}
+
+void ShowError(int stringId, std::initializer_list<std::string_view> values = {})
+{
+    ShowBox(stringId, values, win::MB_ICONERROR);
+}
+
+void ShowInformation(int stringId, std::initializer_list<std::string_view> values)
+{
+    ShowBox(stringId, values, win::MB_ICONINFORMATION);
 }
 
 }  // namespace
@@ -106,10 +116,16 @@ CPasswordDlg::CPasswordDlg(QWidget* parent, bool applyAtOnce, const std::string&
     connect(cancel, &QPushButton::clicked, this, [this] { CloseDialog(); });
     connect(this, &QDialog::rejected, this, [this] { CloseDialog(); });
     connect(combo_, &QComboBox::activated, this, [this](int index) { ShowLevel(index); });
+    // After a refused code OK waits for another one.
+    connect(edit_, &QLineEdit::textEdited, this, [this] {
+        if (!closing_ && !closeTimer_->isActive() && isEnabled())
+            ok_->setEnabled(true);
+    });
 
     // After a restart (GV11) the drive grants nothing until it has the code
     // again: the level shown is the one it grants.
-    level_ = applyAtOnce_ ? 0 : NvTarvikInfo::GetAccessLevel(drive_);
+    levelBefore_ = NvTarvikInfo::GetAccessLevel(drive_);
+    level_ = applyAtOnce_ ? 0 : levelBefore_;
     if (level_ < 0 || level_ >= accessrules::kLevelCount)
         level_ = 0;
     combo_->setCurrentIndex(level_);
@@ -171,6 +187,7 @@ void CPasswordDlg::SendPassword(const std::string& variable, const std::string& 
         return;
     if (!accessrules::MaySendCode(NvTarvikInfo::GetConnectionStatus())) {
         ShowError(kStringAccessLineBusy);
+        TakeInput();
         return;
     }
     ok_->setEnabled(false);
@@ -208,15 +225,42 @@ void CPasswordDlg::SendPassword(const std::string& variable, const std::string& 
     }
     combo_->setCurrentIndex(level);
     SetLevel(level);
+    if (applyAtOnce_ && level < levelBefore_) {
+        LevelNotRestored(level);
+        return;
+    }
     Granted();
+}
+
+void CPasswordDlg::LevelNotRestored(int granted)
+{
+    // The code in force does not give the level back (the top level keeps a
+    // lower code): say so and wait for the password.
+    ShowInformation(kStringAccessLevelNotRestored,
+                    {Cp1252Bytes(LevelName(granted)), Cp1252Bytes(LevelName(levelBefore_))});
+    applyAtOnce_ = false;
+    setWindowTitle(TableText(kAccessTable, 0));
+    ok_->setEnabled(true);
+    TakeInput();
+}
+
+void CPasswordDlg::TakeInput()
+{
+    if (closing_)
+        return;
+    activateWindow();
+    raise();
+    edit_->setFocus(Qt::OtherFocusReason);
+    edit_->selectAll();
 }
 
 void CPasswordDlg::SendFailed()
 {
-    // OK stays disabled; only Cancel is left. A drive that restarted and
-    // took no code is at level 0.
+    // OK stays disabled until another code is typed. A drive that restarted
+    // and took no code is at level 0.
     if (applyAtOnce_)
         SetLevel(0);
+    TakeInput();
 }
 
 void CPasswordDlg::Granted()

@@ -5,7 +5,10 @@
 // typed word with the two offline words. A granted level is stored for the
 // drive (NvTarvikInfo::SetAccessLevel), and the dialog beeps, disables itself
 // and closes kCloseDelayMs later. In apply-at-once mode (after GV11) it sends
-// the code it was given as soon as it opens.
+// the code it was given as soon as it opens; when the drive then grants less
+// than the level held before, a box says so and the dialog waits for the
+// password. After a refused code the edit has the focus again and OK waits
+// for another code to be typed.
 //
 // Its opener disables the frame; the dialog enables it again when it closes
 // and deletes itself. The typed text is a password: the edit masks it, and
@@ -44,6 +47,9 @@ private:
     void OnSetPassword();
     void SendPassword(const std::string& variable, const std::string& code);
     void SendFailed();
+    void LevelNotRestored(int granted);
+    // The edit takes the keys again (after a box, a refused code).
+    void TakeInput();
     void Granted();
     void ShowLevel(int level);
     void SetLevel(int level);
@@ -52,6 +58,7 @@ private:
 
     int drive_;
     int level_ = 0;
+    int levelBefore_ = 0;  // the record's level when the dialog opened
     bool applyAtOnce_;
     QPointer<QWidget> parent_;
     std::string password_;

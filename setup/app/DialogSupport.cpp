@@ -6,6 +6,7 @@
 #include "setup/core/NvTarvikInfo.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -63,4 +64,11 @@ QHBoxLayout* MakeOkCancelRow(QDialog* dialog, int dialogId, QPushButton** ok, QP
     if (cancel)
         *cancel = cancelButton;
     return row;
+}
+
+int TitleBarWidth(const QWidget* window)
+{
+    QFont font = window->font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(window->windowTitle()) + kTitleBarRoom;
 }

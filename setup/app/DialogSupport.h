@@ -23,6 +23,13 @@ QString TableText(int table, int index);
 // A string of the string table.
 QString StringText(int id);
 
+// What a window manager's title bar takes besides the title: the window's
+// icon, three buttons and the margins.
+inline constexpr int kTitleBarRoom = 120;
+// The width a title bar needs to show the window's whole title (in the bold
+// title font).
+int TitleBarWidth(const QWidget* window);
+
 // Sets the control's objectName to its id and returns it.
 template <class T>
 T* WithId(T* control, int id)

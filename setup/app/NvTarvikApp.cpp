@@ -1,5 +1,7 @@
 #include "setup/app/NvTarvikApp.h"
 
+#include "setup/app/ToolkitTexts.h"
+
 #include "platform/win/paths.h"
 #include "setup/app/AboutDialog.h"
 #include "setup/app/NvTarvikMainFrm.h"
@@ -186,6 +188,8 @@ bool NvTarvikApp::InitInstance()
     NvTarvikInfo::LoadSettings();
     if (NvTarvikInfo::GetMmiSettings().MultiInstantiation == 0 && ActivateOtherInstance() == 0)
         return false;
+    // Boxes and file dialogs speak the program's language.
+    InstallToolkitTranslations();
 
     services_ = std::make_unique<QtShellServices>(*this);
     NvTarvikInfo::SetShellServices(services_.get());

@@ -1,12 +1,15 @@
 #include "setup/app/NvVerSelectDlg.h"
 
+#include "setup/app/DialogSupport.h"
 #include "setup/app/VersionFolders.h"
+#include "setup/core/LanguageLibrary.h"
 #include "platform/win/host.h"
 #include "platform/win/messagebox.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/DriveArray.h"
 #include "setup/model/NvDriveInfo.h"
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -23,6 +26,9 @@ NvVerSelectDlg::NvVerSelectDlg(QWidget* parent, int driveKind, const std::string
 {
     motionController_ = versions::IsMotionControllerFolder(folder);
     BuildLayout(nullptr, nullptr);
+    // Which folder was looked for, and where: the dialog has no family list.
+    const std::string sought = NvTarvikInfo::GetFullPath("DESCRIP\\" + folder);
+    intro_->setText(Cp1252Text(FillTextFields(Cp1252Bytes(DialogText(kDialogId, 1043)), {sought})));
     const NvDriveInfo* drive = g_Drives.GetCurrent();
     const int family = drive ? drive->m_Family : -1;
     ListFolders(versions::VersionDialogPattern(motionController_, NvTarvikInfo::GetConnectionStatus(), family));

@@ -1,6 +1,7 @@
 #pragma once
 // The version dialog (169), asked for while connecting when the version
 // folder the drive reports is missing: another folder of the drive's kind.
+// Its text (1043) names the folder looked for, as a full path.
 // Run for a waiting connect worker, it closes as Cancel when the prompts
 // are cancelled (disconnect, shut-down).
 #include "setup/app/VersionDialogBase.h"

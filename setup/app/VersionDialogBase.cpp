@@ -3,7 +3,6 @@
 #include "setup/app/AppIcons.h"
 #include "setup/app/DialogSupport.h"
 #include "setup/app/VersionFolders.h"
-#include "platform/win/messagebox.h"
 #include "setup/core/NvTarvikInfo.h"
 
 #include <QComboBox>
@@ -13,7 +12,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -59,7 +57,8 @@ void VersionDialogBase::BuildLayout(QWidget* familyLabel, QWidget* familyList)
 {
     auto* grid = new QGridLayout;
     int row = 0;
-    grid->addWidget(WithId(new QLabel(TableText(kDeviceTable, 1), this), 1043), row++, 0, 1, 3);
+    intro_ = WithId(new QLabel(TableText(kDeviceTable, 1), this), 1043);
+    grid->addWidget(intro_, row++, 0, 1, 3);
     if (familyLabel && familyList) {
         grid->addWidget(familyLabel, row, 0);
         grid->addWidget(familyList, row++, 1, 1, 2);
@@ -76,6 +75,9 @@ void VersionDialogBase::BuildLayout(QWidget* familyLabel, QWidget* familyList)
     pictures->addWidget(spindlePicture_);
     grid->addWidget(pictures, row++, 2);
     grid->addWidget(kindText_, row++, 0, 1, 3);
+    kindNote_ = WithId(new QLabel(TableText(kDeviceTable, 4), this), kKindNoteId);
+    kindNote_->hide();
+    grid->addWidget(kindNote_, row++, 0, 1, 3);
     grid->setColumnStretch(1, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -125,12 +127,12 @@ void VersionDialogBase::SetMotionController(bool motionController)
 void VersionDialogBase::DisableKindWhenConnected()
 {
     const int status = NvTarvikInfo::GetConnectionStatus();
-    if (status != kConnected && status != kConnecting)
+    const bool connected = status == kConnected || status == kConnecting;
+    kindNote_->setVisible(connected);
+    if (!connected)
         return;
     axis_->setEnabled(false);
     spindle_->setEnabled(false);
-    win::MessageBox(Id(), NvTarvikInfo::GetText(4, kDeviceTable), NvTarvikInfo::GetText(3, kDeviceTable),
-                    win::MB_OK | win::MB_ICONINFORMATION);
 }
 
 void VersionDialogBase::ShowKind()
@@ -154,9 +156,7 @@ void VersionDialogBase::showEvent(QShowEvent* event)
     if (shown_)
         return;
     shown_ = true;
-    QTimer::singleShot(0, this, [this] {
-        DisableKindWhenConnected();
-        if (motionController_)
-            spindle_->setEnabled(false);
-    });
+    DisableKindWhenConnected();
+    if (motionController_)
+        spindle_->setEnabled(false);
 }

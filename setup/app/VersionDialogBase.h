@@ -3,6 +3,8 @@
 // texts of table 16, the kind buttons (1041 axis, 1042 spindle) with their
 // text (1044) and pictures (1230, 1232), the version list (1045) filled from
 // a folder pattern with the stored folder preselected, OK and Cancel.
+// Connected or connecting, the kind is the drive's: the kind buttons are
+// disabled and a note below them (kKindNoteId, text 4 of table 16) says so.
 #include "platform/win/qt/QtWindow.h"
 
 #include <QDialog>
@@ -17,6 +19,8 @@ class QRadioButton;
 
 class VersionDialogBase : public QDialog, public win::qt::QtWindow {
 public:
+    static constexpr int kKindNoteId = 1049;
+
     // The folder chosen (the text of list 1045).
     std::string GetVersionFolder() const { return folder_; }
     // 1 for the first kind button (axis), 2 for the second (spindle).
@@ -34,11 +38,11 @@ protected:
     // A motion controller is never a spindle: the second button is disabled
     // and the first chosen.
     void SetMotionController(bool motionController);
-    // Connected or connecting: the kind cannot change; said once in a box.
+    // Connected or connecting: the kind cannot change; the note says so.
     void DisableKindWhenConnected();
     void ShowKind();
-    // Once on screen (so the box has the dialog as its owner): the kind
-    // buttons by the connection and the motion-controller flag.
+    // Once on screen: the kind buttons by the connection and the
+    // motion-controller flag.
     void showEvent(QShowEvent* event) override;
 
     std::string folder_;
@@ -48,6 +52,7 @@ protected:
     QRadioButton* axis_;
     QRadioButton* spindle_;
     QPushButton* ok_;
+    QLabel* intro_ = nullptr;  // 1043
 
 private:
     void OnOk();
@@ -55,6 +60,7 @@ private:
     int dialogId_;
     bool shown_ = false;
     QLabel* kindText_;
+    QLabel* kindNote_ = nullptr;
     QLabel* axisPicture_;
     QLabel* spindlePicture_;
 };

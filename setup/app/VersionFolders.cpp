@@ -10,13 +10,13 @@ namespace versions {
 std::string FolderPatternOf(int family)
 {
     switch (family) {
-    case FamilyPUX: return "DESCRIP\\PUX???";
+    case FamilyPUX: return "DESCRIP\\PUX????";
     case FamilyBEX: return "DESCRIP\\BEX*.*";
-    case FamilyPUXi: return "DESCRIP\\PUXi???";
-    case FamilyBEXi: return "DESCRIP\\BEXi???";
+    case FamilyPUXi: return "DESCRIP\\PUXi????";
+    case FamilyBEXi: return "DESCRIP\\BEXi????";
     case FamilyZAL: return "DESCRIP\\ZAL*.*";
     case FamilyUJZAL: return "DESCRIP\\UJ-ZAL*.*";
-    case FamilyGRU: return "DESCRIP\\GRU???";
+    case FamilyGRU: return "DESCRIP\\GRU????";
     case FamilyNEVS: return "DESCRIP\\NEV*.*";
     case FamilyPUXiVa: return "DESCRIP\\PUXiVa*";
     default: return "DESCRIP\\*.*";

@@ -7,9 +7,10 @@
 
 namespace versions {
 
-// The pattern of a family ("DESCRIP\PUX???"); "DESCRIP\*.*" for KEL, WUN,
+// The pattern of a family ("DESCRIP\PUX????"); "DESCRIP\*.*" for KEL, WUN,
 // HOP and none. PUXiVa, which the drives give no pattern, lists
-// "DESCRIP\PUXiVa*".
+// "DESCRIP\PUXiVa*". The families named by a word and the version digits
+// take three or four digits (PUX602 as a Modbus GP5 reads, PUX0602).
 std::string FolderPatternOf(int family);
 // The version dialog's pattern: every folder for a folder of another kind or
 // while disconnected, else the current drive's family pattern for PUX, BEX,

@@ -31,6 +31,9 @@ QVariant ItemRowsModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return index.column() < row.texts.size() ? row.texts[index.column()] : QString();
+    case Qt::ToolTipRole:
+        // A column too narrow for its text still shows it whole.
+        return index.column() < row.texts.size() ? row.texts[index.column()] : QString();
     case Qt::DecorationRole:
         if (index.column() == 0)
             return RowImagePixmap(row.image);

@@ -169,8 +169,9 @@ ServedAnswer NativeDriveServer::Serve()
     return served;
 }
 
-// The access code variables, and any value that is one of the drive's level
-// codes (typed into another name), are logged masked.
+// The access code variables, and any value that is one of the codes of the
+// levels 1-3 (typed into another name), are logged masked. Level 0's code
+// grants nothing; on a KEL it is one byte ("0") that many values share.
 std::string NativeDriveServer::Shown(std::string_view name, std::string_view value) const
 {
     const std::string key = win::AsciiUpper(win::Trim(name));
@@ -181,7 +182,7 @@ std::string NativeDriveServer::Shown(std::string_view name, std::string_view val
     };
     const std::array<std::string, 4>& codes = model_.Profile().accessCodes;
     const bool secret = names("GV7") || names("GV8") ||
-                        std::find(codes.begin(), codes.end(), win::Trim(value)) != codes.end();
+                        std::find(codes.begin() + 1, codes.end(), win::Trim(value)) != codes.end();
     return secret ? std::string("(masked)") : Quoted(value);
 }
 

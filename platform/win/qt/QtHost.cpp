@@ -121,10 +121,19 @@ int QtHost::ShowMessageBox(WindowId owner, std::string_view text, std::string_vi
     box->setEscapeButton(ButtonFor(CancelAnswer(flags)));
     if (InPromptCall())
         promptBoxes_.push_back(box);
+    // The window in use when the box opened, often not its owner (a dialog
+    // over a disabled frame): it takes the keys again afterwards.
+    QPointer<QWidget> active = QApplication::activeWindow();
+    QPointer<QWidget> focus = QApplication::focusWidget();
     const int result = box->exec();
     const int answer = box ? AnswerFor(result) : 0;
     delete box.data();
     std::erase_if(promptBoxes_, [](const QPointer<QMessageBox>& p) { return p.isNull(); });
+    if (active && active->isVisible()) {
+        active->activateWindow();
+        if (focus && focus->window() == active && focus->isEnabled())
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
     return answer;
 }
 

@@ -2,6 +2,7 @@
 // however the box is closed.
 #include "setup/app/AboutDialog.h"
 
+#include "tests/setup/app/ShellDialogTestSupport.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
 #include <QDialog>
@@ -41,6 +42,29 @@ QDialog* OpenBox(QMainWindow& frame)
             return box;
     }
     return nullptr;
+}
+
+TEST(AboutDialog, ShowsItsWholeTextAndTitleInEveryLanguage)
+{
+    testsupport::TestApplication();
+    coretest::SimulatedDrive sim;  // the shipped program folder
+    QMainWindow frame;
+    frame.show();
+    for (const char* language : {"ENGLISH", "CASTELLANO", "EUSKERA"}) {
+        SCOPED_TRACE(language);
+        dialogtest::UseLanguage(language);
+        QPointer<QDialog> box = OpenBox(frame);
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(box->windowTitle().isEmpty());
+        const std::vector<std::string> cut = testsupport::FindCutTexts(box);
+        EXPECT_TRUE(cut.empty()) << cut.front();
+        if (std::string(language) == "ENGLISH") {
+            EXPECT_FALSE(testsupport::SaveScreenshot(box, "AboutDialog").empty());
+        }
+        box->close();
+        testsupport::ProcessEvents(10);
+    }
+    dialogtest::UseLanguage("ENGLISH");
 }
 
 TEST(AboutDialog, EveryWayOutEnablesTheFrameAgain)

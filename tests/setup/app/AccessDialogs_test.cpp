@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,7 @@ TEST_F(AccessDialogTest, OnlineGrantsTheLevelTheDriveGives)
     const Case cases[] = {
         {"GV8: written as typed, level GV8 - 1", "kel-axis", FamilyKEL, "0602", "7048", "7048", 2},
         {"GV8: top code", "kel-axis", FamilyKEL, "0602", "3961", "3961", 3},
+        {"GV8: the code kept for level 1", "kel-axis", FamilyKEL, "0602", "5817", "5817", 1},
         {"no GV8: level of the code", "pux", FamilyPUX, "PUX0602", "6293", "6293", 1},
         {"no GV8: any other text is 5817", "pux", FamilyPUX, "PUX0602", "abc", "5817", 0},
     };
@@ -171,25 +173,44 @@ TEST_F(AccessDialogTest, OnlineGrantsTheLevelTheDriveGives)
     }
 }
 
-TEST_F(AccessDialogTest, ARefusedCodeLeavesTheDialogOpen)
+TEST_F(AccessDialogTest, ARefusedCodeLeavesTheDialogOpenForTheNextKeys)
 {
-    Connect("kel-axis", FamilyKEL, "0602");
-    CPasswordDlg* dialog = Open();
-    EXPECT_TRUE(dialog->isEnabled()) << "the dialog is usable while its frame is disabled";
-    Type("1234");  // no code of the drive: the drive refuses it
-    Click(dialog, dialogtest::kOkId);
-    ASSERT_EQ(sim.host.Boxes().size(), 1u);
-    EXPECT_NE(sim.host.Boxes()[0].text.find("<ERROR"), std::string::npos);
-    EXPECT_EQ(sim.host.Boxes()[0].text.find("1234"), std::string::npos) << "the code is never shown";
-    EXPECT_FALSE(Control<QPushButton>(dialog, dialogtest::kOkId)->isEnabled());
-    EXPECT_TRUE(dialog->isEnabled());
-    EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 0);
-    testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 100);
-    ASSERT_FALSE(dialog_.isNull());
-    Click(dialog, dialogtest::kCancelId);
-    testsupport::ProcessEvents();
-    EXPECT_TRUE(dialog_.isNull());
-    EXPECT_TRUE(frame.isEnabled());
+    // After the box the keys are the dialog's: Escape closes it, or another
+    // code typed enables OK and Enter sends it.
+    for (const bool retype : {false, true}) {
+        SCOPED_TRACE(retype ? "another code" : "Escape");
+        Connect("kel-axis", FamilyKEL, "0602");
+        sim.host.ClearBoxes();
+        CPasswordDlg* dialog = Open();
+        EXPECT_TRUE(dialog->isEnabled()) << "the dialog is usable while its frame is disabled";
+        Type("1234");  // no code of the drive: the drive refuses it
+        Click(dialog, dialogtest::kOkId);
+        ASSERT_EQ(sim.host.Boxes().size(), 1u);
+        EXPECT_NE(sim.host.Boxes()[0].text.find("<ERROR"), std::string::npos);
+        EXPECT_EQ(sim.host.Boxes()[0].text.find("1234"), std::string::npos) << "the code is never shown";
+        auto* ok = Control<QPushButton>(dialog, dialogtest::kOkId);
+        auto* edit = Control<QLineEdit>(dialog, 1036);
+        EXPECT_FALSE(ok->isEnabled());
+        EXPECT_TRUE(dialog->isEnabled());
+        EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 0);
+        testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 100);
+        ASSERT_FALSE(dialog_.isNull());
+        ASSERT_TRUE(edit->hasFocus());
+        if (!retype) {
+            dialogtest::PressKey(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_TRUE(dialog_.isNull());
+        } else {
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7048"));
+            EXPECT_TRUE(ok->isEnabled());
+            dialogtest::PressKey(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(DriveLevel(), 2) << "the typed text replaced the refused one";
+            EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 2);
+            testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 200);
+            EXPECT_TRUE(dialog_.isNull());
+        }
+        EXPECT_TRUE(frame.isEnabled());
+        NvTarvikInfo::CloseDrive(0);
+    }
 }
 
 TEST_F(AccessDialogTest, TheLineOfAConnectingOrBootingDriveIsNotTouched)
@@ -254,27 +275,56 @@ TEST_F(AccessDialogTest, OnlyAUserAtTheLevelChangesItsPassword)
 TEST_F(AccessDialogTest, ApplyAtOnceShowsTheLevelTheRestartedDriveGrants)
 {
     Connect("kel-axis", FamilyKEL, "0602");
-    // The record still says 3 from before the restart; the code in force is
-    // the lower one these drives keep for level 3.
-    sim.Drive().m_AccessLevel = 3;
     QtShellDialogs dialogs;
-    frame.setEnabled(false);
-    ASSERT_TRUE(dialogs.OpenAccessLevel(&frame, true, "7048"));
-    dialog_ = dialogs.OpenAccessDialog();
-    ASSERT_TRUE(dialog_);
-    EXPECT_EQ(dialog_->windowTitle().toStdString(), NvTarvikInfo::GetText(1, 8));
-    testsupport::ProcessEvents();
-    EXPECT_EQ(DriveCode(), "7048");
-    EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 2);
-    EXPECT_EQ(Control<QComboBox>(dialog_, 1046)->currentIndex(), 2);
-    testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 200);
-    EXPECT_TRUE(dialog_.isNull());
-    EXPECT_TRUE(frame.isEnabled());
+    // The record still holds the level from before the restart, the code in
+    // force is the one the core keeps for it: the level comes back, or a
+    // box says why not (these drives keep the lower 7048 for level 3) and
+    // the dialog waits for the password.
+    struct Case {
+        int before;
+        const char* code;
+        int granted;
+    };
+    for (const Case& c : {Case{1, "5817", 1}, Case{2, "7048", 2}, Case{3, "7048", 2}}) {
+        SCOPED_TRACE(c.before);
+        sim.host.ClearBoxes();
+        sim.Drive().m_AccessLevel = c.before;
+        frame.setEnabled(false);
+        ASSERT_TRUE(dialogs.OpenAccessLevel(&frame, true, c.code));
+        dialog_ = dialogs.OpenAccessDialog();
+        ASSERT_TRUE(dialog_);
+        EXPECT_EQ(dialog_->windowTitle().toStdString(), NvTarvikInfo::GetText(1, 8));
+        testsupport::ProcessEvents();
+        EXPECT_EQ(DriveCode(), c.code);
+        EXPECT_EQ(DriveLevel(), c.granted);
+        EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), c.granted);
+        EXPECT_EQ(Control<QComboBox>(dialog_, 1046)->currentIndex(), c.granted);
+        testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 200);
+        if (c.granted == c.before) {
+            EXPECT_TRUE(sim.host.Boxes().empty());
+            EXPECT_TRUE(dialog_.isNull());
+            EXPECT_TRUE(frame.isEnabled());
+            continue;
+        }
+        ASSERT_EQ(sim.host.Boxes().size(), 1u);
+        EXPECT_EQ(sim.host.Boxes()[0].text,
+                  FillTextFields(LoadResourceString(kStringAccessLevelNotRestored),
+                                 {NvTarvikInfo::GetText(4 + c.granted, 8), "KORED"}));
+        ASSERT_FALSE(dialog_.isNull()) << "the dialog waits for the password";
+        EXPECT_TRUE(Control<QLineEdit>(dialog_, 1036)->hasFocus());
+        Type("3961");
+        dialogtest::PressKey(Control<QLineEdit>(dialog_, 1036), Qt::Key_Return);
+        EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 3);
+        testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 200);
+        EXPECT_TRUE(dialog_.isNull());
+        EXPECT_TRUE(frame.isEnabled());
+    }
 
     // A second resend takes the place of one not yet sent; the frame waits
     // for the second.
+    sim.Drive().m_AccessLevel = 2;
     frame.setEnabled(false);
-    ASSERT_TRUE(dialogs.OpenAccessLevel(&frame, true, "6293"));
+    ASSERT_TRUE(dialogs.OpenAccessLevel(&frame, true, "5817"));
     QPointer<CPasswordDlg> first = dialogs.OpenAccessDialog();
     frame.setEnabled(false);
     ASSERT_TRUE(dialogs.OpenAccessLevel(&frame, true, "7048"));

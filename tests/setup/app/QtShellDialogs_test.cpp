@@ -9,12 +9,16 @@
 
 #include "tests/setup/app/ShellFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,30 +51,46 @@ TEST(QtShellDialogs, FrameCommandsOpenTheRealDialogs)
     EXPECT_EQ(NvTarvikInfo::GetZoomSettings(), zoom ? 0 : 1);
     EXPECT_EQ(NvTarvikInfo::GetConnectionStatus(), kConnected) << "the serial settings did not change";
 
-    // Access level: the frame waits while the dialog is open.
+    // Access level: the frame waits while the dialog is open. A refused code
+    // brings the core's box (owned by the disabled frame); once it is
+    // answered the keys go to the dialog again.
     frame.Action(ID_ACCESS_LEVEL)->trigger();
     QPointer<CPasswordDlg> access = dialogs.OpenAccessDialog();
     ASSERT_TRUE(access);
     EXPECT_FALSE(frame.isEnabled());
     EXPECT_TRUE(access->isEnabled());
-    testsupport::FindControl<QLineEdit>(access, 1036)->setText(QStringLiteral("7048"));
+    auto* edit = testsupport::FindControl<QLineEdit>(access, 1036);
+    edit->setText(QStringLiteral("1234"));
+    std::string boxText;
+    auto* answer = new QTimer(&frame);
+    QObject::connect(answer, &QTimer::timeout, [&boxText, answer] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            answer->stop();
+            boxText = box->text().toStdString();
+            box->accept();
+        }
+    });
+    answer->start(10);
     testsupport::FindControl<QPushButton>(access, 1)->click();
-    EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 2);
+    EXPECT_NE(boxText.find("<ERROR"), std::string::npos) << boxText;
+    ASSERT_TRUE(ShellFixture::WaitUntil([&] { return QApplication::focusWidget() == edit; }, 5000));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5817"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 1) << "5817 is the code of level 1 on a KEL";
     ASSERT_TRUE(ShellFixture::WaitUntil([&] { return access.isNull(); }, 5000));
     EXPECT_TRUE(frame.isEnabled());
 
     // GV11 restarts the drive at level 0; at its end the core asks the
-    // dialog to send the code again, and the level shown is the one the
-    // drive grants.
+    // dialog to send the code again, and the level is the one before.
     ASSERT_TRUE(NvTarvikInfo::RunCommand("GV11"));
     ASSERT_TRUE(ShellFixture::WaitUntil([&] { return dialogs.OpenAccessDialog() != nullptr; }, 20000));
     access = dialogs.OpenAccessDialog();
     EXPECT_EQ(access->windowTitle().toStdString(), NvTarvikInfo::GetText(1, 8));
     ASSERT_TRUE(ShellFixture::WaitUntil([&] { return access.isNull(); }, 5000));
-    EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 2);
+    EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 1);
     std::string granted;
     NvTarvikInfo::ReadVar(0, "GV8", granted, false);
-    EXPECT_EQ(granted, "3");
+    EXPECT_EQ(granted, "2");
     EXPECT_TRUE(frame.isEnabled());
 }
 

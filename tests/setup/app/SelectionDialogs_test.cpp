@@ -33,8 +33,8 @@ protected:
     void SetUp() override
     {
         // Folders of several families, and a file that looks like one.
-        for (const char* folder : {"PUX", "PUX1", "PUX123", "PUX1234", "PUXi12", "bex", "BEX1.2", "BEXfoo", "ZAL10",
-                                   "PUXiVa01"})
+        for (const char* folder : {"PUX", "PUX1", "PUX123", "PUX1234", "PUX12345", "PUXi12", "bex", "BEX1.2", "BEXfoo",
+                                   "ZAL10", "PUXiVa01"})
             sim.home.MakeFolder(std::string("DESCRIP/") + folder);
         sim.home.Write("DESCRIP/PUX9", "not a folder");
         g_ConnStatus = kDisconnected;
@@ -52,16 +52,19 @@ TEST_F(SelectionDialogTest, FamilyPatternsListTheirFolders)
         Folders folders;
     };
     const Case cases[] = {
-        // "PUX???": up to three more characters, so PUXi12 is offered too.
-        {FamilyPUX, {"PUX", "PUX1", "PUX123", "PUXi12"}},
+        // "PUX????": the version in three or four digits (PUX602 as a Modbus
+        // GP5 gives it, the shipped PUX0602), and so PUXi12 too.
+        {FamilyPUX, {"PUX", "PUX0602", "PUX1", "PUX123", "PUX1234", "PUXi12"}},
+        {FamilyGRU, {"GRU100"}},
         {FamilyBEX, {"bex", "BEX1.2", "BEXfoo"}},
-        {FamilyPUXi, {"PUXi12"}},
+        // Four characters after the word: a short PUXiVa name too.
+        {FamilyPUXi, {"PUXi12", "PUXiVa01"}},
         {FamilyPUXiVa, {"PUXiVa01"}},
         {FamilyZAL, {"ZAL10"}},
         {FamilyNEVS, {}},
         {FamilyKEL,
-         {"0602", "bex", "BEX1.2", "BEXfoo", "GRU100", "PUX", "PUX0602", "PUX1", "PUX123", "PUX1234", "PUXi12",
-          "PUXiVa01", "ZAL10"}},
+         {"0602", "bex", "BEX1.2", "BEXfoo", "GRU100", "PUX", "PUX0602", "PUX1", "PUX123", "PUX1234", "PUX12345",
+          "PUXi12", "PUXiVa01", "ZAL10"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
@@ -84,7 +87,7 @@ TEST_F(SelectionDialogTest, FamilyPatternsListTheirFolders)
 
     EXPECT_EQ(versions::VersionDialogPattern(false, kConnected, FamilyPUX), "DESCRIP\\*.*");
     EXPECT_EQ(versions::VersionDialogPattern(true, kDisconnected, FamilyPUX), "DESCRIP\\*.*");
-    EXPECT_EQ(versions::VersionDialogPattern(true, kConnected, FamilyBEXi), "DESCRIP\\BEXi???");
+    EXPECT_EQ(versions::VersionDialogPattern(true, kConnected, FamilyBEXi), "DESCRIP\\BEXi????");
     EXPECT_EQ(versions::VersionDialogPattern(true, kConnecting, FamilyPUXiVa), "");
 }
 
@@ -104,7 +107,8 @@ TEST_F(SelectionDialogTest, DeviceDialogWithoutADrive)
               NvTarvikInfo::GetText(2, 16) + NvTarvikInfo::GetText(8, 16));
     EXPECT_TRUE(Control<QLabel>(&dialog, 1232)->isVisible());
     EXPECT_FALSE(Control<QLabel>(&dialog, 1230)->isVisible());
-    EXPECT_TRUE(sim.host.Boxes().empty()) << "no connection, no box";
+    EXPECT_FALSE(Control<QLabel>(&dialog, VersionDialogBase::kKindNoteId)->isVisible()) << "no connection, no note";
+    EXPECT_TRUE(sim.host.Boxes().empty());
 }
 
 TEST_F(SelectionDialogTest, FamiliesDecideFoldersAndKinds)
@@ -118,7 +122,7 @@ TEST_F(SelectionDialogTest, FamiliesDecideFoldersAndKinds)
     auto* spindle = Control<QRadioButton>(&dialog, 1042);
     auto* ok = Control<QPushButton>(&dialog, dialogtest::kOkId);
     // Preselected by prefix; a motion controller is never a spindle.
-    EXPECT_EQ(Entries(versions), (Folders{"PUX", "PUX1", "PUX123", "PUXi12"}));
+    EXPECT_EQ(Entries(versions), (Folders{"PUX", "PUX0602", "PUX1", "PUX123", "PUX1234", "PUXi12"}));
     EXPECT_EQ(versions->currentText(), QStringLiteral("PUX123"));
     EXPECT_EQ(dialog.GetVersionFolder(), "PUX123");
     EXPECT_TRUE(axis->isChecked());
@@ -151,22 +155,22 @@ TEST_F(SelectionDialogTest, FamiliesDecideFoldersAndKinds)
     EXPECT_EQ(dialog.GetVersionFolder(), "PUXiVa01");
 }
 
-TEST_F(SelectionDialogTest, ConnectedTheKindStaysAndTheBoxSaysWhy)
+TEST_F(SelectionDialogTest, ConnectedTheKindStaysAndANoteSaysWhy)
 {
-    g_ConnStatus = kConnected;
-    NvDeviceSelectionDlg dialog(nullptr, 1, "0602", FamilyKEL);
-    dialog.show();
-    testsupport::ProcessEvents(20);
-    EXPECT_FALSE(Control<QRadioButton>(&dialog, 1041)->isEnabled());
-    EXPECT_FALSE(Control<QRadioButton>(&dialog, 1042)->isEnabled());
-    ASSERT_EQ(sim.host.Boxes().size(), 1u);
-    EXPECT_EQ(sim.host.Boxes()[0].text, NvTarvikInfo::GetText(4, 16));
-    EXPECT_EQ(sim.host.Boxes()[0].caption, NvTarvikInfo::GetText(3, 16));
-    EXPECT_EQ(sim.host.Boxes()[0].owner, dialog.Id());
-    dialog.hide();
-    dialog.show();
-    testsupport::ProcessEvents(20);
-    EXPECT_EQ(sim.host.Boxes().size(), 1u) << "once";
+    // No box pops up unasked: the dialog itself says why the kind is fixed.
+    for (int status : {kConnected, kConnecting}) {
+        SCOPED_TRACE(status);
+        g_ConnStatus = status;
+        NvDeviceSelectionDlg dialog(nullptr, 1, "0602", FamilyKEL);
+        dialog.show();
+        testsupport::ProcessEvents(20);
+        EXPECT_FALSE(Control<QRadioButton>(&dialog, 1041)->isEnabled());
+        EXPECT_FALSE(Control<QRadioButton>(&dialog, 1042)->isEnabled());
+        auto* note = Control<QLabel>(&dialog, VersionDialogBase::kKindNoteId);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text().toStdString(), NvTarvikInfo::GetText(4, 16));
+        EXPECT_TRUE(sim.host.Boxes().empty());
+    }
 }
 
 TEST_F(SelectionDialogTest, VersionDialogListsByTheDrive)
@@ -179,12 +183,14 @@ TEST_F(SelectionDialogTest, VersionDialogListsByTheDrive)
         Folders folders;
         bool ok;
     };
-    const Folders every = {"0602",   "bex",     "BEX1.2", "BEXfoo",   "GRU100", "PUX",  "PUX0602",
-                           "PUX1", "PUX123", "PUX1234", "PUXi12", "PUXiVa01", "ZAL10"};
+    const Folders every = {"0602",     "bex",    "BEX1.2", "BEXfoo",   "GRU100", "PUX",      "PUX0602", "PUX1",
+                           "PUX123",   "PUX1234", "PUX12345", "PUXi12", "PUXiVa01", "ZAL10"};
+    const Folders pux = {"PUX", "PUX0602", "PUX1", "PUX123", "PUX1234", "PUXi12"};
     const Case cases[] = {
         {"another kind of folder: every folder", "0699", kConnecting, FamilyKEL, every, true},
-        {"a motion controller's: its family", "PUX0699", kConnecting, FamilyPUX, {"PUX", "PUX1", "PUX123", "PUXi12"},
-         true},
+        {"a motion controller's: its family", "PUX0699", kConnecting, FamilyPUX, pux, true},
+        // GP5 over Modbus is a number: 602, no leading zero.
+        {"three digits: the four-digit folder too", "PUX602", kConnecting, FamilyPUX, pux, true},
         {"disconnected: every folder", "PUX0699", kDisconnected, FamilyPUX, every, true},
         {"PUXiVa while connecting: none", "PUXiVa9", kConnecting, FamilyPUXiVa, {}, false},
     };
@@ -197,6 +203,10 @@ TEST_F(SelectionDialogTest, VersionDialogListsByTheDrive)
         NvVerSelectDlg dialog(nullptr, 1, c.sought);
         EXPECT_EQ(Entries(Control<QComboBox>(&dialog, 1045)), c.folders);
         EXPECT_EQ(Control<QPushButton>(&dialog, dialogtest::kOkId)->isEnabled(), c.ok);
+        // The folder looked for, where the program looked for it.
+        const std::string intro = Control<QLabel>(&dialog, 1043)->text().toStdString();
+        EXPECT_NE(intro.find(sim.home.Path() + "/DESCRIP/" + c.sought), std::string::npos) << intro;
+        EXPECT_NE(intro, NvTarvikInfo::GetText(1, 16)) << "the dialog has no family list to choose from";
     }
 }
 
@@ -230,6 +240,14 @@ public:
                 return;
             dialogShown = true;
             auto* versions = testsupport::FindControl<QComboBox>(shown, 1045);
+            if (versions)
+                listed = Entries(versions);
+            if (auto* note = testsupport::FindControl<QLabel>(shown, VersionDialogBase::kKindNoteId))
+                noteShown = note->isVisible();
+            if (auto* intro = testsupport::FindControl<QLabel>(shown, 1043))
+                introText = intro->text().toStdString();
+            if (auto* ok = testsupport::FindControl<QPushButton>(shown, 1))
+                okEnabled = ok->isEnabled();
             if (choice && versions)
                 versions->setCurrentIndex(versions->findText(QString::fromStdString(*choice)));
             if (auto* button = testsupport::FindControl<QPushButton>(shown, choice ? 1 : 2))
@@ -243,6 +261,10 @@ public:
     int asked = 0;
     bool fromWorker = false;
     bool dialogShown = false;
+    std::vector<std::string> listed;
+    bool noteShown = false;
+    bool okEnabled = false;
+    std::string introText;
 };
 
 TEST(VersionDialogFromTheWorker, AChoiceLoadsThatFolderCancelEndsTheRun)
@@ -271,10 +293,34 @@ TEST(VersionDialogFromTheWorker, AChoiceLoadsThatFolderCancelEndsTheRun)
         } else {
             EXPECT_EQ(g_ConnStatus.load(), kDisconnected);
         }
-        // Connecting: the kind is the drive's, and a box says so.
-        ASSERT_EQ(rig.host.Boxes().size(), 1u);
-        EXPECT_EQ(rig.host.Boxes()[0].text, NvTarvikInfo::GetText(4, 16));
+        // Connecting: the kind is the drive's, and the dialog says so
+        // without a box; it names the folder it looked for.
+        EXPECT_TRUE(rig.host.Boxes().empty());
+        EXPECT_TRUE(shell.noteShown);
+        EXPECT_NE(shell.introText.find("/DESCRIP/0699"), std::string::npos) << shell.introText;
     }
+}
+
+// Over Modbus GP5 is a one-register number: the drive says 602, the folder
+// PUX602 is missing, and the dialog offers the shipped PUX0602.
+TEST(VersionDialogFromTheWorker, AModbusMotionControllerIsOfferedItsFourDigitFolder)
+{
+    testsupport::TestApplication();
+    coretest::ConnectRig rig;
+    ASSERT_TRUE(rig.Attach("pux-modbus"));
+    rig.UseSettings(2, "19200", 2, 1);  // unit 1 of two: drive 0
+    DialogShell shell;
+    shell.choice = "PUX0602";
+    NvTarvikInfo::SetShellServices(&shell);
+    ASSERT_TRUE(rig.Connect());
+    NvTarvikInfo::SetShellServices(&rig.shell);
+    ASSERT_EQ(shell.asked, 1);
+    EXPECT_TRUE(shell.dialogShown);
+    EXPECT_EQ(shell.listed, (std::vector<std::string>{"PUX0602"}));
+    EXPECT_TRUE(shell.okEnabled);
+    EXPECT_NE(shell.introText.find("/DESCRIP/PUX602"), std::string::npos) << shell.introText;
+    ASSERT_NE(rig.CurrentDrive(), nullptr);
+    EXPECT_EQ(rig.CurrentDrive()->m_VersionFolder, "PUX0602");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/setup/core/SimulatedDrive.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
+#include "setup/app/ToolkitTexts.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/core/TextTables.h"
@@ -34,6 +35,7 @@ inline void UseLanguage(const std::string& language)
     }
     g_Texts.RemoveAll();
     NvTarvikInfo::LoadLanguage();
+    InstallToolkitTranslations();
 }
 
 // Makes the window in each language, shows it and finds no cut text; the

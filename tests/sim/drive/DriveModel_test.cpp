@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"kel-axis", "GV36", Status::UnknownName, ""},
                       ReadCase{"kel-axis", "RV7", Status::Done, "KEL-S0 power stage 15 A, resolver feedback"},
                       ReadCase{"kel-axis", "GV8", Status::Done, "1"},
-                      ReadCase{"kel-axis", "GV7", Status::Done, "5817"},
+                      ReadCase{"kel-axis", "GV7", Status::Done, "0"},
                       ReadCase{"kel-axis", "PP76", Status::Done, "65"},
                       ReadCase{"kel-axis", "MP1.5", Status::Done, "MQA22.30A.I0.100"},
                       ReadCase{"kel-axis", "GC1", Status::Done, "0"},
@@ -164,15 +164,18 @@ struct AccessCase {
 
 TEST(DriveModel, AccessCodesGrantTheirLevel)
 {
+    // A KEL takes the one-byte level-0 code, 5817 for level 1 and 7048 for
+    // level 2 (the codes the program keeps in force for them), 3961 for 3.
     drivesim::DriveProfile profile = simtest::Profile("kel-axis");
     profile.levelZeroCodes = {"Z"};
     const AccessCase cases[] = {
         {"7048", Status::Done, 2, "3"},
         {"3961", Status::Done, 3, "4"},
-        {"6293", Status::Done, 1, "2"},
-        {"1234", Status::ValueRefused, 1, "2"},  // level unchanged
+        {"5817", Status::Done, 1, "2"},
+        {"6293", Status::ValueRefused, 1, "2"},  // a motion controller's code: level unchanged
+        {"1234", Status::ValueRefused, 1, "2"},
         {"Z", Status::Done, 0, "1"},
-        {"5817", Status::Done, 0, "1"},
+        {"0", Status::Done, 0, "1"},
     };
     std::unique_ptr<DriveModel> model = simtest::Model(profile);
     ASSERT_TRUE(model);
@@ -181,7 +184,7 @@ TEST(DriveModel, AccessCodesGrantTheirLevel)
         EXPECT_EQ(model->AccessLevel(), c.level) << c.code;
         EXPECT_EQ(ReadOk(*model, "GV8"), c.gv8) << c.code;
     }
-    EXPECT_EQ(ReadOk(*model, "GV7"), "5817");
+    EXPECT_EQ(ReadOk(*model, "GV7"), "0");
 }
 
 TEST(DriveModel, AProfileCodeOtherThanTheFourReadsBackUntilACodeIsWritten)
@@ -310,7 +313,7 @@ TEST_F(Commands, RestartIsSilentForItsDelayAndRestoresTheSavedState)
     EXPECT_FALSE(model->IsRestarting());
     EXPECT_EQ(ReadOk(*model, "PP76"), "65");
     EXPECT_EQ(model->AccessLevel(), 0);
-    EXPECT_EQ(ReadOk(*model, "GV7"), "5817");
+    EXPECT_EQ(ReadOk(*model, "GV7"), "0");
     EXPECT_TRUE(model->ActiveErrors().empty());
 }
 

@@ -36,7 +36,7 @@ TEST(NativeServer, AnswersTheConnectRunAtItsRate)
         {"GV36", kRefusedName, ""},
         {"RV7", kOk, "KEL-S0 power stage 15 A, resolver feedback"},
         {"GV8", kOk, "1"},
-        {"GV7", kOk, "5817"},
+        {"GV7", kOk, "0"},
         {"%V99", kRefusedName, ""},
     };
     for (const NameCase& c : cases) {
@@ -89,8 +89,8 @@ TEST(NativeServer, TheLogMasksCodesAndEscapesBytes)
     std::string all;
     for (const std::string& l : lines)
         all += l + "\n";
-    for (const std::string& code : profile.accessCodes)
-        EXPECT_EQ(all.find(code), std::string::npos) << all;
+    for (size_t level = 1; level < profile.accessCodes.size(); ++level)
+        EXPECT_EQ(all.find(profile.accessCodes[level]), std::string::npos) << all;
     for (const std::string& l : lines)
         for (char c : l)
             EXPECT_TRUE(c >= 0x20 && c < 0x7F) << l;

@@ -1,6 +1,7 @@
 #include "tests/support/qt/WidgetTestSupport.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
@@ -8,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -16,6 +18,7 @@
 #include <QTabBar>
 #include <QThread>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <memory>
 
@@ -67,6 +70,66 @@ bool ButtonCut(const QAbstractButton* button)
     return button->width() < hint.width() - 1 || button->height() < hint.height() - 4;
 }
 
+// The room a window manager's title bar takes besides the title: the icon,
+// three buttons and the margins.
+constexpr int kTitleBarChrome = 120;
+
+// A window title the title bar would cut: measured in the bold title font.
+bool TitleCut(const QWidget* window, int chrome)
+{
+    const QString title = window->windowTitle();
+    if (title.isEmpty())
+        return false;
+    QFont font = window->font();
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + chrome > window->width();
+}
+
+// The text of a cell is drawn whole, or its tip gives it whole.
+void CheckCell(const QAbstractItemView* view, const QModelIndex& index, std::vector<std::string>& cut)
+{
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return;
+    QRect room = view->visualRect(index);
+    if (room.isEmpty() || !room.intersects(view->viewport()->rect()))
+        return;
+    const QVariant fontData = index.data(Qt::FontRole);
+    const QFont font = fontData.canConvert<QFont>() ? fontData.value<QFont>() : view->font();
+    const QFontMetrics metrics(font);
+    int needed = 0;
+    int lines = 0;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        needed = std::max(needed, metrics.horizontalAdvance(line));
+        ++lines;
+    }
+    // The item's margins (the style's focus frame), its icon and its check box.
+    const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    int taken = margin;
+    if (!index.data(Qt::DecorationRole).isNull())
+        taken += view->iconSize().isValid() ? view->iconSize().width() + 4 : 20;
+    if (index.data(Qt::CheckStateRole).isValid())
+        taken += view->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, view) + 4;
+    const bool fits = needed + taken <= room.width() && metrics.height() * lines <= room.height() + 1;
+    if (fits || index.data(Qt::ToolTipRole).toString() == text)
+        return;
+    cut.push_back(Describe(view, text));
+}
+
+void CheckCells(const QAbstractItemView* view, const QModelIndex& parent, std::vector<std::string>& cut)
+{
+    const QAbstractItemModel* model = view->model();
+    const auto* tree = qobject_cast<const QTreeView*>(view);
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            CheckCell(view, index, cut);
+            if (column == 0 && tree && tree->isExpanded(index))
+                CheckCells(view, index, cut);
+        }
+    }
+}
+
 }  // namespace
 
 QApplication& TestApplication()
@@ -115,9 +178,20 @@ std::vector<std::string> FindCutTexts(QWidget* top)
     ProcessEvents();
     auto widgets = top->findChildren<QWidget*>();
     widgets.prepend(top);
+    if (top->isWindow() && TitleCut(top, kTitleBarChrome))
+        cut.push_back(Describe(top, top->windowTitle()));
     for (QWidget* widget : widgets) {
         if (!widget->isVisibleTo(top) && widget != top)
             continue;
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(widget)) {
+            // Qt draws the title bar of a window inside the frame.
+            if (!sub->isMaximized() && !sub->isMinimized() && TitleCut(sub, kTitleBarChrome))
+                cut.push_back(Describe(sub, sub->windowTitle()));
+        }
+        if (auto* view = qobject_cast<QAbstractItemView*>(widget)) {
+            if (view->model() && view->isVisible())
+                CheckCells(view, view->rootIndex(), cut);
+        }
         if (auto* label = qobject_cast<QLabel*>(widget)) {
             if (LabelCut(label))
                 cut.push_back(Describe(label, label->text()));

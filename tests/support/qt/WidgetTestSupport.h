@@ -37,7 +37,10 @@ std::string SaveScreenshot(QWidget* widget, const std::string& name);
 
 // Every visible label, button, check box, radio button, group box title,
 // header section and tab whose text is wider (or taller) than the room the
-// control gives it, as "objectName: text".
+// control gives it, as "objectName: text"; also the visible cells of list,
+// tree and table views whose text does not fit and whose tip is not that
+// text, and the window's title (and those of its inner windows) when a
+// title bar of the window's width would cut it.
 std::vector<std::string> FindCutTexts(QWidget* top);
 
 }  // namespace testsupport

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -228,6 +230,37 @@ TEST_F(QtHostTest, OwnerDestroyedWhileItsBoxIsOpenGivesTheCancelAnswer)
     WhenBoxOpens([owner](QMessageBox*) { delete owner; });  // the box goes with its parent
     EXPECT_EQ(win::MessageBox(ownerId, "Lost", "Error", win::MB_OKCANCEL), win::IDCANCEL);
     EXPECT_FALSE(win::IsWindow(ownerId));
+}
+
+// A dialog over its disabled frame shows a box owned by the frame (as the
+// core's error boxes are): once answered, the keys go to the dialog again,
+// not to the disabled frame.
+TEST_F(QtHostTest, TheWindowInUseTakesTheKeysAgainAfterABox)
+{
+    TestWidget frame;
+    frame.show();
+    frame.setEnabled(false);  // as the access dialog's opener does
+    QDialog dialog(&frame);
+    dialog.setEnabled(true);
+    auto* edit = new QLineEdit(&dialog);
+    new QPushButton(QStringLiteral("OK"), &dialog);
+    dialog.show();
+    dialog.activateWindow();
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, 5000));
+
+    for (uint32_t flags : {win::MB_OK | win::MB_ICONERROR, win::MB_YESNO | win::MB_ICONQUESTION}) {
+        SCOPED_TRACE(flags);
+        WhenBoxOpens([](QMessageBox* box) {
+            EXPECT_TRUE(box->isEnabled()) << "a box of a disabled owner can be answered";
+            box->buttons().front()->click();
+        });
+        win::MessageBox(frame.Id(), "Refused", "Error", flags);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &dialog; }, 5000));
+        EXPECT_EQ(QApplication::focusWidget(), edit);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+        EXPECT_EQ(edit->text(), QString::fromLatin1((flags & win::MB_YESNO) ? "abab" : "ab"));
+    }
 }
 
 TEST_F(QtHostTest, QtWindowIsAWindowForItsLifeAndTakesItsMessages)
