@@ -41,10 +41,35 @@ void CComboInListView::keyPressEvent(QKeyEvent* event)
         QComboBox::keyPressEvent(event);
 }
 
+void CComboInListView::showPopup()
+{
+    if (QAbstractItemView* list = view())
+        list->installEventFilter(this);
+    QComboBox::showPopup();
+}
+
+bool CComboInListView::eventFilter(QObject* watched, QEvent* event)
+{
+    // Escape in the open list cancels the edit as it closes the list.
+    if (watched == view() && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        m_Escape = true;
+    return QComboBox::eventFilter(watched, event);
+}
+
 void CComboInListView::hidePopup()
 {
     QComboBox::hidePopup();
-    // Closing the drop-down ends the edit.
+    // Closing the drop-down ends the edit, but not here: a pick by Enter or
+    // by the mouse becomes the combo's choice only after the list is hidden.
+    if (m_Finished || m_Ending)
+        return;
+    m_Ending = true;
+    QMetaObject::invokeMethod(this, &CComboInListView::EndAfterPopup, Qt::QueuedConnection);
+}
+
+void CComboInListView::EndAfterPopup()
+{
     if (m_Finished)
         return;
     if (QWidget* list = parentWidget())

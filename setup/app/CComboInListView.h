@@ -1,7 +1,9 @@
 #pragma once
 // One-shot in-place drop-down list of a list or grid cell (see
 // CListEditCtrl.h). It reports only when a choice is selected as it loses the
-// focus; closed without a choice it just goes.
+// focus; closed without a choice it just goes. Closing its open list ends the
+// edit with the option picked there (Enter or a click), or cancelled by
+// Escape.
 #include "setup/app/CListEditCtrl.h"
 
 #include <QComboBox>
@@ -17,6 +19,7 @@ public:
     // order, no choice selected, the focus. False without a list.
     bool Create(QWidget* list, const QRect& rect, int id);
 
+    void showPopup() override;
     void hidePopup() override;
 
 signals:
@@ -27,13 +30,16 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Finish() override;
+    void EndAfterPopup();
 
     int m_Row;
     int m_Column;
     QStringList m_Choices;
+    bool m_Ending = false;
 };

@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -34,6 +35,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <functional>
+#include <system_error>
 
 namespace {
 
@@ -42,6 +46,8 @@ using win::qt::ToQString;
 
 constexpr int kSlot = 0;
 constexpr int kDocumentTemplate = 0;
+// The drive's parameter table file.
+constexpr const char* kDriveTableFile = "1.PAR";
 
 QString T9(int index)
 {
@@ -54,6 +60,31 @@ QString LevelText(int level)
         return QStringLiteral("KORED");
     return ToQString(NvTarvikInfo::GetText(level + 4, 2));
 }
+
+// Escape in a value field puts the shown value back: what was typed is
+// dropped, so a following Enter writes nothing.
+class EscapeReverts : public QObject {
+public:
+    EscapeReverts(QWidget* field, std::function<void()> revert) : QObject(field), revert_(std::move(revert))
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+        if (!key || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            revert_();
+        return true;
+    }
+
+private:
+    std::function<void()> revert_;
+};
 
 }  // namespace
 
@@ -176,6 +207,11 @@ void CParameterConfigurationView::BuildControls()
     QObject::connect(applyButton_, &QPushButton::clicked, this, [this] { OnApply(); });
     QObject::connect(valueEdit_, &QLineEdit::returnPressed, this, [this] { OnApply(); });
     QObject::connect(valueEdit_, &QLineEdit::textEdited, this, [this] { SetHint(16); });
+    for (QWidget* field : {static_cast<QWidget*>(valueEdit_), static_cast<QWidget*>(valueList_->lineEdit())})
+        new EscapeReverts(field, [this] {
+            LoadEditValue();
+            SetHint(15);
+        });
     QObject::connect(valueList_, qOverload<int>(&QComboBox::activated), this, [this](int) { SetHint(16); });
     QObject::connect(motorButton_, &QPushButton::clicked, this, [this] { OnSelectMotor(); });
     QObject::connect(readButton_, &QPushButton::clicked, this, [this] { ReadFromDrive(); });
@@ -337,6 +373,15 @@ void CParameterConfigurationView::SetColumnTitles(const QStringList& titles)
     // A new column count resets the model: the current row is chosen again.
     filling_ = true;
     rows_->SetTitles(titles);
+    // The value columns say what they hold and what their highlight means.
+    const NvDriveInfo* record = Record();
+    const ValueColumnTitles value = ValueTitlesFor(titles.size() > 4, record ? record->m_ParamReadMode : 2);
+    QStringList tips(titles.size());
+    if (value.valueTip >= 0 && tips.size() > 3)
+        tips[3] = T9(value.valueTip);
+    if (value.secondTip >= 0 && tips.size() > 4)
+        tips[4] = T9(value.secondTip);
+    rows_->SetTitleTips(tips);
     if (const int row = rows_->FindKey(currentKey_); row >= 0)
         list_->selectionModel()->setCurrentIndex(rows_->index(row, 0),
                                                  QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -384,7 +429,6 @@ void CParameterConfigurationView::ShowSource(bool fromDrive)
         }
         fileLabelControl_->hide();
         fileLabel_ = "?";
-        filePath_.clear();
     } else if (Connected() && rows_->columnCount() > 4) {
         SetColumnTitles({T9(11), T9(5), T9(6), T9(8)});
     }
@@ -396,10 +440,9 @@ void CParameterConfigurationView::ShowSource(bool fromDrive)
 
 void CParameterConfigurationView::SetFileLabel(const std::string& path)
 {
-    filePath_ = path;
-    QString upper = ToQString(path).toUpper();
-    fileLabel_ = FromQString(upper);
-    fileLabelControl_->setText(upper);
+    // As chosen: an upper-cased path names no file here.
+    fileLabel_ = path;
+    fileLabelControl_->setText(ToQString(path));
     fileLabelControl_->show();
 }
 
@@ -786,14 +829,14 @@ void CParameterConfigurationView::SendToDrive()
         sendButton_->setEnabled(true);
         return;
     }
-    if (NvTarvikInfo::WriteTab(drive_, NvTarvikInfo::GetFullPath("TMP") + "/", "TMP.TMP", "1.PAR") != 0)
+    if (NvTarvikInfo::WriteTab(drive_, NvTarvikInfo::GetFullPath("TMP") + "/", "TMP.TMP", kDriveTableFile) != 0)
         return;
     ShowSource(true);
     RefreshValues();
     LoadEditValue();
     win::Beep();
     sendButton_->setEnabled(true);
-    ShowBox(ParamsText(kParameterTable, 22));
+    ShowBox(FillTextFields(ParamsText(kParameterTable, 22), {kDriveTableFile}));
 }
 
 void CParameterConfigurationView::ReadFromDrive()
@@ -801,7 +844,7 @@ void CParameterConfigurationView::ReadFromDrive()
     if (entries_.empty())
         return;
     readButton_->setEnabled(false);
-    if (NvTarvikInfo::ReadTabIntoTmp(drive_, "1.PAR", "TMP.TMP", true) != 0)
+    if (NvTarvikInfo::ReadTabIntoTmp(drive_, kDriveTableFile, "TMP.TMP", true) != 0)
         return;
     const NvDriveInfo* record = Record();
     NvTarvikInfo::LoadParameterTextFile(drive_, "", record && record->m_ParamReadMode == 2 ? 1 : 0);
@@ -814,11 +857,23 @@ void CParameterConfigurationView::ReadFromDrive()
 
 std::string CParameterConfigurationView::StartFolder() const
 {
-    if (fileLabel_ == "?")
-        return NvTarvikInfo::GetLastFolder();
-    // The label is upper case; folder names here are not, so the path as chosen.
-    const size_t cut = filePath_.find_last_of("\\/");
-    return cut == std::string::npos ? std::string() : filePath_.substr(0, cut);
+    // The label's folder, else the last folder used, else the work folder;
+    // a relative one is the program folder's, never the process's.
+    std::vector<std::string> folders;
+    if (fileLabel_ != "?")
+        if (const size_t cut = fileLabel_.find_last_of("\\/"); cut != std::string::npos)
+            folders.push_back(fileLabel_.substr(0, cut + 1));
+    folders.push_back(NvTarvikInfo::GetLastFolder());
+    folders.push_back(NvTarvikInfo::GetMmiSettings().WorkDir);
+    for (const std::string& folder : folders) {
+        if (folder.empty())
+            continue;
+        const std::string full = NvTarvikInfo::GetFullPath(folder);
+        std::error_code error;
+        if (std::filesystem::is_directory(full, error))
+            return full;
+    }
+    return NvTarvikInfo::GetFullPath(".");
 }
 
 void CParameterConfigurationView::OnSaveFile()
@@ -830,6 +885,7 @@ void CParameterConfigurationView::OnSaveFile()
     if (!ShowFileDialog(path, unused, ParamsText(kParameterTable, 13), false, "", "",
                         OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, NvTarvikInfo::GetText(kTextParameterFileFilter)))
         return;
+    NvTarvikInfo::SetLastFolderFromPath(path);
     std::string reason;
     if (!SaveParameterFile(path, true, &reason)) {
         win::MessageBox(Id(), FillTextFields(NvTarvikInfo::GetText(kTextParameterFileNotWritten), {path, reason}),
@@ -849,6 +905,7 @@ void CParameterConfigurationView::OnLoadFile()
     if (!ShowFileDialog(path, unused, ParamsText(kParameterTable, 14), true, "", "",
                         OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, NvTarvikInfo::GetText(kTextParameterFileFilter)))
         return;
+    NvTarvikInfo::SetLastFolderFromPath(path);
     int loaded = 0;
     {
         WaitCursor wait;

@@ -130,7 +130,6 @@ private:
     int showUpperLevels_ = -1;
     int set_ = 0;
     std::string fileLabel_ = "?";
-    std::string filePath_;  // the file of the label as chosen
     uint32_t currentKey_ = 0;  // 0: no current row
     int pending_ = 0;
     bool filling_ = false;

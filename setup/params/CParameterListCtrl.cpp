@@ -54,6 +54,7 @@ CParameterListCtrl::CParameterListCtrl(QWidget* parent) : QTableView(parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
     setShowGrid(false);
     setWordWrap(false);
     setSortingEnabled(false);
@@ -77,8 +78,23 @@ void CParameterListCtrl::SetConnected(bool connected)
 
 RowColors CParameterListCtrl::ColorsOfRow(int row) const
 {
-    const bool selected = selectionModel() && selectionModel()->isRowSelected(row, QModelIndex()) && !hasFocus();
+    const bool selected = selectionModel() && selectionModel()->isRowSelected(row, QModelIndex());
     return RowDrawColors(connected_, selected);
+}
+
+void CParameterListCtrl::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid() || !model())
+        return;
+    const int last = model()->columnCount() - 1;
+    const QRect row =
+        visualRect(model()->index(current.row(), 0)).united(visualRect(model()->index(current.row(), last)));
+    QPainter painter(viewport());
+    QPen pen(ColorsOfRow(current.row()).text, 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(row.adjusted(0, 0, -1, -1));
 }
 
 bool CParameterListCtrl::IsRowHighlighted(int row) const

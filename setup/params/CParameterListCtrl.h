@@ -1,10 +1,10 @@
 #pragma once
 // The parameter view's list (control 1021): a report list whose rows the
 // program draws. Connected: the selected row blue on white, the others white
-// on blue; offline the reverse. A row counts as selected only while the list
-// does not have the keyboard focus (the focused selected row is drawn like
-// the others; its image still shows it). While connected, a row whose two
-// value texts differ draws them in cyan.
+// on blue; offline the reverse. The selected row is drawn so whether or not
+// the list has the keyboard focus; with the focus, the current row also gets
+// a dotted frame. While connected, a row whose two value texts differ draws
+// them in cyan. Tab leaves the list; the arrow keys move between rows.
 #include <QColor>
 #include <QTableView>
 
@@ -25,6 +25,9 @@ public:
     // The colours a row is drawn in now, and whether its values are highlighted.
     RowColors ColorsOfRow(int row) const;
     bool IsRowHighlighted(int row) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool connected_ = false;

@@ -57,7 +57,16 @@ QVariant ItemRowsModel::headerData(int section, Qt::Orientation orientation, int
         return titles_[section];
     if (role == Qt::TextAlignmentRole && firstRightColumn_ >= 0 && section >= firstRightColumn_)
         return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role == Qt::ToolTipRole && section < tips_.size() && !tips_[section].isEmpty())
+        return tips_[section];
     return {};
+}
+
+void ItemRowsModel::SetTitleTips(const QStringList& tips)
+{
+    tips_ = tips;
+    if (!titles_.isEmpty())
+        emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(titles_.size()) - 1);
 }
 
 void ItemRowsModel::SetTitles(const QStringList& titles)

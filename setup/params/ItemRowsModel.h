@@ -26,6 +26,8 @@ public:
 
     void SetTitles(const QStringList& titles);  // the number of columns too
     const QStringList& Titles() const { return titles_; }
+    // The tool tips of the headings, by column; missing or empty: none.
+    void SetTitleTips(const QStringList& tips);
     void SetRows(std::vector<ItemRow> rows);
     // The rows again in the order of keys (each a key of a row).
     void Reorder(const std::vector<uint32_t>& keys);
@@ -38,6 +40,7 @@ public:
 private:
     int firstRightColumn_;
     QStringList titles_;
+    QStringList tips_;
     std::vector<ItemRow> rows_;
 };
 

@@ -6,7 +6,7 @@ ValueColumnTitles ValueTitlesFor(bool connected, int readMode)
 {
     if (!connected)
         return {8, -1};
-    return readMode == 2 ? ValueColumnTitles{7, 9} : ValueColumnTitles{26, 27};
+    return readMode == 2 ? ValueColumnTitles{7, 9, 31, 32} : ValueColumnTitles{26, 27, 33, 34};
 }
 
 ConnectionControls ControlsForConnection(const ConnectionInput& input)

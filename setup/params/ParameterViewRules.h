@@ -6,10 +6,13 @@
 #include <functional>
 #include <string>
 
-// Text indices of table 9 for the value column titles.
+// Text indices of table 9 for the value column titles and their tips (what
+// the column holds and what its highlight means; -1 none).
 struct ValueColumnTitles {
     int value = 8;    // column 3
     int second = -1;  // column 4; -1 while not connected (4 columns)
+    int valueTip = -1;
+    int secondTip = -1;
 };
 ValueColumnTitles ValueTitlesFor(bool connected, int readMode);
 

@@ -25,6 +25,8 @@ inline constexpr TextRef kParamsTextRefs[] = {
     {9, 0}, {9, 1}, {9, 2}, {9, 3}, {9, 4}, {9, 5}, {9, 6}, {9, 7}, {9, 8}, {9, 9}, {9, 10}, {9, 11},
     {9, 13}, {9, 14}, {9, 15}, {9, 16}, {9, 17}, {9, 19}, {9, 20}, {9, 22}, {9, 23}, kTextParameterFileNotLoaded, {9, 26},
     {9, 27}, kTextWorkFileNotWritten, kTextParameterFileNotWritten, kTextParameterFileFilter,
+    // The tips of the value columns: 7, 9, 26, 27 in order.
+    {9, 31}, {9, 32}, {9, 33}, {9, 34},
     // Access levels 0-3 (the parameter view writes level 3 itself).
     {2, 4}, {2, 5}, {2, 6}, {2, 7},
     // Variable view.

@@ -5,6 +5,7 @@
 #include "setup/app/NvEdit.h"
 #include "setup/app/NvListCtrl.h"
 #include "setup/core/LanguageLibrary.h"
+#include "tests/setup/app/DropDownTestSupport.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
@@ -507,6 +508,53 @@ TEST_F(OneShotEditors, ComboReportsTheChoiceOnlyWhenOneIsSelected)
         EXPECT_TRUE(combo.isNull());
         list->setFocus();
         ProcessEvents();
+    }
+}
+
+TEST_F(OneShotEditors, ComboEndsWithThePickMadeInItsOpenList)
+{
+    using testsupport::PickBy;
+    const struct {
+        const char* name;
+        int shown;  // selected as the list opens, as a grid does
+        int pick;   // -1: Escape in the open list
+        PickBy how;
+        bool notice;
+        std::optional<QString> text;
+    } cases[] = {
+        {"Enter on another option", 0, 2, PickBy::Enter, true, QString("fast")},
+        {"click on another option", 2, 1, PickBy::Mouse, true, QString("slow")},
+        {"Enter on a list without a choice", -1, 1, PickBy::Enter, true, QString("slow")},
+        {"click on the option shown", 1, 1, PickBy::Mouse, true, QString("slow")},
+        {"Escape in the open list", 0, -1, PickBy::Enter, true, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices.clear();
+        QPointer<CComboInListView> combo = new CComboInListView(3, 1, {"off", "slow", "fast"});
+        Listen(combo.data());
+        ASSERT_TRUE(combo->Create(list, QRect(10, 10, 100, 24), 4661));
+        combo->setCurrentIndex(c.shown);
+        combo->showPopup();
+        ProcessEvents();
+        ASSERT_TRUE(combo->view()->isVisible());
+        if (c.pick >= 0)
+            testsupport::PickInOpenList(combo, c.pick, c.how);
+        else
+            QTest::keyClick(combo->view(), Qt::Key_Escape);
+        ProcessEvents();
+        ASSERT_EQ(notices.size(), c.notice ? 1u : 0u);
+        if (c.notice) {
+            EXPECT_EQ(notices[0].row, 3);
+            EXPECT_EQ(notices[0].column, 1);
+            EXPECT_EQ(notices[0].text, c.text);
+            if (c.pick >= 0) {
+                EXPECT_EQ(notices[0].choice, c.pick);
+            }
+        }
+        EXPECT_TRUE(list->hasFocus());
+        DeleteLaterNow();
+        EXPECT_TRUE(combo.isNull());
     }
 }
 

@@ -11,15 +11,18 @@
 #include "setup/model/CGrupo.h"
 #include "setup/model/ParameterKinds.h"
 #include "setup/params/CParameterConfigurationView.h"
+#include "setup/params/CParameterListCtrl.h"
 #include "setup/params/MotorDialogs.h"
 #include "setup/params/ParamsTexts.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -104,10 +107,16 @@ TEST(ParameterView, KelAxisSendsReadsSavesAndLoadsTables)
     auto* list = FindControl<QTableView>(view, 1021);
     ASSERT_EQ(list->model()->columnCount(), 5);
     EXPECT_EQ(FromQString(list->model()->headerData(4, Qt::Horizontal).toString()), Text9(9));
+    // The value columns' tips say what each holds and what the cyan means.
+    EXPECT_EQ(FromQString(list->model()->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString()), Text9(31));
+    EXPECT_EQ(FromQString(list->model()->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString()), Text9(32));
 
-    // Send: the work file holds the table, the drive takes it.
+    // Send: the work file holds the table, the drive takes it; the box
+    // names the drive's file.
     view->SendToDrive();
-    EXPECT_EQ(shell.boxes.texts, std::vector<std::string>{Text9(22)});
+    ASSERT_EQ(shell.boxes.texts.size(), 1u);
+    EXPECT_EQ(shell.boxes.texts[0], FillTextFields(Text9(22), {"1.PAR"}));
+    EXPECT_NE(shell.boxes.texts[0].find("1.PAR"), std::string::npos);
     const std::string work = shell.shell.Folder() / "TMP/TMP.TMP";
     EXPECT_NE(win::ReadFileBytes(work).value_or("").find("CP10 "), std::string::npos);
 
@@ -136,7 +145,7 @@ TEST(ParameterView, KelAxisSendsReadsSavesAndLoadsTables)
     shell.dialogs.Answer({shell.shell.Folder() / "load.par"});
     view->OnLoadFile();
     EXPECT_EQ(RowTexts(view, "CP10").value(3), "7.77");
-    EXPECT_EQ(view->FileLabel(), FromQString(ToQString(shell.shell.Folder() / "load.par").toUpper()));
+    EXPECT_EQ(view->FileLabel(), std::string(shell.shell.Folder() / "load.par"));
     EXPECT_FALSE(FindControl<QLabel>(view, 1159)->isHidden());
     shell.shell.Folder().Write("ident.par", "33858=12345\r\n");
     shell.dialogs.Answer({shell.shell.Folder() / "ident.par"});
@@ -182,8 +191,9 @@ TEST(ParameterView, OfflineSaveFailureIsReportedAndKeepsTheFileLabel)
     const std::string good = shell.shell.Folder() / "good.par";
     shell.dialogs.Answer({good});
     view->OnSaveFile();
-    const std::string label = FromQString(ToQString(good).toUpper());
+    const std::string label = good;
     EXPECT_EQ(view->FileLabel(), label);
+    EXPECT_EQ(FromQString(FindControl<QLabel>(view, 1159)->text()), label);
     shell.dialogs.Answer({shell.shell.Folder() / "no/such/folder/bad.par"});
     view->OnSaveFile();
     ASSERT_EQ(shell.boxes.texts.size(), 1u);
@@ -193,8 +203,8 @@ TEST(ParameterView, OfflineSaveFailureIsReportedAndKeepsTheFileLabel)
     // The start folder of the next dialog is the label's folder.
     shell.dialogs.AnswerCancel();
     view->OnSaveFile();
-    // Folder names are case-sensitive here: the folder as chosen, not the label's.
-    EXPECT_EQ(std::filesystem::path(shell.dialogs.requests.back().initialFolder), std::filesystem::path(good).parent_path());
+    EXPECT_TRUE(std::filesystem::equivalent(shell.dialogs.requests.back().initialFolder,
+                                            std::filesystem::path(good).parent_path()));
 }
 
 TEST(ParameterView, ApplyOnlineWritesAndOfflineStores)
@@ -242,6 +252,180 @@ TEST(ParameterView, ApplyOnlineWritesAndOfflineStores)
     FindControl<QPushButton>(view, 1029)->click();
     EXPECT_EQ(shell.DriveValue("CP10"), "1400");
     EXPECT_EQ(RowTexts(view, "CP10").value(3), "14");
+}
+
+// The share of a row's pixels drawn in a colour.
+double ShareOfRowIn(QTableView* list, int row, const QColor& color)
+{
+    const QImage image = list->viewport()->grab().toImage();
+    const QAbstractItemModel* model = list->model();
+    const QRect rect = list->visualRect(model->index(row, 0))
+                           .united(list->visualRect(model->index(row, model->columnCount() - 1)))
+                           .intersected(image.rect());
+    int in = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            in += image.pixelColor(x, y).rgb() == color.rgb();
+    return rect.isEmpty() ? 0.0 : static_cast<double>(in) / (rect.width() * rect.height());
+}
+
+void FocusList(QTableView* list)
+{
+    list->window()->activateWindow();
+    QApplication::setActiveWindow(list->window());
+    list->setFocus(Qt::OtherFocusReason);
+    testsupport::ProcessEvents(10);
+}
+
+TEST(ParameterView, TheSelectedRowShowsWhileTheListHasTheFocusAndKeysMoveAsInAList)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    auto* list = dynamic_cast<CParameterListCtrl*>(FindControl<QTableView>(view, 1021));
+    ASSERT_NE(list, nullptr);
+    for (const bool connected : {true, false}) {
+        SCOPED_TRACE(connected ? "connected" : "offline");
+        if (!connected) {
+            ASSERT_TRUE(Disconnect(shell));
+        }
+        ASSERT_EQ(list->IsConnected(), connected);
+        GoTo(view, "CP10");
+        FocusList(list);
+        ASSERT_TRUE(list->hasFocus());
+        const int row = list->currentIndex().row();
+        ASSERT_GE(row, 0);
+        ASSERT_EQ(view->CurrentMnemonic(), "CP10");
+        const RowColors selected = RowDrawColors(connected, true);
+        const RowColors other = RowDrawColors(connected, false);
+        EXPECT_EQ(list->ColorsOfRow(row).back, selected.back);
+        // Drawn so: the row's own background is the selected one.
+        EXPECT_GT(ShareOfRowIn(list, row, selected.back), 0.5);
+        EXPECT_GT(ShareOfRowIn(list, row + 1, other.back), 0.5);
+
+        // The arrows move between rows; the new row is drawn selected.
+        QTest::keyClick(list, Qt::Key_Down);
+        testsupport::ProcessEvents(10);
+        EXPECT_EQ(list->currentIndex().row(), row + 1);
+        EXPECT_NE(view->CurrentMnemonic(), "CP10");
+        EXPECT_GT(ShareOfRowIn(list, row + 1, selected.back), 0.5);
+        EXPECT_GT(ShareOfRowIn(list, row, other.back), 0.5);
+        QTest::keyClick(list, Qt::Key_Up);
+        testsupport::ProcessEvents(10);
+        EXPECT_EQ(view->CurrentMnemonic(), "CP10");
+
+        // Tab leaves the list for the next control, the row stays current.
+        QTest::keyClick(list, Qt::Key_Tab);
+        testsupport::ProcessEvents(10);
+        EXPECT_FALSE(list->hasFocus());
+        EXPECT_NE(QApplication::focusWidget(), nullptr);
+        EXPECT_EQ(list->currentIndex().row(), row);
+        EXPECT_EQ(view->CurrentMnemonic(), "CP10");
+    }
+}
+
+TEST(ParameterView, EscapeInAValueFieldPutsTheShownValueBack)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    auto* listed = dynamic_cast<CVParameter*>(Item(shell, "CP11"));
+    ASSERT_NE(listed, nullptr);
+    listed->SetEnumValues({"10", "1"});
+    listed->SetEnumTexts({"Ten", "One"});
+    listed->SetValueText("1", false, 0);
+    shell.Simulator().With([](drivesim::DriveModel& model) { model.SetValue("CP11", "1"); });
+    const struct {
+        const char* mnemonic;
+        int field;  // 1025 the edit, 1040 the value list
+    } cases[] = {{"CP10", 1025}, {"CP11", 1040}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mnemonic);
+        GoTo(view, c.mnemonic);
+        ASSERT_EQ(view->CurrentMnemonic(), c.mnemonic);
+        QWidget* control = FindControl<QWidget>(view, c.field);
+        ASSERT_FALSE(control->isHidden());
+        QLineEdit* field = c.field == 1025 ? static_cast<QLineEdit*>(control) : static_cast<QComboBox*>(control)->lineEdit();
+        const QString shown = field->text();
+        const std::string before = shell.DriveValue(c.mnemonic);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, "77");
+        ASSERT_EQ(field->text(), "77");
+        QTest::keyClick(field, Qt::Key_Escape);
+        EXPECT_EQ(field->text(), shown);
+        EXPECT_EQ(FromQString(FindControl<QPushButton>(view, 1028)->text()), Text9(15));
+        // What was typed is gone: Enter and Apply write nothing.
+        QTest::keyClick(field, Qt::Key_Return);
+        FindControl<QPushButton>(view, 1029)->click();
+        testsupport::ProcessEvents(10);
+        EXPECT_EQ(shell.DriveValue(c.mnemonic), before);
+        EXPECT_TRUE(shell.boxes.texts.empty());
+    }
+}
+
+TEST(ParameterView, FileDialogsStartInTheLastFolderOrTheWorkFolderAndTheLabelKeepsTheCase)
+{
+    namespace fs = std::filesystem;
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    const fs::path home = shell.shell.Folder().Path();
+    fs::create_directories(home / "WORK");
+    fs::create_directories(home / "Tables" / "Axis A");
+    const auto setWorkFolder = [](const std::string& folder) {
+        CMMISettings settings = NvTarvikInfo::GetMmiSettings();
+        settings.WorkDir = folder;
+        NvTarvikInfo::SetMmiSettings(settings);
+    };
+    const auto startFolder = [&] {
+        shell.dialogs.AnswerCancel();
+        view->OnSaveFile();
+        return fs::path(shell.dialogs.requests.back().initialFolder);
+    };
+    const struct {
+        const char* name;
+        std::string lastFolder;
+        const char* workFolder;
+        fs::path expect;
+    } cases[] = {
+        {"the last folder, relative to the program folder", "WORK", "WORK", home / "WORK"},
+        {"the last folder as it stands", (home / "Tables" / "Axis A").string() + "/", "WORK", home / "Tables" / "Axis A"},
+        {"a missing last folder: the work folder", "/no/such/folder/", "WORK", home / "WORK"},
+        {"no folder at all: the program folder", "", "NO-SUCH-WORK", home},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NvTarvikInfo::SetLastFolder(c.lastFolder);
+        setWorkFolder(c.workFolder);
+        const fs::path start = startFolder();
+        EXPECT_TRUE(start.is_absolute()) << start;
+        std::error_code error;
+        EXPECT_TRUE(fs::equivalent(start, c.expect, error)) << start << " for " << c.expect;
+    }
+    setWorkFolder("WORK");
+
+    // A file chosen moves the last folder: the next dialog starts there.
+    const fs::path saved = home / "Tables" / "Axis A" / "Saved.par";
+    NvTarvikInfo::SetLastFolder("WORK");
+    shell.dialogs.Answer({saved});
+    view->OnSaveFile();
+    ASSERT_TRUE(fs::exists(saved));
+    EXPECT_TRUE(fs::equivalent(startFolder(), saved.parent_path()));
+
+    // Offline the label shows the file as chosen, its case kept, and names
+    // the file it shows.
+    ASSERT_TRUE(Disconnect(shell));
+    NvTarvikInfo::SetLastFolder("WORK");
+    shell.dialogs.Answer({saved});
+    view->OnLoadFile();
+    EXPECT_EQ(view->FileLabel(), saved.string());
+    EXPECT_EQ(FromQString(FindControl<QLabel>(view, 1159)->text()), saved.string());
+    EXPECT_TRUE(fs::exists(view->FileLabel()));
+    EXPECT_TRUE(fs::equivalent(startFolder(), saved.parent_path()));
 }
 
 TEST(ParameterView, SortsByTitleAndShowsTheChosenSet)
@@ -409,6 +593,8 @@ TEST(ParameterView, PuxReadsItsParametersOneByOne)
     auto* list = FindControl<QTableView>(view, 1021);
     ASSERT_GT(list->model()->rowCount(), 0);
     EXPECT_EQ(FromQString(list->model()->headerData(3, Qt::Horizontal).toString()), Text9(26));
+    EXPECT_EQ(FromQString(list->model()->headerData(3, Qt::Horizontal, Qt::ToolTipRole).toString()), Text9(33));
+    EXPECT_EQ(FromQString(list->model()->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString()), Text9(34));
     // The values came with the connection.
     const QString value = list->model()->index(0, 3).data().toString();
     EXPECT_FALSE(value.isEmpty());

@@ -4,11 +4,15 @@
 // screenshots and no cut texts in the three languages.
 #include "tests/setup/params/ParamsFixture.h"
 
+#include "setup/app/CComboInListView.h"
 #include "setup/model/CGrupo.h"
 #include "setup/params/CParameterConfigurationView.h"
 #include "setup/params/CVariableConfigurationView.h"
 #include "setup/params/NvParWiz.h"
 #include "setup/params/ParamsTexts.h"
+#include "setup/params/grid/NvGridPar.h"
+#include "tests/setup/app/DropDownTestSupport.h"
+#include "tests/setup/params/grid/GridTestSupport.h"
 
 #include <QCheckBox>
 #include <QMdiSubWindow>
@@ -16,6 +20,8 @@
 #include <QTableView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -177,6 +183,46 @@ TEST(ParameterWindows, WizardPagesBindWhenShownRefreshOnValuesAndShowTheStoredFl
     WizardGrid* kv41 = wizard->Page(5).Grid("KV41");
     ASSERT_NE(kv41, nullptr);
     EXPECT_NE(kv41->Widget()->objectName(), QString());
+}
+
+TEST(ParameterWindows, WizardOptionGridsWriteTheOptionPickedInTheirList)
+{
+    using testsupport::PickBy;
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    NvTarvikInfo::SetAccessLevel(NvTarvikInfo::GetCurrentDrive(), 2);
+    ASSERT_NE(OpenWindow(shell, ID_PARAMETER_WIZARD, 10), nullptr);
+    auto* wizard = shell.Find<NvParWiz>();
+    ASSERT_NE(wizard, nullptr);
+    // The first grid of a listed parameter on the first page.
+    NvGridPar* grid = nullptr;
+    for (NvGridPar* candidate : wizard->findChildren<NvGridPar*>()) {
+        const GridCell_st* cell = candidate->Cell(0, candidate->ValueColumn());
+        if (candidate->isVisible() && cell && cell->Type == GCT_COMBO && cell->Enabled && candidate->Options().size() > 1) {
+            grid = candidate;
+            break;
+        }
+    }
+    ASSERT_NE(grid, nullptr) << "the first page shows a listed parameter";
+    CParametro* item = NvTarvikInfo::GetGroups(NvTarvikInfo::GetCurrentDrive())->FindItem(grid->Name());
+    ASSERT_NE(item, nullptr);
+    for (PickBy how : {PickBy::Enter, PickBy::Mouse}) {
+        SCOPED_TRACE(how == PickBy::Enter ? "Enter" : "mouse");
+        const std::string before = grid->GetCellText(0, grid->ValueColumn());
+        const auto at = std::find(grid->Options().begin(), grid->Options().end(), before);
+        ASSERT_NE(at, grid->Options().end());
+        const int pick = static_cast<int>((at - grid->Options().begin() + 1) % grid->Options().size());
+        gridtest::Focus(grid);
+        gridtest::ClickCell(grid, 0, grid->ValueColumn());
+        auto* combo = gridtest::OpenEditor<CComboInListView>(grid, NvGridCtrl::kComboEditorId);
+        ASSERT_NE(combo, nullptr);
+        testsupport::PickInOpenList(combo, pick, how);
+        testsupport::ProcessEvents(20);
+        EXPECT_EQ(grid->GetCellText(0, grid->ValueColumn()), grid->Options()[static_cast<size_t>(pick)]);
+        const std::string name = item->HasSets() ? grid->Name() + "." + std::to_string(grid->Set()) : grid->Name();
+        EXPECT_EQ(shell.DriveValue(name), item->GetValueText(false, grid->Set()));
+        EXPECT_NE(grid->GetCellText(0, grid->ValueColumn()), before);
+    }
 }
 
 TEST(ParameterWindows, WizardTables)

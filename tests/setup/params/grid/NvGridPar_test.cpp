@@ -6,6 +6,7 @@
 #include "setup/model/ParameterKinds.h"
 #include "setup/params/grid/NvGridPar.h"
 #include "setup/params/grid/NvGridParBitABit.h"
+#include "tests/setup/app/DropDownTestSupport.h"
 #include "tests/setup/params/grid/GridTestSupport.h"
 
 #include <QHelpEvent>
@@ -120,6 +121,34 @@ TEST_F(GridParTest, ChosenOptionWritesTheListedValueToTheDrive)
     EXPECT_EQ(grid->GetCellText(0, 1), grid->Options()[option]);
     // Sent at once, before anything queued is delivered.
     EXPECT_EQ(page.Of(changed), (std::vector<Message>{{changed, 1, static_cast<win::LPARAM>(grid->Id())}}));
+}
+
+TEST_F(GridParTest, OptionPickedInTheOpenListIsTheOneWritten)
+{
+    using testsupport::PickBy;
+    Connect();
+    NvGridPar* grid = Bound("AP4");
+    auto* numeric = dynamic_cast<CVParameter*>(NvTarvikInfo::FindItem(0, "AP4"));
+    ASSERT_NE(numeric, nullptr);
+    for (PickBy how : {PickBy::Enter, PickBy::Mouse}) {
+        SCOPED_TRACE(how == PickBy::Enter ? "Enter" : "mouse");
+        grid->Refresh();
+        const int shown = numeric->FindEnumValue(DriveValue("AP4"));
+        ASSERT_GE(shown, 0);
+        const int pick = (shown + 1) % numeric->GetEnumCount();
+        gridtest::Focus(grid);
+        gridtest::Key(grid, Qt::Key_Return);
+        auto* combo = gridtest::OpenEditor<CComboInListView>(grid, NvGridCtrl::kComboEditorId);
+        ASSERT_NE(combo, nullptr);
+        ASSERT_TRUE(combo->view()->isVisible());
+        ASSERT_EQ(combo->currentIndex(), shown);
+        testsupport::PickInOpenList(combo, pick, how);
+        testsupport::ProcessEvents();
+        EXPECT_EQ(DriveValue("AP4"), numeric->GetEnumValueText(pick));
+        EXPECT_EQ(grid->GetCellText(0, 1), grid->Options()[pick]);
+        EXPECT_EQ(gridtest::OpenEditor<CComboInListView>(grid, NvGridCtrl::kComboEditorId), nullptr);
+        EXPECT_TRUE(grid->hasFocus());
+    }
 }
 
 TEST_F(GridParTest, TypedValueIsWrittenAndARefusedOneShowsTheStoredValue)
