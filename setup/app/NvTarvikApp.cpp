@@ -2,6 +2,7 @@
 
 #include "platform/win/paths.h"
 #include "setup/app/AboutDialog.h"
+#include "setup/app/AppIcons.h"
 #include "setup/app/NvTarvikMainFrm.h"
 #include "setup/app/ShellDialogs.h"
 #include "setup/app/WindowFactories.h"
@@ -187,6 +188,9 @@ bool NvTarvikApp::InitInstance()
     if (NvTarvikInfo::GetMmiSettings().MultiInstantiation == 0 && ActivateOtherInstance() == 0)
         return false;
 
+    // Windows without an icon of their own (boxes, dialogs, tool windows)
+    // show the program's, never the toolkit's.
+    QApplication::setWindowIcon(AppIcon(128));
     services_ = std::make_unique<QtShellServices>(*this);
     NvTarvikInfo::SetShellServices(services_.get());
 
