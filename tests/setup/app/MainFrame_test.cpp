@@ -510,13 +510,15 @@ TEST(MainFrame, ShowingTheBarsMovesNoToolbarButton)
     NvTarvikMainFrm& frame = shell.Frame();
     testsupport::ProcessEvents(50);
     ASSERT_FALSE(frame.IsCommandBarVisible());
-    auto place = [&](int id) {
-        QWidget* button = frame.Toolbar()->widgetForAction(frame.Action(id));
-        return button ? button->mapTo(&frame, QPoint(0, 0)) : QPoint(-1, -1);
+    // Places as (x, y) in the frame.
+    auto at = [&](QWidget* widget) {
+        const QPoint p = widget ? widget->mapTo(&frame, QPoint(0, 0)) : QPoint(-1, -1);
+        return std::pair(p.x(), p.y());
     };
-    const QPoint connect = place(ID_CONNECT);
-    const QPoint last = place(ToolbarCommands(frame.Toolbar()).back());
-    const QPoint area = frame.MdiArea()->mapTo(&frame, QPoint(0, 0));
+    auto place = [&](int id) { return at(frame.Toolbar()->widgetForAction(frame.Action(id))); };
+    const auto connect = place(ID_CONNECT);
+    const auto last = place(ToolbarCommands(frame.Toolbar()).back());
+    const auto area = at(frame.MdiArea());
 
     frame.Action(ID_CONNECT)->trigger();
     ASSERT_TRUE(ShellFixture::WaitConnected());
@@ -526,7 +528,7 @@ TEST(MainFrame, ShowingTheBarsMovesNoToolbarButton)
     testsupport::ProcessEvents(50);
     EXPECT_EQ(place(ID_CONNECT), connect);
     EXPECT_EQ(place(ToolbarCommands(frame.Toolbar()).back()), last);
-    EXPECT_EQ(frame.MdiArea()->mapTo(&frame, QPoint(0, 0)), area) << "nor the windows' area";
+    EXPECT_EQ(at(frame.MdiArea()), area) << "nor the windows' area";
 
     frame.Action(ID_CONNECT)->trigger();
     ASSERT_TRUE(ShellFixture::WaitDisconnected());
@@ -534,7 +536,7 @@ TEST(MainFrame, ShowingTheBarsMovesNoToolbarButton)
     ASSERT_FALSE(frame.IsDriveStatusBarVisible());
     testsupport::ProcessEvents(50);
     EXPECT_EQ(place(ID_CONNECT), connect);
-    EXPECT_EQ(frame.MdiArea()->mapTo(&frame, QPoint(0, 0)), area);
+    EXPECT_EQ(at(frame.MdiArea()), area);
 }
 
 QMenu* WindowPopup(NvTarvikMainFrm& frame)
