@@ -5,6 +5,7 @@
 #include <QString>
 #include <QSvgRenderer>
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -12,6 +13,24 @@ namespace {
 QString IconPath(int id)
 {
     return QStringLiteral(":/icons/%1.svg").arg(id);
+}
+
+QPixmap Render(const QString& path, int height, bool square)
+{
+    if (!QFile::exists(path))
+        return {};
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid() || height <= 0)
+        return {};
+    const QSize drawing = renderer.defaultSize();
+    int width = height;
+    if (!square && drawing.height() > 0)
+        width = std::max(1, (drawing.width() * height + drawing.height() / 2) / drawing.height());
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    renderer.render(&painter);
+    return pixmap;
 }
 
 }  // namespace
@@ -23,14 +42,22 @@ bool HasAppIcon(int id)
 
 QPixmap AppPixmap(int id, int size)
 {
-    QSvgRenderer renderer(IconPath(id));
-    if (!renderer.isValid() || size <= 0)
-        return {};
-    QPixmap pixmap(size, size);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    renderer.render(&painter);
-    return pixmap;
+    return Render(IconPath(id), size, true);
+}
+
+QString AppBitmapPath(int id)
+{
+    return QStringLiteral(":/bitmaps/%1.svg").arg(id);
+}
+
+bool HasAppBitmap(int id)
+{
+    return QFile::exists(AppBitmapPath(id));
+}
+
+QPixmap AppBitmap(int id, int height)
+{
+    return Render(AppBitmapPath(id), height, false);
 }
 
 QIcon AppIcon(int id)

@@ -72,6 +72,9 @@ inline constexpr int kAppNamedStringIds[] = {
     50110,
     // Main status bar: tip labels (NvXStatusBar.h, kStringTip...).
     59200, 59203, 59204, 59205, 59206, 59207,
+    // Main status bar: each pane's own text (StatusTexts.h), shown until the
+    // frame gives it one and while that is empty.
+    59143, 59144, 59145, 59146, 59147, 59148, 59150,
     // NvSelListDlg.
     kStringNoSuchEntry,
 };

@@ -4,6 +4,7 @@
 
 #include "platform/win/paths.h"
 #include "setup/app/AboutDialog.h"
+#include "setup/app/AppIcons.h"
 #include "setup/app/NvTarvikMainFrm.h"
 #include "setup/app/ShellDialogs.h"
 #include "setup/app/WindowFactories.h"
@@ -191,6 +192,9 @@ bool NvTarvikApp::InitInstance()
     // Boxes and file dialogs speak the program's language.
     InstallToolkitTranslations();
 
+    // Windows without an icon of their own (boxes, dialogs, tool windows)
+    // show the program's, never the toolkit's.
+    QApplication::setWindowIcon(AppIcon(128));
     services_ = std::make_unique<QtShellServices>(*this);
     NvTarvikInfo::SetShellServices(services_.get());
 

@@ -7,6 +7,7 @@
 #include "setup/app/BootCommand.h"
 #include "setup/app/CCommandDialogBar.h"
 #include "setup/app/CDriveStatusDialogBar.h"
+#include "setup/app/DocumentWindowPlacement.h"
 #include "setup/app/MainFrameTransfers.h"
 #include "setup/app/NvXStatusBar.h"
 #include "setup/app/MainFrameCommands.h"
@@ -14,6 +15,7 @@
 #include "setup/app/ShellDialogs.h"
 #include "setup/app/ShellResources.h"
 #include "setup/app/WindowFactories.h"
+#include "setup/app/WindowMenu.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/DriveArray.h"
@@ -22,23 +24,30 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
 
 using win::qt::ToQString;
 
-// Commands whose menu entry or button carries a check mark.
+// Commands whose menu entry or button carries a check mark: the window and
+// bar toggles of the update rules. The framework's commands (about, exit,
+// cascade, tile) are no toggles.
 bool CanBeChecked(int id)
 {
+    if (id >= ID_FILE_CLOSE)
+        return false;
     switch (id) {
     case ID_PREFERENCES:
     case ID_UPLOAD:
@@ -103,7 +112,15 @@ bool NvTarvikMainFrm::OnCreate()
 {
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MdiClient"));
+    PrepareDocumentArea(*mdi_);
     setCentralWidget(mdi_);
+    // Ctrl+F4 closes the active document window, as its system menu would.
+    auto* closeWindow = new QAction(this);
+    closeWindow->setObjectName(QStringLiteral("CloseActiveWindow"));
+    closeWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
+    closeWindow->setShortcutContext(Qt::WindowShortcut);
+    connect(closeWindow, &QAction::triggered, this, [this] { mdi_->closeActiveSubWindow(); });
+    addAction(closeWindow);
 
     CreateActions();
     toolbar_ = new QToolBar(this);
@@ -118,15 +135,16 @@ bool NvTarvikMainFrm::OnCreate()
     commandBarHolder_ = new QToolBar(ToQString(library->GetDialogCaption(191)), this);
     commandBarHolder_->setObjectName(QStringLiteral("CommandBarHolder"));
     commandBar_ = new CCommandDialogBar(commandBarHolder_);
-    commandBarHolder_->addWidget(commandBar_);
+    commandBarShown_ = commandBarHolder_->addWidget(commandBar_);
     addToolBar(Qt::TopToolBarArea, commandBarHolder_);
-    commandBarHolder_->hide();
     driveStatusHolder_ = new QToolBar(ToQString(library->GetDialogCaption(247)), this);
     driveStatusHolder_->setObjectName(QStringLiteral("DriveStatusBarHolder"));
     driveStatusBar_ = new CDriveStatusDialogBar(driveStatusHolder_);
-    driveStatusHolder_->addWidget(driveStatusBar_);
+    driveStatusBarShown_ = driveStatusHolder_->addWidget(driveStatusBar_);
     addToolBar(Qt::TopToolBarArea, driveStatusHolder_);
-    driveStatusHolder_->hide();
+    KeepDialogBarRow();
+    commandBarShown_->setVisible(false);
+    driveStatusBarShown_->setVisible(false);
 
     statusBar_ = new NvXStatusBar();
     if (!statusBar_->CreateStatusBar(this, kNormalIndicators, SBPS_STRETCH))
@@ -134,6 +152,10 @@ bool NvTarvikMainFrm::OnCreate()
     statusBar_->ReplacePaneStyle(0, SBPS_STRETCH | SBPS_NOBORDERS);
     UpdateStatusTexts();
     UpdateCommandStates();
+
+    auto* ruleWatch = new QTimer(this);
+    connect(ruleWatch, &QTimer::timeout, this, [this] { UpdateCommandStatesIfChanged(); });
+    ruleWatch->start(kRuleWatchMs);
     return true;
 }
 
@@ -144,7 +166,7 @@ void NvTarvikMainFrm::CreateActions()
     for (int id : ids) {
         auto* action = new QAction(this);
         action->setObjectName(QString::number(id));
-        action->setCheckable(CanBeChecked(id) && id < ID_APP_ABOUT);
+        action->setCheckable(CanBeChecked(id));
         action->setIcon(AppIcon(id));
         const CommandPrompt prompt = SplitCommandString(LoadResourceString(id));
         action->setStatusTip(ToQString(prompt.prompt));
@@ -173,7 +195,11 @@ void NvTarvikMainFrm::LoadFamilyResources(int resourceId)
     menuBar()->clear();
     for (const MenuPopup& popup : menu) {
         QMenu* sub = menuBar()->addMenu(ToQString(popup.text));
-        connect(sub, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
+        connect(sub, &QMenu::aboutToShow, this, [this, sub] {
+            UpdateCommandStates();
+            if (IsWindowPopup(*sub))
+                FillWindowList(*sub, *mdi_);
+        });
         for (const MenuEntry& entry : popup.entries) {
             if (entry.command == 0) {
                 sub->addSeparator();
@@ -199,18 +225,45 @@ void NvTarvikMainFrm::LoadFamilyResources(int resourceId)
     UpdateCommandStates();
 }
 
+void NvTarvikMainFrm::KeepDialogBarRow()
+{
+    // The two dialog bars show and hide inside holders that always stand, one
+    // bar high, so the toolbar and the windows below never move when the
+    // connection shows or hides a bar.
+    const int height = std::max(commandBarHolder_->sizeHint().height(), driveStatusHolder_->sizeHint().height());
+    for (QToolBar* holder : {commandBarHolder_, driveStatusHolder_}) {
+        holder->setMovable(false);
+        holder->setFloatable(false);
+        holder->setMinimumHeight(height);
+        // Not in the frame's toolbar menu: hiding a holder would drop the row.
+        holder->toggleViewAction()->setVisible(false);
+    }
+}
+
 bool NvTarvikMainFrm::IsCommandBarVisible() const
 {
-    return commandBarHolder_ && commandBarHolder_->isVisible();
+    return commandBarShown_ && commandBarShown_->isVisible();
 }
 
 bool NvTarvikMainFrm::IsDriveStatusBarVisible() const
 {
-    return driveStatusHolder_ && driveStatusHolder_->isVisible();
+    return driveStatusBarShown_ && driveStatusBarShown_->isVisible();
+}
+
+NvTarvikMainFrm::RuleInputs NvTarvikMainFrm::CurrentRuleInputs()
+{
+    return {NvTarvikInfo::GetConnectionStatus(), g_Reloading.load(), NvTarvikInfo::GetCurrentDrive()};
+}
+
+void NvTarvikMainFrm::UpdateCommandStatesIfChanged()
+{
+    if (!(CurrentRuleInputs() == ruleInputs_))
+        UpdateCommandStates();
 }
 
 void NvTarvikMainFrm::UpdateCommandStates()
 {
+    ruleInputs_ = CurrentRuleInputs();
     const CommandContext context = CurrentCommandContext(IsCommandBarVisible(), IsDriveStatusBarVisible());
     for (int id : MainFrameCommandIds()) {
         QAction* action = Action(id);
@@ -287,6 +340,7 @@ int NvTarvikMainFrm::OnAppNotify(uint32_t code, win::LPARAM argument)
     }
     case APPN_TASKSCHANGED:
         OnTasksChanged();
+        UpdateCommandStatesIfChanged();
         break;
     default:
         break;
@@ -325,10 +379,7 @@ int NvTarvikMainFrm::UpdateStatusTexts()
 void NvTarvikMainFrm::OnToggleCommandBar()
 {
     const int drive = NvTarvikInfo::GetCurrentDrive();
-    if (NvTarvikInfo::IsCommandEnabled(drive, CC_COMMANDBAR) && !IsCommandBarVisible())
-        commandBarHolder_->show();
-    else
-        commandBarHolder_->hide();
+    commandBarShown_->setVisible(NvTarvikInfo::IsCommandEnabled(drive, CC_COMMANDBAR) && !IsCommandBarVisible());
     UpdateCommandStates();
 }
 
@@ -338,11 +389,11 @@ void NvTarvikMainFrm::OnToggleDriveStatusBar()
     if (NvTarvikInfo::IsCommandEnabled(drive, CC_STATUSBAR) && !IsDriveStatusBarVisible()) {
         if (driveStatusBar_)
             win::SendMessage(DriveStatusBarWindow(), win::WM_APPNOTIFY, APPN_SHOWSTATUS, 0);
-        driveStatusHolder_->show();
+        driveStatusBarShown_->setVisible(true);
     } else {
         if (driveStatusBar_)
             win::SendMessage(DriveStatusBarWindow(), win::WM_APPNOTIFY, APPN_STOPSTATUS, 0);
-        driveStatusHolder_->hide();
+        driveStatusBarShown_->setVisible(false);
     }
     UpdateCommandStates();
 }
@@ -361,6 +412,17 @@ QMdiSubWindow* NvTarvikMainFrm::AddDocumentWindow(QWidget* view, int templateInd
     frame->setWindowIcon(AppIcon(info.resourceId));
     if (view->windowTitle().isEmpty())
         frame->setWindowTitle(QString::fromLatin1(info.viewClass));
+    PlaceWhenShown(*mdi_, *frame);
+    // Ctrl+F4 is the frame's (CloseActiveWindow), wherever the focus is; the
+    // window's own Close would make the key ambiguous inside the window.
+    if (QMenu* system = frame->systemMenu()) {
+        const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
+        for (QAction* action : system->actions()) {
+            QList<QKeySequence> keys = action->shortcuts();
+            if (keys.removeAll(closeKey) > 0)
+                action->setShortcuts(keys);
+        }
+    }
     return frame;
 }
 
@@ -375,6 +437,9 @@ void NvTarvikMainFrm::ToggleDocWindow(int templateIndex)
         win::SendMessage(window, win::WM_APPNOTIFY, ID_FILE_CLOSE, 0);
         return;
     }
+    // A template's enable class is CC_DOC_ with its index.
+    if (!NvTarvikInfo::IsCommandEnabled(NvTarvikInfo::GetCurrentDrive(), templateIndex))
+        return;
     NvTarvikApp::Instance().OpenView(templateIndex);
 }
 

@@ -47,6 +47,12 @@ public:
     void OnCommand(int id);
     // Re-runs the update rules of every command.
     void UpdateCommandStates();
+    // Re-runs them when what they read from the core changed since the last
+    // run: the connection status, the reload flag, the current drive. Called
+    // at idle time (kRuleWatchMs) and on every task notice, as the connect
+    // worker changes the status and reloads without a notice of its own.
+    void UpdateCommandStatesIfChanged();
+    static constexpr int kRuleWatchMs = 100;
     int UpdateStatusTexts();
     void OnToggleCommandBar();
     void OnToggleDriveStatusBar();
@@ -76,6 +82,7 @@ protected:
 
 private:
     void CreateActions();
+    void KeepDialogBarRow();
     void LoadFamilyResources(int resourceId);
     void OnTasksChanged();
     void ApplyStatusTexts(const StatusTexts& texts);
@@ -101,8 +108,18 @@ private:
     QToolBar* driveStatusHolder_ = nullptr;
     CCommandDialogBar* commandBar_ = nullptr;
     CDriveStatusDialogBar* driveStatusBar_ = nullptr;
+    QAction* commandBarShown_ = nullptr;      // the bars' places in their holders
+    QAction* driveStatusBarShown_ = nullptr;
     NvXStatusBar* statusBar_ = nullptr;
     std::map<int, QAction*> actions_;
+    struct RuleInputs {
+        int status = -1;
+        int reloading = -1;
+        int drive = -2;
+        bool operator==(const RuleInputs&) const = default;
+    };
+    static RuleInputs CurrentRuleInputs();
+    RuleInputs ruleInputs_;
     int familyResource_ = 128;
     bool taskMode_ = false;
     StatusTexts shown_;

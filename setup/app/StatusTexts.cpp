@@ -97,7 +97,12 @@ StatusTexts ComputeStatusTexts(const StatusInput& in)
         out.motor = Text(8);
     else
         out.motor = *in.mp1;
-    out.logic = in.isMcFamily ? "PLD version: " + in.hv5Text : in.dp142.value_or(std::string());
+    // A value the drive did not give reads "not available", never an empty
+    // pane or a label without its value.
+    if (in.isMcFamily)
+        out.logic = "PLD version: " + (in.hv5Text.empty() ? Text(9) : in.hv5Text);
+    else
+        out.logic = in.dp142 && !in.dp142->empty() ? *in.dp142 : Text(9);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/qt/QtHost.h"
 #include "setup/app/AppIcons.h"
+#include "setup/core/LanguageLibrary.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -173,8 +174,12 @@ bool XStatusBar::SetIndicators(std::span<const uint32_t> ids)
     m_Panes.clear();  // destroys every progress control
     m_Panes.resize(ids.size());
     m_Frames.assign(ids.size(), PaneFrame{});
-    for (size_t i = 0; i < ids.size(); ++i)
+    // Each pane starts with the string of its id (empty when the language
+    // library has none), as a status bar's indicators do.
+    for (size_t i = 0; i < ids.size(); ++i) {
         m_Frames[i].id = ids[i];
+        m_Frames[i].text = LoadResourceString(static_cast<int>(ids[i]));
+    }
     PanesChanged();
     return true;
 }
@@ -511,9 +516,9 @@ void XStatusBar::DrawBitmapPane(QPainter& painter, XPaneInfo& pane, const QRect&
 {
     bool isNumber = false;
     const int id = QString::fromStdString(text).toInt(&isNumber);
-    if (!isNumber || !HasAppIcon(id))
+    if (!isNumber || !HasAppBitmap(id))
         return;
-    const QPixmap bitmap = AppPixmap(id, inner.height());
+    const QPixmap bitmap = AppBitmap(id, inner.height());
     if (bitmap.isNull())
         return;
     const QSize size = bitmap.size() / bitmap.devicePixelRatio();

@@ -123,7 +123,8 @@ public:
     bool CreateStatusBar(QWidget* owner, std::span<const uint32_t> ids, uint32_t pane0Style);
 
     // Sets the panes, one per id, each with the look of a new XPaneInfo (any
-    // progress control goes). False for more than kMaxPanes ids.
+    // progress control goes) and the string of its id as the bar's own text
+    // of the pane (SetBasePaneText). False for more than kMaxPanes ids.
     virtual bool SetIndicators(std::span<const uint32_t> ids);
 
     int GetCount() const { return static_cast<int>(m_Panes.size()); }

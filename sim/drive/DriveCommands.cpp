@@ -13,8 +13,7 @@ void DriveModel::UpdateCommands()
 {
     if (!running_)
         return;
-    win::Clock& clock = clock_ ? *clock_ : win::CurrentClock();
-    if (static_cast<uint32_t>(clock.TickCount() - running_->startTick) < running_->durationMs)
+    if (static_cast<uint32_t>(Now() - running_->startTick) < running_->durationMs)
         return;
     Running run = *running_;
     running_.reset();
@@ -55,8 +54,7 @@ Status DriveModel::WriteCommand(const std::string& key, CommandState& state, std
         return Status::NotNow;
     Running run;
     run.name = key;
-    win::Clock& clock = clock_ ? *clock_ : win::CurrentClock();
-    run.startTick = clock.TickCount();
+    run.startTick = Now();
     auto time = profile_.commandTimes.find(key);
     run.durationMs = time != profile_.commandTimes.end() ? time->second : state.command->GetCommandDelay();
     run.fails =
@@ -109,6 +107,7 @@ void DriveModel::RestoreAfterRestart()
     memoryRequest_.reset();
     streamTexts_.clear();
     streamNext_ = 0;
+    startedTick_ = Now();
 }
 
 }  // namespace drivesim

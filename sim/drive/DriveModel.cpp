@@ -138,6 +138,7 @@ DriveModel::LoadResult DriveModel::Load(const DriveProfile& profile, win::Clock*
     result.error = model->ApplyStartValues();
     if (!result.error.empty())
         return result;
+    model->startedTick_ = model->Now();
     result.model = std::move(model);
     return result;
 }
@@ -251,6 +252,13 @@ std::string DriveModel::ApplyStartValues()
     for (const char* name : {"AA1", "AA6", "HV5"})
         if (FindEntry(name) == nullptr)
             put(name, "0", false);
+    // The status word holds the state the drive runs in once it has started.
+    if (Entry* status = FindEntry("DV31")) {
+        const uint32_t word = (win::LeadingUnsigned(status->values[0]) & ~uint32_t{kStatusStateBits}) |
+                              (static_cast<uint32_t>(profile_.runningState) << kStatusStateShift);
+        status->values.fill(win::FormatUnsigned(word));
+        status->saved = status->defaults = status->values;
+    }
 
     for (const MemoryDomain& domain : profile_.domains) {
         std::optional<Name> parsed = ParseName(domain.name);
@@ -448,6 +456,8 @@ bool DriveModel::ReadDerived(const std::string& key, const Entry* entry, std::st
     }
     if (key == "DV31" && entry != nullptr) {
         uint32_t word = win::LeadingUnsigned(entry->values[0]) & ~uint32_t{kStatusErrorBit | kStatusWarningBit};
+        if (IsStarting())
+            word &= ~uint32_t{kStatusStateBits};
         for (uint16_t code : errors_)
             word |= (code & kWarningFlag) ? kStatusWarningBit : kStatusErrorBit;
         value = win::FormatUnsigned(word);
@@ -511,6 +521,16 @@ std::string DriveModel::ErrorWordsText() const
         group = groups.FindByName(group->GetText());
     }
     return text;
+}
+
+uint32_t DriveModel::Now() const
+{
+    return (clock_ ? *clock_ : win::CurrentClock()).TickCount();
+}
+
+bool DriveModel::IsStarting() const
+{
+    return Now() - startedTick_ < static_cast<uint32_t>(profile_.startTimeMs);
 }
 
 void DriveModel::RaiseError(uint16_t code)

@@ -43,6 +43,9 @@ inline constexpr uint16_t kCommandFailed = 8;
 inline constexpr std::string_view kCommandStart = "3";
 inline constexpr std::string_view kCommandReset = "0";
 
+// The drive state in the status word DV31 (0 starting, 1-3 running states).
+inline constexpr uint16_t kStatusStateBits = 0xC000;
+inline constexpr int kStatusStateShift = 14;
 // Bits of the status word DV31 that follow the active errors.
 inline constexpr uint16_t kStatusErrorBit = 0x2000;
 inline constexpr uint16_t kStatusWarningBit = 0x1000;
@@ -114,6 +117,9 @@ public:
     std::string RunningCommand();
     // True while GV11 restarts the drive: it hears nothing.
     bool IsRestarting();
+    // True for the profile's StartTime after power-up (the load) and after a
+    // restart: DV31 reports state 0 then.
+    bool IsStarting() const;
 
     // Sets a value as the drive's own software would, past access modes,
     // levels and the command logic; the text must still be a value of the
@@ -182,6 +188,7 @@ private:
     std::string ErrorWordsText() const;
     std::string CodeOfLevel(int level) const;
     void RestoreAfterRestart();
+    uint32_t Now() const;
 
     std::vector<std::string> StreamLines() const;
     std::string NextStreamText();
@@ -195,6 +202,7 @@ private:
     std::optional<Running> running_;
     std::vector<uint16_t> errors_;
     int accessLevel_ = 0;
+    uint32_t startedTick_ = 0;  // power-up or the end of the last restart
     DriveFaults faults_;
     ControllerMemory memory_;
     std::map<std::string, MemoryDomain> domains_;

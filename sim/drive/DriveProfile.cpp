@@ -151,6 +151,8 @@ std::optional<DriveProfile> LoadDriveProfile(const std::string& profilePath, std
     profile.language = win::Trim(ini.Text("Drive", "Language", profile.language));
     ini.Flag("Drive", "PositionTable", profile.positionTable);
     profile.fileTypes = SplitList(ini.Text("Drive", "FileTypes"));
+    ini.Number("Drive", "StartTime", profile.startTimeMs, 0, 600000);
+    ini.Number("Drive", "State", profile.runningState, 0, 3);
 
     ini.Number("Link", "Protocol", profile.protocol, 0, 3);
     ini.Number("Link", "Node", profile.node, 0, 254);

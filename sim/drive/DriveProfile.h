@@ -9,7 +9,9 @@
 //              profile's folder; default the program folder), Language,
 //              PositionTable (1: the drive keeps 1.BEX), FileTypes (the
 //              extensions of the files it keeps; default PAR, BEX, MOT, MCC,
-//              PCD, CAM, CFG, CAN, PSW)
+//              PCD, CAM, CFG, CAN, PSW), StartTime (ms the drive reports
+//              state 0, starting, in DV31 after power-up and after a
+//              restart), State (the state 0-3 it reports once started)
 //   [Link]     Protocol (0, 1 native; 2 Modbus RTU; 3 Modbus ASCII), Node,
 //              Bauds (the rates it answers at; empty: any), Framing (8N1,
 //              8E1, 7E1, ...), Pace (1: output at the line's baud rate)
@@ -42,6 +44,11 @@ inline constexpr int kProtocolNativeMulti = 1;
 inline constexpr int kProtocolModbusRtu = 2;
 inline constexpr int kProtocolModbusAscii = 3;
 
+// The drive state of DV31 bits 14-15: 0 while the drive starts, then the
+// state it runs in (1 ready: powered, waiting for its enable).
+inline constexpr int kDefaultStartTimeMs = 1500;
+inline constexpr int kDefaultRunningState = 1;
+
 struct DriveFile {
     std::string name;
     std::string bytes;
@@ -64,6 +71,8 @@ struct DriveProfile {
     std::string language = "ENGLISH";
     bool positionTable = true;
     std::vector<std::string> fileTypes;  // empty: the default types
+    int startTimeMs = kDefaultStartTimeMs;
+    int runningState = kDefaultRunningState;
 
     int protocol = kProtocolNative;
     int node = 0;

@@ -49,7 +49,7 @@ QString ToQ(const std::string& text)
     return win::qt::ToQString(text);
 }
 
-// The three header images of icon 131: none, the empty box (the drawing's
+// The three header images of bitmap 131: none, the empty box (the drawing's
 // element "box" alone), the checked box (the whole drawing).
 QList<QPixmap> HeaderImages()
 {
@@ -58,14 +58,14 @@ QList<QPixmap> HeaderImages()
     QPixmap blank(size, size);
     blank.fill(Qt::transparent);
     QPixmap box = blank;
-    QSvgRenderer renderer(QStringLiteral(":/icons/%1.svg").arg(NvGridCtrl::kHeaderImagesIcon));
+    QSvgRenderer renderer(AppBitmapPath(NvGridCtrl::kHeaderImagesBitmap));
     const QString element = QStringLiteral("box");
     if (renderer.isValid() && renderer.elementExists(element)) {
         const QRectF bounds = renderer.boundsOnElement(element);
         QPainter painter(&box);
         renderer.render(&painter, element, QRectF(bounds.topLeft() * scale, bounds.size() * scale));
     }
-    return {blank, box, AppPixmap(NvGridCtrl::kHeaderImagesIcon, size)};
+    return {blank, box, AppBitmap(NvGridCtrl::kHeaderImagesBitmap, size)};
 }
 
 }  // namespace

@@ -49,8 +49,8 @@ public:
     // Control ids of the in-place editors.
     static constexpr int kTextEditorId = 128;
     static constexpr int kComboEditorId = 4661;
-    // Header check images: icon 131, images CHECK_NONE, CHECK_SOME, CHECK_ALL.
-    static constexpr int kHeaderImagesIcon = 131;
+    // Header check images: bitmap 131, images CHECK_NONE, CHECK_SOME, CHECK_ALL.
+    static constexpr int kHeaderImagesBitmap = 131;
     // A drop-down opens over this many cell heights below its cell.
     static constexpr int kComboDropRows = 10;
 

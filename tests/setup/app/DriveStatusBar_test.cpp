@@ -73,6 +73,7 @@ public:
         bartest::ConnectKelDrive(sim);
         if (HasFatalFailure())
             return;
+        clock.Advance(drivesim::kDefaultStartTimeMs);  // the drive has started
         bar = std::make_unique<CDriveStatusDialogBar>();
         bar->show();
     }

@@ -226,4 +226,28 @@ TEST_F(NvXStatusBarTest, StatusBarInTaskMode)
     }
 }
 
+// Each pane starts with the string of its id, in every language, and shows
+// it while the frame's text for it is empty: no pane is an empty box.
+TEST_F(NvXStatusBarTest, EachPaneStartsWithTheStringOfItsId)
+{
+    for (const char* language : {"english", "spanish", "basque"}) {
+        SCOPED_TRACE(language);
+        UseLanguage(language);
+        QMainWindow owner;
+        NvXStatusBar languageBar;  // goes before its owner
+        ASSERT_TRUE(languageBar.CreateStatusBar(&owner, kNormalIndicators, SBPS_STRETCH));
+        for (int pane = 0; pane < languageBar.GetCount(); ++pane) {
+            const uint32_t id = languageBar.GetItemID(pane);
+            SCOPED_TRACE(id);
+            EXPECT_EQ(languageBar.GetBasePaneText(pane), LoadResourceString(static_cast<int>(id)));
+            EXPECT_NE(languageBar.GetBasePaneText(pane), "");
+            EXPECT_GT(languageBar.GetPaneWidth(pane), 2 * kPaneMargin) << "the pane is as wide as its string";
+        }
+    }
+    UseLanguage("english");
+    ASSERT_TRUE(bar.CreateStatusBar(&frame, kNormalIndicators, SBPS_STRETCH));
+    EXPECT_EQ(bar.GetBasePaneText(bar.CommandToIndex(kPaneAccessLevel)), "No drive");
+    EXPECT_EQ(bar.GetBasePaneText(bar.CommandToIndex(kPaneSoftwareVersion)), "XX.XX");
+}
+
 }  // namespace

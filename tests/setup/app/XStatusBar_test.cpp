@@ -209,9 +209,10 @@ TEST_F(XStatusBarTest, PanesPaintTheirKindStateAndText)
         {"empty own text: the base text", kPaneText, SBPS_NORMAL, "", "", "Ready now", true, false, true},
         {"no text at all: background only", kPaneText, SBPS_NORMAL, "", "", "", false, false, false},
         {"unknown kind: background only", 0x00300000, SBPS_NORMAL, "ON LINE", "", "", false, false, false},
-        {"bitmap by icon id", kPaneBitmap | kBitmapCenterH | kBitmapCenterV, SBPS_NORMAL, "128", "", "", false,
+        {"bitmap by its id", kPaneBitmap | kBitmapCenterH | kBitmapCenterV, SBPS_NORMAL, "131", "", "", false,
          false, true},
         {"bitmap id without drawing", kPaneBitmap, SBPS_NORMAL, "9999", "", "", false, false, false},
+        {"an icon's id names no bitmap", kPaneBitmap, SBPS_NORMAL, "128", "", "", false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -290,7 +291,7 @@ TEST_F(XStatusBarTest, ScrollTimerRunsWhileAPaneScrollsAndOffsetsWrap)
         SCOPED_TRACE(c.name);
         bar.SetPaneMode(1, c.mode);
         if ((c.mode & kPaneKindMask) == kPaneBitmap)
-            bar.SetPaneText(1, "128", "");
+            bar.SetPaneText(1, "131", "");
         XPaneInfo& pane = bar.GetXPaneInfo(1);
         int& offset = c.vertical ? pane.m_VScrollOffset : pane.m_HScrollOffset;
         offset = 0;

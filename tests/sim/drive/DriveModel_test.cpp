@@ -317,9 +317,51 @@ TEST_F(Commands, RestartIsSilentForItsDelayAndRestoresTheSavedState)
     EXPECT_TRUE(model->ActiveErrors().empty());
 }
 
+// DV31 bits 14-15: state 0 (starting) for the start time after power-up and
+// after a restart, then the profile's running state; the other bits go on.
+TEST_F(Commands, TheStatusWordReportsStartingThenTheRunningState)
+{
+    struct Case {
+        const char* name;
+        int runningState;  // the profile's State; -1 the default
+        uint32_t started;  // DV31 once started
+    };
+    const Case cases[] = {{"default: ready", -1, 0x4000}, {"running", 3, 0xC000}, {"power on", 2, 0x8000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.runningState >= 0)
+            profile.runningState = c.runningState;
+        std::unique_ptr<DriveModel> model = Load();
+        ASSERT_TRUE(model);
+        EXPECT_EQ(ReadOk(*model, "DV31"), "0") << "starting";
+        clock.Advance(drivesim::kDefaultStartTimeMs - 1);
+        EXPECT_EQ(ReadOk(*model, "DV31"), "0");
+        clock.Advance(1);
+        EXPECT_EQ(ReadOk(*model, "DV31"), std::to_string(c.started));
+        model->RaiseError(0x01F4);
+        EXPECT_EQ(ReadOk(*model, "DV31"), std::to_string(c.started | 0x2000));
+
+        // A restart clears the errors and starts the drive again.
+        ASSERT_EQ(model->Write("GV11", "3"), Status::Done);
+        clock.Advance(4000);
+        ASSERT_FALSE(model->IsRestarting());
+        EXPECT_EQ(ReadOk(*model, "DV31"), "0") << "starting after the restart";
+        clock.Advance(drivesim::kDefaultStartTimeMs);
+        EXPECT_EQ(ReadOk(*model, "DV31"), std::to_string(c.started));
+    }
+
+    // The drive's own software sets the other bits and the state.
+    profile.runningState = drivesim::kDefaultRunningState;
+    profile.startTimeMs = 0;
+    std::unique_ptr<DriveModel> model = Load();
+    ASSERT_EQ(model->SetValue("DV31", std::to_string(0xC800)), Status::Done);
+    EXPECT_EQ(ReadOk(*model, "DV31"), std::to_string(0xC800));
+}
+
 TEST(DriveErrors, KelReportsCodesStatusBitsAndWords)
 {
-    std::unique_ptr<DriveModel> model = simtest::Model(simtest::Profile("kel-axis"));
+    win::FakeClock clock;  // the drive still starting: state 0
+    std::unique_ptr<DriveModel> model = simtest::Model(simtest::Profile("kel-axis"), &clock);
     ASSERT_TRUE(model);
     EXPECT_EQ(ReadOk(*model, "DV31"), "0");
     model->RaiseError(0x01F4);  // error 500
@@ -343,7 +385,8 @@ TEST(DriveErrors, KelReportsCodesStatusBitsAndWords)
 
 TEST(DriveErrors, MotionControllersSplitErrorsAndWarnings)
 {
-    std::unique_ptr<DriveModel> model = simtest::Model(simtest::Profile("pux"));
+    win::FakeClock clock;
+    std::unique_ptr<DriveModel> model = simtest::Model(simtest::Profile("pux"), &clock);
     ASSERT_TRUE(model);
     model->RaiseError(0x0190);
     model->RaiseError(0x8321);

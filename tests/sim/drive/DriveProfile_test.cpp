@@ -83,6 +83,8 @@ TEST(DriveProfile, WrongValuesAreRefusedByName)
         {"family", "[Drive]\nFamily=KEX\nGV2=V1\nGP5=0602\n", "Family"},
         {"no identification", "[Drive]\nFamily=KEL\nGP5=0602\n", "GV2"},
         {"folder outside DESCRIP", "[Drive]\nFamily=KEL\nGV2=V1\nGP5=../x\n", "DescriptorFolder"},
+        {"drive state", "[Drive]\nFamily=KEL\nGV2=V1\nGP5=0602\nState=4\n", "State"},
+        {"start time", "[Drive]\nFamily=KEL\nGV2=V1\nGP5=0602\nStartTime=soon\n", "StartTime"},
         {"protocol", "[Link]\nProtocol=7\n", "Protocol"},
         {"node", "[Link]\nNode=255\n", "Node"},
         {"baud rate", "[Link]\nBauds=9600,fast\n", "Bauds"},
