@@ -7,6 +7,8 @@
 #include "setup/app/BootCommand.h"
 #include "setup/app/CCommandDialogBar.h"
 #include "setup/app/CDriveStatusDialogBar.h"
+#include "setup/app/DocumentFrames.h"
+#include "setup/app/MenuBuilder.h"
 #include "setup/app/MainFrameTransfers.h"
 #include "setup/app/NvXStatusBar.h"
 #include "setup/app/MainFrameCommands.h"
@@ -30,6 +32,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -55,6 +58,11 @@ bool CanBeChecked(int id)
     default:
         return true;
     }
+}
+
+bool Contains(const std::vector<int>& ids, int id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
 NvDriveInfo* CurrentDrive()
@@ -83,6 +91,20 @@ private:
     NvTarvikMainFrm& frame_;
 };
 
+// The frame as the last target of every command's route.
+class FrameCommands : public CommandTarget {
+public:
+    using Run = std::function<bool(int)>;
+    using Update = std::function<std::optional<CommandUpdate>(int)>;
+    FrameCommands(Run run, Update update) : run_(std::move(run)), update_(std::move(update)) {}
+    bool OnCommand(int id) override { return run_(id); }
+    std::optional<CommandUpdate> OnUpdateCommand(int id) override { return update_(id); }
+
+private:
+    Run run_;
+    Update update_;
+};
+
 NvTarvikMainFrm::NvTarvikMainFrm()
     : QtWindow(this),
       bootWindows_(std::make_unique<FrameBootWindows>(*this)),
@@ -91,10 +113,22 @@ NvTarvikMainFrm::NvTarvikMainFrm()
 {
     setObjectName(QStringLiteral("QtlSetupFrame"));
     setWindowIcon(AppIcon(128));
+    frameTarget_ = std::make_unique<FrameCommands>(
+        [this](int id) { return RunFrameCommand(id); },
+        [this](int id) {
+            return FrameCommandUpdate(id, CurrentCommandContext(IsCommandBarVisible(), IsDriveStatusBarVisible()));
+        });
+    SetFrameCommandTarget(frameTarget_.get());
 }
 
 NvTarvikMainFrm::~NvTarvikMainFrm()
 {
+    // The windows closing with the frame change the active one: the frame's
+    // members are gone by then.
+    if (mdi_)
+        QObject::disconnect(mdi_, nullptr, this, nullptr);
+    if (FrameCommandTarget() == frameTarget_.get())
+        SetFrameCommandTarget(nullptr);
     // Children that unregister their windows must still find the frame.
     Unregister();
 }
@@ -104,6 +138,11 @@ bool NvTarvikMainFrm::OnCreate()
     mdi_ = new QMdiArea(this);
     mdi_->setObjectName(QStringLiteral("MdiClient"));
     setCentralWidget(mdi_);
+    // The active window's template menu, and the commands it enables.
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+        ShowMenu(false);
+        UpdateCommandStates();
+    });
 
     CreateActions();
     toolbar_ = new QToolBar(this);
@@ -142,14 +181,8 @@ void NvTarvikMainFrm::CreateActions()
     std::vector<int> ids = MainFrameCommandIds();
     ids.insert(ids.end(), {ID_APP_ABOUT, ID_APP_EXIT, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ});
     for (int id : ids) {
-        auto* action = new QAction(this);
-        action->setObjectName(QString::number(id));
+        QAction* action = MakeCommandAction(id, this);
         action->setCheckable(CanBeChecked(id) && id < ID_APP_ABOUT);
-        action->setIcon(AppIcon(id));
-        const CommandPrompt prompt = SplitCommandString(LoadResourceString(id));
-        action->setStatusTip(ToQString(prompt.prompt));
-        action->setToolTip(ToQString(prompt.tip));
-        action->setText(ToQString(prompt.tip));
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         actions_[id] = action;
     }
@@ -161,42 +194,39 @@ QAction* NvTarvikMainFrm::Action(int id) const
     return found == actions_.end() ? nullptr : found->second;
 }
 
+QAction* NvTarvikMainFrm::CommandAction(int id)
+{
+    if (QAction* action = Action(id))
+        return action;
+    QAction* action = MakeCommandAction(id, this);
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    actions_[id] = action;
+    return action;
+}
+
 void NvTarvikMainFrm::LoadFamilyResources(int resourceId)
 {
-    const auto library = CurrentLanguageLibrary();
-    const std::vector<MenuPopup> menu = LoadMenuResource(*library, resourceId);
-    const std::vector<int> buttons = LoadToolbarResource(*library, resourceId);
     familyResource_ = resourceId;
-
     // A missing menu leaves the menu empty; a missing toolbar leaves the
     // buttons as they are.
-    menuBar()->clear();
-    for (const MenuPopup& popup : menu) {
-        QMenu* sub = menuBar()->addMenu(ToQString(popup.text));
-        connect(sub, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
-        for (const MenuEntry& entry : popup.entries) {
-            if (entry.command == 0) {
-                sub->addSeparator();
-                continue;
-            }
-            QAction* action = Action(entry.command);
-            if (!action)
-                continue;
-            action->setText(ToQString(entry.text));
-            sub->addAction(action);
-        }
-    }
-    if (!buttons.empty()) {
-        toolbar_->clear();
-        for (int id : buttons) {
-            if (id == 0) {
-                toolbar_->addSeparator();
-            } else if (QAction* action = Action(id)) {
-                toolbar_->addAction(action);
-            }
-        }
-    }
+    ShowMenu(true);
+    BuildToolBar(toolbar_, std::to_string(resourceId), [this](int id) { return CommandAction(id); });
     UpdateCommandStates();
+}
+
+void NvTarvikMainFrm::ShowMenu(bool rebuild)
+{
+    int menu = familyResource_;
+    if (auto* window = dynamic_cast<CMDIChildWnd*>(mdi_ ? mdi_->currentSubWindow() : nullptr)) {
+        const int own = GetDocTemplateInfo(window->TemplateIndex()).resourceId;
+        if (window->TemplateIndex() >= 0 && !LoadMenuResource(*CurrentLanguageLibrary(), own).empty())
+            menu = own;
+    }
+    if (menu == shownMenu_ && !rebuild)
+        return;
+    shownMenu_ = menu;
+    for (QMenu* sub : BuildMenuBar(menuBar(), std::to_string(menu), [this](int id) { return CommandAction(id); }))
+        connect(sub, &QMenu::aboutToShow, this, [this] { UpdateCommandStates(); });
 }
 
 bool NvTarvikMainFrm::IsCommandBarVisible() const
@@ -212,12 +242,38 @@ bool NvTarvikMainFrm::IsDriveStatusBarVisible() const
 void NvTarvikMainFrm::UpdateCommandStates()
 {
     const CommandContext context = CurrentCommandContext(IsCommandBarVisible(), IsDriveStatusBarVisible());
-    for (int id : MainFrameCommandIds()) {
-        QAction* action = Action(id);
+    const std::vector<CommandTarget*> route = WindowCommandTargets(mdi_ ? mdi_->currentSubWindow() : nullptr);
+    for (const auto& [id, action] : actions_) {
+        std::optional<CommandUpdate> update = RouteUpdate(route, id);
+        if (!update)
+            update = FrameCommandUpdate(id, context);
+        // A command nobody handles is disabled.
+        action->setEnabled(update && update->enabled);
+        if (update && update->checked) {
+            if (!action->isCheckable() && !Contains(MainFrameCommandIds(), id))
+                action->setCheckable(true);
+            if (action->isCheckable())
+                action->setChecked(*update->checked);
+        }
+    }
+}
+
+std::optional<CommandUpdate> NvTarvikMainFrm::FrameCommandUpdate(int id, const CommandContext& context) const
+{
+    if (Contains(MainFrameCommandIds(), id)) {
         const CommandState state = EvaluateCommand(id, context);
-        action->setEnabled(state.enabled);
-        if (state.checked && action->isCheckable())
-            action->setChecked(*state.checked);
+        return CommandUpdate{state.enabled, state.checked};
+    }
+    switch (id) {
+    case ID_APP_ABOUT:
+    case ID_APP_EXIT:
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+        return CommandUpdate{};
+    case ID_FILE_CLOSE:
+        return CommandUpdate{mdi_ && mdi_->currentSubWindow() != nullptr, std::nullopt};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -352,16 +408,23 @@ bool NvTarvikMainFrm::RunDriveCommand(std::string mnemonic)
     return commandBar_ && commandBar_->RunCommand(mnemonic);
 }
 
-QMdiSubWindow* NvTarvikMainFrm::AddDocumentWindow(QWidget* view, int templateIndex)
+void NvTarvikMainFrm::AddDocumentWindow(CMDIChildWnd* window)
 {
-    const DocTemplateInfo& info = GetDocTemplateInfo(templateIndex);
-    auto* frame = mdi_->addSubWindow(view);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setObjectName(QString::number(info.resourceId));
-    frame->setWindowIcon(AppIcon(info.resourceId));
-    if (view->windowTitle().isEmpty())
-        frame->setWindowTitle(QString::fromLatin1(info.viewClass));
-    return frame;
+    mdi_->addSubWindow(window);
+}
+
+void NvTarvikMainFrm::CloseActiveDocumentWindow()
+{
+    QMdiSubWindow* window = mdi_->currentSubWindow();
+    if (!window)
+        return;
+    // The view closes its frame by its own rule; a view that is no window of
+    // the program is closed with its frame.
+    const auto* frame = dynamic_cast<CMDIChildWnd*>(window);
+    if (const auto* view = dynamic_cast<win::qt::QtWindow*>(frame ? frame->GetActiveView() : window->widget()))
+        win::SendMessage(view->Id(), win::WM_APPNOTIFY, ID_FILE_CLOSE, 0);
+    else
+        window->close();
 }
 
 void NvTarvikMainFrm::ToggleDocWindow(int templateIndex)
@@ -412,6 +475,13 @@ void NvTarvikMainFrm::CreateGeneratorDialog()
 }
 
 void NvTarvikMainFrm::OnCommand(int id)
+{
+    if (!RouteCommand(WindowCommandTargets(mdi_ ? mdi_->currentSubWindow() : nullptr), id))
+        RunFrameCommand(id);
+    UpdateCommandStates();
+}
+
+bool NvTarvikMainFrm::RunFrameCommand(int id)
 {
     switch (id) {
     case ID_PREFERENCES:
@@ -523,10 +593,13 @@ void NvTarvikMainFrm::OnCommand(int id)
     case ID_WINDOW_TILE_HORZ:
         mdi_->tileSubWindows();
         break;
-    default:
+    case ID_FILE_CLOSE:
+        CloseActiveDocumentWindow();
         break;
+    default:
+        return false;
     }
-    UpdateCommandStates();
+    return true;
 }
 
 void NvTarvikMainFrm::OnConnect()

@@ -6,6 +6,9 @@
 #include <functional>
 #include <string>
 
+class CDocument;
+class CMDIChildWnd;
+class QObject;
 class QWidget;
 
 // The document templates by index 0-11, as the window commands and the
@@ -44,6 +47,19 @@ using ViewFactory = std::function<QWidget*(int drive)>;
 void RegisterViewFactory(int templateIndex, ViewFactory factory);
 QWidget* CreateTemplateView(int templateIndex, int drive);
 
+// The child frames and documents of the templates (DocumentFrames.h). A
+// frame kind or document kind without a factory registered gets the shell's
+// own: NvTarvikChildFrm, or NvWizardChildWnd for the wizard frame kinds;
+// NvTarvikDoc, or CPropPgFormDoc for the property-sheet kind.
+using FrameFactory = std::function<CMDIChildWnd*()>;
+using DocumentFactory = std::function<CDocument*(QObject* window)>;
+void RegisterFrameFactory(FrameKind kind, FrameFactory factory);
+void RegisterDocumentFactory(DocumentKind kind, DocumentFactory factory);
+// A new frame of the template's kind, not yet created (CMDIChildWnd::Create).
+CMDIChildWnd* CreateTemplateFrame(int templateIndex);
+// A new document of the template's kind, owned by window.
+CDocument* CreateTemplateDocument(int templateIndex, QObject* window);
+
 // The modeless tool windows of the monitoring subsystem. Each is created with
 // the frame as parent and enters its tool slot itself (the hardware and
 // software dialog takes none: it enables the frame again when it closes).
@@ -59,6 +75,9 @@ enum class ToolWindowKind {
     HardSoft,        // CHardSoftDialog
 };
 inline constexpr int kToolWindowKinds = 9;
+// The tool slot a kind of window takes; -1 for the hardware and software
+// dialog, which takes none.
+int ToolSlotOf(ToolWindowKind kind);
 // The window, or null when it could not be made.
 using ToolWindowFactory = std::function<QWidget*(QWidget* frame)>;
 void RegisterToolWindowFactory(ToolWindowKind kind, ToolWindowFactory factory);

@@ -8,6 +8,7 @@
 // current one at construction, for the view's whole life. Rows are found by
 // key (ItemTable.h) and their items looked up again each time.
 #include "platform/win/qt/QtWindow.h"
+#include "setup/app/WindowSlots.h"
 #include "setup/params/ItemTable.h"
 #include "setup/params/ValueList.h"
 
@@ -98,7 +99,9 @@ private:
     void OpenMotorDialog(bool connected, const std::string& mp1Text, double rating, int mode, const std::string& rv7);
     void ShowBox(const std::string& text) const;
 
+    static constexpr int kSlot = 0;
     const int drive_;
+    DocumentSlotGuard slot_;
     QPushButton* gc4Button_ = nullptr;
     QLineEdit* goToEdit_ = nullptr;
     QLabel* rangeLabel_ = nullptr;

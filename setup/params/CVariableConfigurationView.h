@@ -6,6 +6,7 @@
 // by where the user works (the list: read; the value controls: write). It
 // closes when the variable view's command class no longer holds.
 #include "platform/win/qt/QtWindow.h"
+#include "setup/app/WindowSlots.h"
 #include "setup/params/ItemTable.h"
 #include "setup/params/ValueList.h"
 #include "setup/params/VariableViewRules.h"
@@ -66,7 +67,9 @@ private:
     void SetHint(int index);
     void OnAppNotify(uint32_t code);
 
+    static constexpr int kSlot = 1;
     const int drive_;
+    DocumentSlotGuard slot_;
     QLabel* rangeLabel_ = nullptr;
     QLabel* descriptionLabel_ = nullptr;
     QLineEdit* valueEdit_ = nullptr;

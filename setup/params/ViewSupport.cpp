@@ -1,9 +1,9 @@
 #include "setup/params/ViewSupport.h"
 
 #include "platform/win/qt/QtHost.h"
-#include "setup/app/AppIcons.h"
+#include "setup/app/DialogSupport.h"
+#include "setup/app/WindowSupport.h"
 #include "setup/params/ItemRowsModel.h"
-#include "setup/params/ParamsTexts.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -13,38 +13,97 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 
-void CloseViewFrame(QWidget* view)
+ItemTableControls MakeItemTableControls(QWidget* view, const ItemTableForm& form)
 {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(view->parentWidget()))
-        frame->close();
-    else
-        view->deleteLater();
+    ItemTableControls c;
+    c.groupList = new QComboBox(view);
+    c.groupList->setObjectName(QStringLiteral("1155"));
+    c.groupList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    c.groupList->setToolTip(DialogText(form.form, 1155));
+    c.goToEdit = new QLineEdit(view);
+    c.goToEdit->setObjectName(QStringLiteral("1032"));
+    c.goToEdit->setMinimumWidth(view->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
+    c.goToButton = MakeIconButton(view, form.form, form.goToButton, 163);
+
+    c.description = new QLabel(view);
+    c.description->setObjectName(QStringLiteral("1157"));
+    c.description->setWordWrap(true);
+    c.range = new QLabel(view);
+    c.range->setObjectName(QStringLiteral("1158"));
+
+    c.hint = new QPushButton(view);
+    c.hint->setObjectName(QStringLiteral("1028"));
+    c.hint->setFlat(true);
+    c.hint->setFocusPolicy(Qt::NoFocus);
+    c.hint->setStyleSheet(QStringLiteral("text-align: left; padding: 2px;"));
+    c.valueEdit = new QLineEdit(view);
+    c.valueEdit->setObjectName(QStringLiteral("1025"));
+    c.valueEdit->setMinimumWidth(view->fontMetrics().horizontalAdvance(QLatin1Char('0')) * form.valueDigits);
+    c.valueList = new QComboBox(view);
+    c.valueList->setObjectName(QStringLiteral("1040"));
+    if (form.editableList) {
+        c.valueList->setEditable(true);
+        c.valueList->setInsertPolicy(QComboBox::NoInsert);
+    }
+    c.valueList->setMinimumWidth(c.valueEdit->minimumWidth() + 80);
+    c.valueList->hide();
+    c.action = MakeIconButton(view, form.form, form.action, form.actionIcon);
+    c.action->setDefault(true);
+    return c;
 }
 
-WaitCursor::WaitCursor()
+void SetTabOrder(std::initializer_list<QWidget*> widgets)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
-WaitCursor::~WaitCursor()
+QHBoxLayout* ItemTableTopRow(const ItemTableControls& controls, std::initializer_list<QWidget*> extra)
 {
-    QApplication::restoreOverrideCursor();
+    auto* row = new QHBoxLayout;
+    row->addWidget(controls.groupList);
+    for (QWidget* widget : extra)
+        row->addWidget(widget);
+    row->addStretch(1);
+    row->addWidget(controls.goToEdit);
+    row->addWidget(controls.goToButton);
+    return row;
 }
 
-QPushButton* MakeIconButton(QWidget* parent, int form, int id, int icon)
+QHBoxLayout* ItemTableValueRow(const ItemTableControls& controls)
 {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::number(id));
-    button->setIcon(AppIcon(icon));
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(win::qt::ToQString(DialogText(form, id)));
-    button->setAccessibleName(button->toolTip());
-    return button;
+    auto* row = new QHBoxLayout;
+    row->addWidget(controls.hint, 1);
+    row->addWidget(controls.valueEdit);
+    row->addWidget(controls.valueList);
+    row->addWidget(controls.action);
+    return row;
+}
+
+void ConnectItemTable(QWidget* view, const ItemTableControls& controls, QTableView* list, const bool& filling,
+                      const ItemTableHandlers& handlers)
+{
+    QObject::connect(controls.groupList, qOverload<int>(&QComboBox::activated), view,
+                     [run = handlers.groupChange](int) { run(); });
+    QObject::connect(controls.goToButton, &QPushButton::clicked, view, handlers.goTo);
+    QObject::connect(controls.goToEdit, &QLineEdit::returnPressed, view, handlers.goTo);
+    QObject::connect(controls.action, &QPushButton::clicked, view, handlers.action);
+    QObject::connect(controls.valueEdit, &QLineEdit::returnPressed, view, handlers.action);
+    QObject::connect(list->horizontalHeader(), &QHeaderView::sectionClicked, view, handlers.columnClick);
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [&filling, run = handlers.currentRowChanged](const QModelIndex& current, const QModelIndex&) {
+                         if (!filling)
+                             run(current.row());
+                     });
 }
 
 void SetBoldFont(std::initializer_list<QWidget*> widgets)
