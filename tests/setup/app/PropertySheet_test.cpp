@@ -6,6 +6,7 @@
 #include "setup/app/CViewPropertySheet.h"
 #include "setup/core/LanguageLibrary.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/qt/LanguageTestSupport.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
 #include <QCheckBox>
@@ -104,16 +105,10 @@ protected:
     SheetInView()
     {
         testsupport::TestApplication();
-        UseLanguage("english");
+        testsupport::UseLanguageLibrary("ENGLISH");
     }
     ~SheetInView() override { SetCurrentLanguageLibrary(nullptr); }
 
-    static void UseLanguage(const char* language)
-    {
-        auto library = std::make_shared<LanguageLibrary>();
-        ASSERT_TRUE(library->Load(testsupport::SourcePath(std::string("data/lang/") + language + "/ltarvik.txt")));
-        SetCurrentLanguageLibrary(library);
-    }
 
     // The view opened in a sub-window of an MDI area, as the program does.
     TwoPageView* Open(bool ownControls = true, int pages = 2)
@@ -266,9 +261,9 @@ TEST_F(SheetInView, PageEnableSwitchesEveryControlAndCreateNeedsAParent)
 
 TEST_F(SheetInView, NoTextIsCutInAnyLanguage)
 {
-    for (const char* language : {"english", "spanish", "basque"}) {
+    for (const char* language : testsupport::kLanguages) {
         SCOPED_TRACE(language);
-        UseLanguage(language);
+        testsupport::UseLanguageLibrary(language);
         TwoPageView* view = Open();
         for (int page = 0; page < 2; ++page) {
             view->Sheet().SetActivePage(page);
