@@ -77,16 +77,7 @@ CParameterConfigurationView::~CParameterConfigurationView() = default;
 
 void CParameterConfigurationView::BuildControls()
 {
-    const ItemTableControls shared = MakeItemTableControls(this, {kParameterForm, 1033, 1029, 160, 24, true});
-    groupList_ = shared.groupList;
-    goToEdit_ = shared.goToEdit;
-    goToButton_ = shared.goToButton;
-    descriptionLabel_ = shared.description;
-    rangeLabel_ = shared.range;
-    hint_ = shared.hint;
-    valueEdit_ = shared.valueEdit;
-    valueList_ = shared.valueList;
-    applyButton_ = shared.action;
+    applyButton_ = MakeItemTableControls(this, {kParameterForm, 1033, 1029, 160, 24, true});
     setList_ = new QComboBox(this);
     setList_->setObjectName(QStringLiteral("1088"));
     setList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -121,20 +112,20 @@ void CParameterConfigurationView::BuildControls()
     buttons->addWidget(saveButton_);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(ItemTableTopRow(shared, {setList_}));
+    layout->addLayout(ItemTableTopRow({setList_}));
     layout->addWidget(list_, 1);
     layout->addWidget(descriptionLabel_);
     auto* labels = new QHBoxLayout;
     labels->addWidget(rangeLabel_);
     labels->addWidget(fileLabelControl_, 1);
     layout->addLayout(labels);
-    layout->addLayout(ItemTableValueRow(shared));
+    layout->addLayout(ItemTableValueRow());
     layout->addLayout(buttons);
 
     SetTabOrder({groupList_, setList_, goToEdit_, goToButton_, list_, valueEdit_, valueList_, applyButton_,
                  motorButton_, readButton_, sendButton_, initButton_, storeButton_, gc4Button_, loadButton_,
                  saveButton_});
-    ConnectItemTable(this, shared, list_, filling_,
+    ConnectItemTable(this, list_, filling_,
                      {[this] { GroupChange(); }, [this] { OnGoTo(); }, [this] { OnApply(); },
                       [this](int column) { OnColumnClick(column); }, [this](int row) { OnCurrentRowChanged(row); }});
     QObject::connect(setList_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnSetChange(); });

@@ -11,6 +11,7 @@
 #include "setup/app/WindowSlots.h"
 #include "setup/params/ItemTable.h"
 #include "setup/params/ValueList.h"
+#include "setup/params/ViewSupport.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -27,7 +28,7 @@ class ItemRowsModel;
 class CParametro;
 class NvDriveInfo;
 
-class CParameterConfigurationView : public QWidget, public win::qt::QtWindow {
+class CParameterConfigurationView : public QWidget, public win::qt::QtWindow, private ItemTableControls {
 public:
     explicit CParameterConfigurationView(int drive, QWidget* parent = nullptr);
     ~CParameterConfigurationView() override;
@@ -103,19 +104,11 @@ private:
     const int drive_;
     DocumentSlotGuard slot_;
     QPushButton* gc4Button_ = nullptr;
-    QLineEdit* goToEdit_ = nullptr;
-    QLabel* rangeLabel_ = nullptr;
-    QLabel* descriptionLabel_ = nullptr;
     QLabel* fileLabelControl_ = nullptr;
     CParameterListCtrl* list_ = nullptr;
     ItemRowsModel* rows_ = nullptr;
-    QPushButton* goToButton_ = nullptr;
     QPushButton* applyButton_ = nullptr;
-    QLineEdit* valueEdit_ = nullptr;
-    QPushButton* hint_ = nullptr;
-    QComboBox* valueList_ = nullptr;
     QComboBox* setList_ = nullptr;
-    QComboBox* groupList_ = nullptr;
     QPushButton* motorButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
     QPushButton* readButton_ = nullptr;

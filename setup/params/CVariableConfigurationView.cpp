@@ -61,16 +61,7 @@ CVariableConfigurationView::~CVariableConfigurationView() = default;
 
 void CVariableConfigurationView::BuildControls()
 {
-    const ItemTableControls shared = MakeItemTableControls(this, {kVariableForm, 1038, 1034, 185, 28, false});
-    groupList_ = shared.groupList;
-    goToEdit_ = shared.goToEdit;
-    goToButton_ = shared.goToButton;
-    descriptionLabel_ = shared.description;
-    rangeLabel_ = shared.range;
-    hint_ = shared.hint;
-    valueEdit_ = shared.valueEdit;
-    valueList_ = shared.valueList;
-    actionButton_ = shared.action;
+    actionButton_ = MakeItemTableControls(this, {kVariableForm, 1038, 1034, 185, 28, false});
 
     list_ = new QTableView(this);
     list_->setObjectName(QStringLiteral("1037"));
@@ -93,14 +84,14 @@ void CVariableConfigurationView::BuildControls()
     SetControlColours(this, Qt::white, kTeal);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(ItemTableTopRow(shared));
+    layout->addLayout(ItemTableTopRow());
     layout->addWidget(list_, 1);
     layout->addWidget(descriptionLabel_);
     layout->addWidget(rangeLabel_);
-    layout->addLayout(ItemTableValueRow(shared));
+    layout->addLayout(ItemTableValueRow());
 
     SetTabOrder({groupList_, goToEdit_, goToButton_, list_, valueEdit_, valueList_, actionButton_});
-    ConnectItemTable(this, shared, list_, filling_,
+    ConnectItemTable(this, list_, filling_,
                      {[this] { GroupChange(); }, [this] { OnGoTo(); }, [this] { OnReadWrite(); },
                       [this](int column) { OnColumnClick(column); }, [this](int row) { OnCurrentRowChanged(row); }});
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {

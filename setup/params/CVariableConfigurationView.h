@@ -10,6 +10,7 @@
 #include "setup/params/ItemTable.h"
 #include "setup/params/ValueList.h"
 #include "setup/params/VariableViewRules.h"
+#include "setup/params/ViewSupport.h"
 
 #include <QWidget>
 
@@ -24,7 +25,7 @@ class QTableView;
 class ItemRowsModel;
 class CVariable;
 
-class CVariableConfigurationView : public QWidget, public win::qt::QtWindow {
+class CVariableConfigurationView : public QWidget, public win::qt::QtWindow, private ItemTableControls {
 public:
     explicit CVariableConfigurationView(int drive, QWidget* parent = nullptr);
     ~CVariableConfigurationView() override;
@@ -70,16 +71,8 @@ private:
     static constexpr int kSlot = 1;
     const int drive_;
     DocumentSlotGuard slot_;
-    QLabel* rangeLabel_ = nullptr;
-    QLabel* descriptionLabel_ = nullptr;
-    QLineEdit* valueEdit_ = nullptr;
-    QComboBox* valueList_ = nullptr;
-    QComboBox* groupList_ = nullptr;
     QTableView* list_ = nullptr;
     ItemRowsModel* rows_ = nullptr;
-    QPushButton* hint_ = nullptr;
-    QLineEdit* goToEdit_ = nullptr;
-    QPushButton* goToButton_ = nullptr;
     QPushButton* actionButton_ = nullptr;
 
     std::vector<GroupEntry> entries_;

@@ -18,43 +18,81 @@
 #include <QPushButton>
 #include <QTableView>
 
-ItemTableControls MakeItemTableControls(QWidget* view, const ItemTableForm& form)
+QPushButton* ItemTableControls::MakeItemTableControls(QWidget* view, const ItemTableForm& form)
 {
-    ItemTableControls c;
-    c.groupList = new QComboBox(view);
-    c.groupList->setObjectName(QStringLiteral("1155"));
-    c.groupList->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    c.groupList->setToolTip(DialogText(form.form, 1155));
-    c.goToEdit = new QLineEdit(view);
-    c.goToEdit->setObjectName(QStringLiteral("1032"));
-    c.goToEdit->setMinimumWidth(view->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
-    c.goToButton = MakeIconButton(view, form.form, form.goToButton, 163);
+    groupList_ = new QComboBox(view);
+    groupList_->setObjectName(QStringLiteral("1155"));
+    groupList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    groupList_->setToolTip(DialogText(form.form, 1155));
+    goToEdit_ = new QLineEdit(view);
+    goToEdit_->setObjectName(QStringLiteral("1032"));
+    goToEdit_->setMinimumWidth(view->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
+    goToButton_ = MakeIconButton(view, form.form, form.goToButton, 163);
 
-    c.description = new QLabel(view);
-    c.description->setObjectName(QStringLiteral("1157"));
-    c.description->setWordWrap(true);
-    c.range = new QLabel(view);
-    c.range->setObjectName(QStringLiteral("1158"));
+    descriptionLabel_ = new QLabel(view);
+    descriptionLabel_->setObjectName(QStringLiteral("1157"));
+    descriptionLabel_->setWordWrap(true);
+    rangeLabel_ = new QLabel(view);
+    rangeLabel_->setObjectName(QStringLiteral("1158"));
 
-    c.hint = new QPushButton(view);
-    c.hint->setObjectName(QStringLiteral("1028"));
-    c.hint->setFlat(true);
-    c.hint->setFocusPolicy(Qt::NoFocus);
-    c.hint->setStyleSheet(QStringLiteral("text-align: left; padding: 2px;"));
-    c.valueEdit = new QLineEdit(view);
-    c.valueEdit->setObjectName(QStringLiteral("1025"));
-    c.valueEdit->setMinimumWidth(view->fontMetrics().horizontalAdvance(QLatin1Char('0')) * form.valueDigits);
-    c.valueList = new QComboBox(view);
-    c.valueList->setObjectName(QStringLiteral("1040"));
+    hint_ = new QPushButton(view);
+    hint_->setObjectName(QStringLiteral("1028"));
+    hint_->setFlat(true);
+    hint_->setFocusPolicy(Qt::NoFocus);
+    hint_->setStyleSheet(QStringLiteral("text-align: left; padding: 2px;"));
+    valueEdit_ = new QLineEdit(view);
+    valueEdit_->setObjectName(QStringLiteral("1025"));
+    valueEdit_->setMinimumWidth(view->fontMetrics().horizontalAdvance(QLatin1Char('0')) * form.valueDigits);
+    valueList_ = new QComboBox(view);
+    valueList_->setObjectName(QStringLiteral("1040"));
     if (form.editableList) {
-        c.valueList->setEditable(true);
-        c.valueList->setInsertPolicy(QComboBox::NoInsert);
+        valueList_->setEditable(true);
+        valueList_->setInsertPolicy(QComboBox::NoInsert);
     }
-    c.valueList->setMinimumWidth(c.valueEdit->minimumWidth() + 80);
-    c.valueList->hide();
-    c.action = MakeIconButton(view, form.form, form.action, form.actionIcon);
-    c.action->setDefault(true);
-    return c;
+    valueList_->setMinimumWidth(valueEdit_->minimumWidth() + 80);
+    valueList_->hide();
+    valueButton_ = MakeIconButton(view, form.form, form.action, form.actionIcon);
+    valueButton_->setDefault(true);
+    return valueButton_;
+}
+
+QHBoxLayout* ItemTableControls::ItemTableTopRow(std::initializer_list<QWidget*> extra) const
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(groupList_);
+    for (QWidget* widget : extra)
+        row->addWidget(widget);
+    row->addStretch(1);
+    row->addWidget(goToEdit_);
+    row->addWidget(goToButton_);
+    return row;
+}
+
+QHBoxLayout* ItemTableControls::ItemTableValueRow() const
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(hint_, 1);
+    row->addWidget(valueEdit_);
+    row->addWidget(valueList_);
+    row->addWidget(valueButton_);
+    return row;
+}
+
+void ItemTableControls::ConnectItemTable(QWidget* view, QTableView* list, const bool& filling,
+                                         const ItemTableHandlers& handlers) const
+{
+    QObject::connect(groupList_, qOverload<int>(&QComboBox::activated), view,
+                     [run = handlers.groupChange](int) { run(); });
+    QObject::connect(goToButton_, &QPushButton::clicked, view, handlers.goTo);
+    QObject::connect(goToEdit_, &QLineEdit::returnPressed, view, handlers.goTo);
+    QObject::connect(valueButton_, &QPushButton::clicked, view, handlers.action);
+    QObject::connect(valueEdit_, &QLineEdit::returnPressed, view, handlers.action);
+    QObject::connect(list->horizontalHeader(), &QHeaderView::sectionClicked, view, handlers.columnClick);
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [&filling, run = handlers.currentRowChanged](const QModelIndex& current, const QModelIndex&) {
+                         if (!filling)
+                             run(current.row());
+                     });
 }
 
 void SetTabOrder(std::initializer_list<QWidget*> widgets)
@@ -65,45 +103,6 @@ void SetTabOrder(std::initializer_list<QWidget*> widgets)
             QWidget::setTabOrder(previous, widget);
         previous = widget;
     }
-}
-
-QHBoxLayout* ItemTableTopRow(const ItemTableControls& controls, std::initializer_list<QWidget*> extra)
-{
-    auto* row = new QHBoxLayout;
-    row->addWidget(controls.groupList);
-    for (QWidget* widget : extra)
-        row->addWidget(widget);
-    row->addStretch(1);
-    row->addWidget(controls.goToEdit);
-    row->addWidget(controls.goToButton);
-    return row;
-}
-
-QHBoxLayout* ItemTableValueRow(const ItemTableControls& controls)
-{
-    auto* row = new QHBoxLayout;
-    row->addWidget(controls.hint, 1);
-    row->addWidget(controls.valueEdit);
-    row->addWidget(controls.valueList);
-    row->addWidget(controls.action);
-    return row;
-}
-
-void ConnectItemTable(QWidget* view, const ItemTableControls& controls, QTableView* list, const bool& filling,
-                      const ItemTableHandlers& handlers)
-{
-    QObject::connect(controls.groupList, qOverload<int>(&QComboBox::activated), view,
-                     [run = handlers.groupChange](int) { run(); });
-    QObject::connect(controls.goToButton, &QPushButton::clicked, view, handlers.goTo);
-    QObject::connect(controls.goToEdit, &QLineEdit::returnPressed, view, handlers.goTo);
-    QObject::connect(controls.action, &QPushButton::clicked, view, handlers.action);
-    QObject::connect(controls.valueEdit, &QLineEdit::returnPressed, view, handlers.action);
-    QObject::connect(list->horizontalHeader(), &QHeaderView::sectionClicked, view, handlers.columnClick);
-    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
-                     [&filling, run = handlers.currentRowChanged](const QModelIndex& current, const QModelIndex&) {
-                         if (!filling)
-                             run(current.row());
-                     });
 }
 
 void SetBoldFont(std::initializer_list<QWidget*> widgets)

@@ -22,39 +22,19 @@ class QPushButton;
 class QTableView;
 class QWidget;
 
-// The controls both table views have, made once: the group list and the
-// search above the list, the description and range lines under it, and the
-// value row (hint, value edit or value list, the action button).
-struct ItemTableControls {
-    QComboBox* groupList = nullptr;   // 1155
-    QLineEdit* goToEdit = nullptr;    // 1032
-    QPushButton* goToButton = nullptr;
-    QLabel* description = nullptr;    // 1157
-    QLabel* range = nullptr;          // 1158
-    QPushButton* hint = nullptr;      // 1028
-    QLineEdit* valueEdit = nullptr;   // 1025
-    QComboBox* valueList = nullptr;   // 1040, hidden until an item has listed values
-    QPushButton* action = nullptr;    // the default button of the value row
-};
+// What the description and value rows of a table view show (the dialog
+// texts of the form's tips, the controls' ids and sizes).
 struct ItemTableForm {
     int form;            // 111, 157: the dialog texts of the tips
     int goToButton;      // control id; icon 163
-    int action;          // control id
+    int action;          // control id of the value row's button
     int actionIcon;
     int valueDigits;     // the value edit's width in digits
     bool editableList;   // the value list takes typed text too
 };
-ItemTableControls MakeItemTableControls(QWidget* view, const ItemTableForm& form);
-// Tab visits the widgets in this order (the views make their shared controls
-// first, then their own).
-void SetTabOrder(std::initializer_list<QWidget*> widgets);
-// The row above the list: the group list, the extra controls, room, the search.
-QHBoxLayout* ItemTableTopRow(const ItemTableControls& controls, std::initializer_list<QWidget*> extra = {});
-// The value row: the hint taking the room, the value controls, the action.
-QHBoxLayout* ItemTableValueRow(const ItemTableControls& controls);
 
 // What the shared controls and the list run: a group chosen, the search,
-// the action (its button or Enter in the value edit), a column title
+// the value row's button (or Enter in the value edit), a column title
 // clicked, a new current row (never while the view fills the list).
 struct ItemTableHandlers {
     std::function<void()> groupChange;
@@ -63,8 +43,40 @@ struct ItemTableHandlers {
     std::function<void(int column)> columnClick;
     std::function<void(int row)> currentRowChanged;
 };
-void ConnectItemTable(QWidget* view, const ItemTableControls& controls, QTableView* list, const bool& filling,
-                      const ItemTableHandlers& handlers);
+
+// The controls both table views have, made once: the group list and the
+// search above the list, the description and range lines under it, and the
+// value row (hint, value edit or value list, the button). A view derives
+// from it beside QWidget and makes them first in its set-up.
+class ItemTableControls {
+protected:
+    // The controls as children of view; the value row's button, the view's
+    // default button.
+    QPushButton* MakeItemTableControls(QWidget* view, const ItemTableForm& form);
+    // The row above the list: the group list, the extra controls, room, the
+    // search.
+    QHBoxLayout* ItemTableTopRow(std::initializer_list<QWidget*> extra = {}) const;
+    // The value row: the hint taking the room, the value controls, the button.
+    QHBoxLayout* ItemTableValueRow() const;
+    void ConnectItemTable(QWidget* view, QTableView* list, const bool& filling,
+                          const ItemTableHandlers& handlers) const;
+
+    QComboBox* groupList_ = nullptr;   // 1155
+    QLineEdit* goToEdit_ = nullptr;    // 1032
+    QPushButton* goToButton_ = nullptr;
+    QLabel* descriptionLabel_ = nullptr;  // 1157
+    QLabel* rangeLabel_ = nullptr;        // 1158
+    QPushButton* hint_ = nullptr;         // 1028
+    QLineEdit* valueEdit_ = nullptr;      // 1025
+    QComboBox* valueList_ = nullptr;      // 1040, hidden until an item has listed values
+
+private:
+    QPushButton* valueButton_ = nullptr;
+};
+
+// Tab visits the widgets in this order (the views make their shared controls
+// first, then their own).
+void SetTabOrder(std::initializer_list<QWidget*> widgets);
 
 // Bold (weight 700) on each widget, from the first one's font.
 void SetBoldFont(std::initializer_list<QWidget*> widgets);
