@@ -118,7 +118,7 @@ void RegisterKitWindow(const std::string& toolbar = std::to_string(kResource))
     RegisterDocumentFactory(DocumentKind::Debugger, [](QObject* window) { return new KitDocument(window); });
 }
 
-// What the window's issue supplies in each language: its template's menu and
+// What the window's subsystem supplies in each language: its template's menu and
 // toolbar, and the prompt of the copy command.
 void AddTemplateResources(const testsupport::TempDir& folder)
 {
