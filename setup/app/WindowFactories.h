@@ -1,6 +1,7 @@
 #pragma once
 // The windows of the other subsystems that the shell opens, by registry: the
-// executable registers a factory for each at start-up, and the shell never
+// executable registers a factory for each at start-up (a view per template,
+// and the frames and documents of the templates' kinds), and the shell never
 // includes their headers. A window with no factory registered is a
 // placeholder that keeps the slot rules (PlaceholderWindows.h).
 #include <functional>
@@ -40,9 +41,9 @@ inline constexpr int kDocTemplateCount = 12;
 // Index 0-11; an index outside gives the parameter view's template.
 const DocTemplateInfo& GetDocTemplateInfo(int index);
 
-// A new view of a template for a drive, not yet shown. The view enters its
-// document slot itself (NvTarvikInfo::SetDocWindow) and clears it when it
-// is destroyed, and closes its frame window on WM_APPNOTIFY 57602.
+// A new view of a template for a drive, not yet shown. The view holds its
+// document slot while it lives (DocumentSlotGuard, WindowSlots.h) and closes
+// its frame window on WM_APPNOTIFY 57602 (CloseViewFrame).
 using ViewFactory = std::function<QWidget*(int drive)>;
 void RegisterViewFactory(int templateIndex, ViewFactory factory);
 QWidget* CreateTemplateView(int templateIndex, int drive);
@@ -61,7 +62,7 @@ CMDIChildWnd* CreateTemplateFrame(int templateIndex);
 CDocument* CreateTemplateDocument(int templateIndex, QObject* window);
 
 // The modeless tool windows of the monitoring subsystem. Each is created with
-// the frame as parent and enters its tool slot itself (the hardware and
+// the frame as parent and holds its tool slot (ToolWindow.h; the hardware and
 // software dialog takes none: it enables the frame again when it closes).
 enum class ToolWindowKind {
     GeneratorV5,     // NvGeneratorDlgV5, motion controllers
