@@ -5,6 +5,7 @@
 // parameter windows install the real grid (SetBitGridFactory); until then a
 // stand-in shows the bits read-only.
 #include "platform/win/window.h"
+#include "setup/app/RegisteredMessage.h"
 
 #include <functional>
 #include <memory>
@@ -13,7 +14,7 @@
 class QWidget;
 
 // Posted (0, 0) to the grid's parent window after every Refresh.
-inline constexpr uint32_t VN_GRIDPARBITABIT_CHANGED = win::WM_APP + 0x120;
+inline constexpr RegisteredMessage VN_GRIDPARBITABIT_CHANGED{"VN_GRIDPARBITABIT_CHANGED"};
 
 class BitGrid {
 public:

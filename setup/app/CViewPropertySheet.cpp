@@ -22,6 +22,36 @@ void CViewPropertySheet::AddPage(CViewPropertyPage* page)
         m_PreviousPage = 0;
 }
 
+void CViewPropertySheet::RemovePage(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    QWidget* page = widget(index);
+    const bool shown = index == currentIndex();
+    m_Removing = true;
+    removeTab(index);
+    m_Removing = false;
+    // The stack keeps the widget as its child: give it back to no one, so the
+    // sheet never deletes a page its owner holds.
+    page->hide();
+    page->setParent(nullptr);
+    if (index < m_PreviousPage)
+        --m_PreviousPage;
+    if (count() == 0) {
+        m_PreviousPage = 0;
+        return;
+    }
+    if (shown || m_PreviousPage >= count()) {
+        m_PreviousPage = currentIndex() < 0 ? 0 : currentIndex();
+        emit PageChanged(m_PreviousPage);
+    }
+}
+
+void CViewPropertySheet::RemovePage(CViewPropertyPage* page)
+{
+    RemovePage(page ? indexOf(page) : -1);
+}
+
 CViewPropertyPage* CViewPropertySheet::GetPage(int index) const
 {
     return qobject_cast<CViewPropertyPage*>(widget(index));
@@ -81,7 +111,8 @@ void CViewPropertySheet::SetActivePage(int index)
 
 void CViewPropertySheet::OnCurrentChanged(int index)
 {
-    if (index < 0 || index == m_PreviousPage)
+    // A removal settles the page shown itself.
+    if (m_Removing || index < 0 || index == m_PreviousPage)
         return;
     if (m_TabChangeAllowed) {
         m_PreviousPage = index;

@@ -23,6 +23,13 @@ public:
 
     // Before or after Create; the page's tab text is its window title.
     void AddPage(CViewPropertyPage* page);
+    // Takes a page out of the sheet (by position or by page); the page itself
+    // stays with its owner, hidden and out of the sheet, and may be added
+    // again. Taking out the shown page shows the one that takes its place,
+    // whether tab changes are allowed or not, and PageChanged tells of it.
+    // Nothing for a page or position the sheet does not have.
+    void RemovePage(int index);
+    void RemovePage(CViewPropertyPage* page);
     int GetPageCount() const { return count(); }
     CViewPropertyPage* GetPage(int index) const;
 
@@ -61,4 +68,5 @@ private:
     bool m_TabChangeAllowed = true;
     int m_PreviousPage = 0;
     bool m_Created = false;
+    bool m_Removing = false;
 };

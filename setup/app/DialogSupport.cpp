@@ -22,7 +22,10 @@ std::string Cp1252Bytes(const QString& text)
 
 QString DialogText(int dialog, int control)
 {
-    return Cp1252Text(CurrentLanguageLibrary()->GetDialogText(dialog, control));
+    const auto library = CurrentLanguageLibrary();
+    if (!library)
+        return {};
+    return Cp1252Text(control == 0 ? library->GetDialogCaption(dialog) : library->GetDialogText(dialog, control));
 }
 
 QString DialogCaption(int dialog)

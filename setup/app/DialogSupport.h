@@ -15,7 +15,8 @@ class QWidget;
 QString Cp1252Text(const std::string& bytes);
 std::string Cp1252Bytes(const QString& text);
 
-// Control texts and captions of "[DIALOG <id>]" sections.
+// Control texts and captions of "[DIALOG <id>]" sections; control 0 is the
+// caption. Empty when missing.
 QString DialogText(int dialog, int control);
 QString DialogCaption(int dialog);
 // Text index of table (IDIOMA\<language>.LEN).

@@ -4,6 +4,8 @@
 // current drive, its window slots, the connection status, the bars). The
 // frame re-runs it for every command on the events that can change a state
 // (connection, access level, window slots, views, a menu opening).
+#include "setup/app/WindowSlots.h"
+
 #include <array>
 #include <functional>
 #include <optional>
@@ -49,22 +51,9 @@ inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_WINDOW_CASCADE = 57650;
 inline constexpr int ID_WINDOW_TILE_HORZ = 57651;
-// Sent to a document window to close it (the framework's ID_FILE_CLOSE).
-inline constexpr int ID_FILE_CLOSE = 57602;
 
 // The 30 commands of the frame, in id order.
 const std::vector<int>& MainFrameCommandIds();
-
-// Tool slots of the commands' tool windows.
-enum ToolSlot : int {
-    kToolSlotGenerator = 2,
-    kToolSlotAnalogOutputs = 3,
-    kToolSlotDirectAccess = 5,
-    kToolSlotWatch = 6,
-    kToolSlotDigitalIO = 7,
-    kToolSlotOpStatus = 8,
-    kToolSlotBoot = 11,
-};
 
 // What the rules look at.
 struct CommandContext {

@@ -2,8 +2,7 @@
 
 #include "platform/win/numbers.h"
 #include "platform/win/qt/QtHost.h"
-#include "setup/app/ShellResources.h"
-#include "setup/core/LanguageLibrary.h"
+#include "setup/app/MenuBuilder.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -94,22 +93,15 @@ std::unique_ptr<QMenu> NvEdit::CreateContextMenu()
         return nullptr;
     auto menu = std::make_unique<QMenu>(this);
     menu->setObjectName(QString::number(kNvEditMenuId));
-    const std::vector<MenuPopup> popups = LoadMenuResource(*CurrentLanguageLibrary(), kNvEditMenuId);
-    if (popups.empty())
-        return menu;
-    for (const MenuEntry& entry : popups.front().entries) {
-        if (entry.command == 0) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(win::qt::ToQString(entry.text));
-        action->setObjectName(QString::number(entry.command));
-        if (entry.command == kNvEditHexCommand) {
+    BuildPopupMenu(menu.get(), std::to_string(kNvEditMenuId), 0, [this, &menu](int id) {
+        QAction* action = MakeCommandAction(id, menu.get());
+        if (id == kNvEditHexCommand) {
             action->setCheckable(true);
             action->setChecked(m_HexDisplay);
             connect(action, &QAction::triggered, this, &NvEdit::ToggleDisplay);
         }
-    }
+        return action;
+    });
     return menu;
 }
 

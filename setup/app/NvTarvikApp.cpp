@@ -225,18 +225,12 @@ CDocument* NvTarvikApp::OpenView(int index)
 {
     if (!frame_ || index < 0 || index >= kDocTemplateCount)
         return nullptr;
-    QWidget* view = CreateTemplateView(index, NvTarvikInfo::GetCurrentDrive());
-    if (!view)
+    CMDIChildWnd* window = MakeDocumentWindow(index, NvTarvikInfo::GetCurrentDrive());
+    if (!window)
         return nullptr;
-    QMdiSubWindow* window = frame_->AddDocumentWindow(view, index);
-    CDocument* document = nullptr;
-    if (GetDocTemplateInfo(index).document == DocumentKind::PropPage)
-        document = new CPropPgFormDoc(window);
-    else
-        document = new NvTarvikDoc(window);
-    document->SetView(view);
+    frame_->AddDocumentWindow(window);
     window->show();
-    return document;
+    return window->GetActiveDocument();
 }
 
 void NvTarvikApp::OnAppAbout()

@@ -6,6 +6,7 @@
 // last). One instance per process, made by the executable after the
 // QApplication; the command line is not read.
 #include "platform/win/library.h"
+#include "setup/app/DocumentFrames.h"
 #include "setup/core/NvTarvikInfo.h"
 
 #include <QObject>
@@ -18,26 +19,6 @@ class QLockFile;
 class QMdiSubWindow;
 class NvTarvikMainFrm;
 class ShellServices;
-
-// The documents of the templates hold no data; a document lives as long as
-// its window.
-class CDocument : public QObject {
-public:
-    explicit CDocument(QObject* window) : QObject(window) {}
-    QWidget* View() const { return view_; }
-    void SetView(QWidget* view) { view_ = view; }
-
-private:
-    QWidget* view_ = nullptr;
-};
-class NvTarvikDoc : public CDocument {
-public:
-    using CDocument::CDocument;
-};
-class CPropPgFormDoc : public CDocument {
-public:
-    using CDocument::CDocument;
-};
 
 // The tag the crash-report library is told, with the program folder.
 inline constexpr const char* kCrashReportTag = "TKS";
@@ -69,8 +50,10 @@ public:
     int ActivateOtherInstance();
     // The program folder without a trailing separator.
     static void GetAppDirectory(std::string* out);
-    // A new, untitled document of a template (0-11) in a new window, shown;
-    // null for an index of no template or without a main frame.
+    // A new, untitled document of a template (0-11) in a new window of the
+    // template's frame and document kinds (MakeDocumentWindow), shown; null
+    // for an index of no template, without a main frame, or when the view or
+    // its frame could not be made.
     CDocument* OpenView(int index);
     void OnAppAbout();
 

@@ -8,6 +8,8 @@
 #include "setup/app/CCommandDialogBar.h"
 #include "setup/app/CDriveStatusDialogBar.h"
 #include "setup/app/DocumentWindowPlacement.h"
+#include "setup/app/DocumentFrames.h"
+#include "setup/app/MenuBuilder.h"
 #include "setup/app/MainFrameTransfers.h"
 #include "setup/app/NvXStatusBar.h"
 #include "setup/app/MainFrameCommands.h"
@@ -66,6 +68,11 @@ bool CanBeChecked(int id)
     }
 }
 
+bool Contains(const std::vector<int>& ids, int id)
+{
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
 NvDriveInfo* CurrentDrive()
 {
     return g_Drives.GetAt(NvTarvikInfo::GetCurrentDrive());
@@ -92,6 +99,20 @@ private:
     NvTarvikMainFrm& frame_;
 };
 
+// The frame as the last target of every command's route.
+class FrameCommands : public CommandTarget {
+public:
+    using Run = std::function<bool(int)>;
+    using Update = std::function<std::optional<CommandUpdate>(int)>;
+    FrameCommands(Run run, Update update) : run_(std::move(run)), update_(std::move(update)) {}
+    bool OnCommand(int id) override { return run_(id); }
+    std::optional<CommandUpdate> OnUpdateCommand(int id) override { return update_(id); }
+
+private:
+    Run run_;
+    Update update_;
+};
+
 NvTarvikMainFrm::NvTarvikMainFrm()
     : QtWindow(this),
       bootWindows_(std::make_unique<FrameBootWindows>(*this)),
@@ -100,10 +121,22 @@ NvTarvikMainFrm::NvTarvikMainFrm()
 {
     setObjectName(QStringLiteral("QtlSetupFrame"));
     setWindowIcon(AppIcon(128));
+    frameTarget_ = std::make_unique<FrameCommands>(
+        [this](int id) { return RunFrameCommand(id); },
+        [this](int id) {
+            return FrameCommandUpdate(id, CurrentCommandContext(IsCommandBarVisible(), IsDriveStatusBarVisible()));
+        });
+    SetFrameCommandTarget(frameTarget_.get());
 }
 
 NvTarvikMainFrm::~NvTarvikMainFrm()
 {
+    // The windows closing with the frame change the active one: the frame's
+    // members are gone by then.
+    if (mdi_)
+        QObject::disconnect(mdi_, nullptr, this, nullptr);
+    if (FrameCommandTarget() == frameTarget_.get())
+        SetFrameCommandTarget(nullptr);
     // Children that unregister their windows must still find the frame.
     Unregister();
 }
@@ -114,13 +147,19 @@ bool NvTarvikMainFrm::OnCreate()
     mdi_->setObjectName(QStringLiteral("MdiClient"));
     PrepareDocumentArea(*mdi_);
     setCentralWidget(mdi_);
-    // Ctrl+F4 closes the active document window, as its system menu would.
+    // Ctrl+F4 closes the active document window, as its system menu would,
+    // wherever the focus is.
     auto* closeWindow = new QAction(this);
     closeWindow->setObjectName(QStringLiteral("CloseActiveWindow"));
     closeWindow->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F4));
     closeWindow->setShortcutContext(Qt::WindowShortcut);
-    connect(closeWindow, &QAction::triggered, this, [this] { mdi_->closeActiveSubWindow(); });
+    connect(closeWindow, &QAction::triggered, this, [this] { CloseActiveDocumentWindow(); });
     addAction(closeWindow);
+    // The active window's template menu, and the commands it enables.
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] {
+        ShowMenu(false);
+        UpdateCommandStates();
+    });
 
     CreateActions();
     toolbar_ = new QToolBar(this);
@@ -164,14 +203,8 @@ void NvTarvikMainFrm::CreateActions()
     std::vector<int> ids = MainFrameCommandIds();
     ids.insert(ids.end(), {ID_APP_ABOUT, ID_APP_EXIT, ID_WINDOW_CASCADE, ID_WINDOW_TILE_HORZ});
     for (int id : ids) {
-        auto* action = new QAction(this);
-        action->setObjectName(QString::number(id));
+        QAction* action = MakeCommandAction(id, this);
         action->setCheckable(CanBeChecked(id));
-        action->setIcon(AppIcon(id));
-        const CommandPrompt prompt = SplitCommandString(LoadResourceString(id));
-        action->setStatusTip(ToQString(prompt.prompt));
-        action->setToolTip(ToQString(prompt.tip));
-        action->setText(ToQString(prompt.tip));
         connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
         actions_[id] = action;
     }
@@ -183,45 +216,23 @@ QAction* NvTarvikMainFrm::Action(int id) const
     return found == actions_.end() ? nullptr : found->second;
 }
 
+QAction* NvTarvikMainFrm::CommandAction(int id)
+{
+    if (QAction* action = Action(id))
+        return action;
+    QAction* action = MakeCommandAction(id, this);
+    connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+    actions_[id] = action;
+    return action;
+}
+
 void NvTarvikMainFrm::LoadFamilyResources(int resourceId)
 {
-    const auto library = CurrentLanguageLibrary();
-    const std::vector<MenuPopup> menu = LoadMenuResource(*library, resourceId);
-    const std::vector<int> buttons = LoadToolbarResource(*library, resourceId);
     familyResource_ = resourceId;
-
     // A missing menu leaves the menu empty; a missing toolbar leaves the
     // buttons as they are.
-    menuBar()->clear();
-    for (const MenuPopup& popup : menu) {
-        QMenu* sub = menuBar()->addMenu(ToQString(popup.text));
-        connect(sub, &QMenu::aboutToShow, this, [this, sub] {
-            UpdateCommandStates();
-            if (IsWindowPopup(*sub))
-                FillWindowList(*sub, *mdi_);
-        });
-        for (const MenuEntry& entry : popup.entries) {
-            if (entry.command == 0) {
-                sub->addSeparator();
-                continue;
-            }
-            QAction* action = Action(entry.command);
-            if (!action)
-                continue;
-            action->setText(ToQString(entry.text));
-            sub->addAction(action);
-        }
-    }
-    if (!buttons.empty()) {
-        toolbar_->clear();
-        for (int id : buttons) {
-            if (id == 0) {
-                toolbar_->addSeparator();
-            } else if (QAction* action = Action(id)) {
-                toolbar_->addAction(action);
-            }
-        }
-    }
+    ShowMenu(true);
+    BuildToolBar(toolbar_, std::to_string(resourceId), [this](int id) { return CommandAction(id); });
     UpdateCommandStates();
 }
 
@@ -238,6 +249,25 @@ void NvTarvikMainFrm::KeepDialogBarRow()
         // Not in the frame's toolbar menu: hiding a holder would drop the row.
         holder->toggleViewAction()->setVisible(false);
     }
+}
+
+void NvTarvikMainFrm::ShowMenu(bool rebuild)
+{
+    int menu = familyResource_;
+    if (auto* window = dynamic_cast<CMDIChildWnd*>(mdi_ ? mdi_->currentSubWindow() : nullptr)) {
+        const int own = GetDocTemplateInfo(window->TemplateIndex()).resourceId;
+        if (window->TemplateIndex() >= 0 && !LoadMenuResource(*CurrentLanguageLibrary(), own).empty())
+            menu = own;
+    }
+    if (menu == shownMenu_ && !rebuild)
+        return;
+    shownMenu_ = menu;
+    for (QMenu* sub : BuildMenuBar(menuBar(), std::to_string(menu), [this](int id) { return CommandAction(id); }))
+        connect(sub, &QMenu::aboutToShow, this, [this, sub] {
+            UpdateCommandStates();
+            if (IsWindowPopup(*sub))
+                FillWindowList(*sub, *mdi_);
+        });
 }
 
 bool NvTarvikMainFrm::IsCommandBarVisible() const
@@ -265,12 +295,38 @@ void NvTarvikMainFrm::UpdateCommandStates()
 {
     ruleInputs_ = CurrentRuleInputs();
     const CommandContext context = CurrentCommandContext(IsCommandBarVisible(), IsDriveStatusBarVisible());
-    for (int id : MainFrameCommandIds()) {
-        QAction* action = Action(id);
+    const std::vector<CommandTarget*> route = WindowCommandTargets(mdi_ ? mdi_->currentSubWindow() : nullptr);
+    for (const auto& [id, action] : actions_) {
+        std::optional<CommandUpdate> update = RouteUpdate(route, id);
+        if (!update)
+            update = FrameCommandUpdate(id, context);
+        // A command nobody handles is disabled.
+        action->setEnabled(update && update->enabled);
+        if (update && update->checked) {
+            if (!action->isCheckable() && !Contains(MainFrameCommandIds(), id))
+                action->setCheckable(true);
+            if (action->isCheckable())
+                action->setChecked(*update->checked);
+        }
+    }
+}
+
+std::optional<CommandUpdate> NvTarvikMainFrm::FrameCommandUpdate(int id, const CommandContext& context) const
+{
+    if (Contains(MainFrameCommandIds(), id)) {
         const CommandState state = EvaluateCommand(id, context);
-        action->setEnabled(state.enabled);
-        if (state.checked && action->isCheckable())
-            action->setChecked(*state.checked);
+        return CommandUpdate{state.enabled, state.checked};
+    }
+    switch (id) {
+    case ID_APP_ABOUT:
+    case ID_APP_EXIT:
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+        return CommandUpdate{};
+    case ID_FILE_CLOSE:
+        return CommandUpdate{mdi_ && mdi_->currentSubWindow() != nullptr, std::nullopt};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -403,19 +459,13 @@ bool NvTarvikMainFrm::RunDriveCommand(std::string mnemonic)
     return commandBar_ && commandBar_->RunCommand(mnemonic);
 }
 
-QMdiSubWindow* NvTarvikMainFrm::AddDocumentWindow(QWidget* view, int templateIndex)
+void NvTarvikMainFrm::AddDocumentWindow(CMDIChildWnd* window)
 {
-    const DocTemplateInfo& info = GetDocTemplateInfo(templateIndex);
-    auto* frame = mdi_->addSubWindow(view);
-    frame->setAttribute(Qt::WA_DeleteOnClose);
-    frame->setObjectName(QString::number(info.resourceId));
-    frame->setWindowIcon(AppIcon(info.resourceId));
-    if (view->windowTitle().isEmpty())
-        frame->setWindowTitle(QString::fromLatin1(info.viewClass));
-    PlaceWhenShown(*mdi_, *frame);
+    mdi_->addSubWindow(window);
+    PlaceWhenShown(*mdi_, *window);
     // Ctrl+F4 is the frame's (CloseActiveWindow), wherever the focus is; the
     // window's own Close would make the key ambiguous inside the window.
-    if (QMenu* system = frame->systemMenu()) {
+    if (QMenu* system = window->systemMenu()) {
         const QKeySequence closeKey(Qt::CTRL | Qt::Key_F4);
         for (QAction* action : system->actions()) {
             QList<QKeySequence> keys = action->shortcuts();
@@ -423,7 +473,20 @@ QMdiSubWindow* NvTarvikMainFrm::AddDocumentWindow(QWidget* view, int templateInd
                 action->setShortcuts(keys);
         }
     }
-    return frame;
+}
+
+void NvTarvikMainFrm::CloseActiveDocumentWindow()
+{
+    QMdiSubWindow* window = mdi_->currentSubWindow();
+    if (!window)
+        return;
+    // The view closes its frame by its own rule; a view that is no window of
+    // the program is closed with its frame.
+    const auto* frame = dynamic_cast<CMDIChildWnd*>(window);
+    if (const auto* view = dynamic_cast<win::qt::QtWindow*>(frame ? frame->GetActiveView() : window->widget()))
+        win::SendMessage(view->Id(), win::WM_APPNOTIFY, ID_FILE_CLOSE, 0);
+    else
+        window->close();
 }
 
 void NvTarvikMainFrm::ToggleDocWindow(int templateIndex)
@@ -477,6 +540,13 @@ void NvTarvikMainFrm::CreateGeneratorDialog()
 }
 
 void NvTarvikMainFrm::OnCommand(int id)
+{
+    if (!RouteCommand(WindowCommandTargets(mdi_ ? mdi_->currentSubWindow() : nullptr), id))
+        RunFrameCommand(id);
+    UpdateCommandStates();
+}
+
+bool NvTarvikMainFrm::RunFrameCommand(int id)
 {
     switch (id) {
     case ID_PREFERENCES:
@@ -588,10 +658,13 @@ void NvTarvikMainFrm::OnCommand(int id)
     case ID_WINDOW_TILE_HORZ:
         mdi_->tileSubWindows();
         break;
-    default:
+    case ID_FILE_CLOSE:
+        CloseActiveDocumentWindow();
         break;
+    default:
+        return false;
     }
-    UpdateCommandStates();
+    return true;
 }
 
 void NvTarvikMainFrm::OnConnect()

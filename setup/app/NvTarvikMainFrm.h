@@ -6,12 +6,15 @@
 // receiver of every application notification and runs the thirty commands of
 // MainFrameCommands.h through the current drive's window slots.
 #include "platform/win/qt/QtWindow.h"
+#include "setup/app/CommandRouting.h"
+#include "setup/app/MainFrameCommands.h"
 #include "setup/app/StatusTexts.h"
 
 #include <QMainWindow>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,7 @@ class QAction;
 class QMdiArea;
 class QMdiSubWindow;
 class QToolBar;
+class CMDIChildWnd;
 class CCommandDialogBar;
 class CDriveStatusDialogBar;
 class NvXStatusBar;
@@ -43,9 +47,10 @@ public:
     win::LRESULT OnMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam) override;
     int OnAppNotify(uint32_t code, win::LPARAM argument);
 
-    // Runs a command by id as its menu entry or button does.
+    // Runs a command by id as its menu entry or button does: the active
+    // document window first (CommandRouting.h), then the frame.
     void OnCommand(int id);
-    // Re-runs the update rules of every command.
+    // Re-runs the update rules of every command, asked along the same route.
     void UpdateCommandStates();
     // Re-runs them when what they read from the core changed since the last
     // run: the connection status, the reload flag, the current drive. Called
@@ -59,9 +64,8 @@ public:
     // The command bar runs the drive's command; true when it started.
     bool RunDriveCommand(std::string mnemonic);
 
-    // Puts a new document window into the MDI area; the frame kind only
-    // names the window class. The subwindow, which owns the view.
-    QMdiSubWindow* AddDocumentWindow(QWidget* view, int templateIndex);
+    // Puts a new document window (MakeDocumentWindow) into the MDI area.
+    void AddDocumentWindow(CMDIChildWnd* window);
 
     // For tests and the shell's services.
     QAction* Action(int id) const;
@@ -73,6 +77,9 @@ public:
     NvXStatusBar* MainStatusBar() const { return statusBar_; }
     QMdiArea* MdiArea() const { return mdi_; }
     int FamilyResource() const { return familyResource_; }
+    // The menu the bar shows: the active document window's template menu
+    // when the language library has one, else the family's.
+    int ShownMenu() const { return shownMenu_; }
     bool IsCommandBarVisible() const;
     bool IsDriveStatusBarVisible() const;
     const StatusTexts& ShownStatusTexts() const { return shown_; }
@@ -83,7 +90,16 @@ protected:
 private:
     void CreateActions();
     void KeepDialogBarRow();
+    // The frame's action of a command; a command the frame does not know
+    // (a template menu's own) gets an action that only routes it.
+    QAction* CommandAction(int id);
     void LoadFamilyResources(int resourceId);
+    void ShowMenu(bool rebuild);
+    // The frame's own handling, the end of every route; false when the
+    // command is not the frame's.
+    bool RunFrameCommand(int id);
+    std::optional<CommandUpdate> FrameCommandUpdate(int id, const CommandContext& context) const;
+    void CloseActiveDocumentWindow();
     void OnTasksChanged();
     void ApplyStatusTexts(const StatusTexts& texts);
     void SetPaneText(unsigned paneId, const std::string& text);
@@ -121,6 +137,8 @@ private:
     static RuleInputs CurrentRuleInputs();
     RuleInputs ruleInputs_;
     int familyResource_ = 128;
+    int shownMenu_ = 0;
+    std::unique_ptr<CommandTarget> frameTarget_;
     bool taskMode_ = false;
     StatusTexts shown_;
     std::unique_ptr<BootWindows> bootWindows_;

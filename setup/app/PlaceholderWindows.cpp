@@ -3,14 +3,13 @@
 #include "platform/win/qt/QtHost.h"
 #include "platform/win/qt/QtWindow.h"
 #include "setup/app/AppStrings.h"
-#include "setup/app/MainFrameCommands.h"
+#include "setup/app/WindowKit.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,141 +30,74 @@ QLabel* TitleLabel(const std::string& title, QWidget* parent)
 class PlaceholderView : public QWidget, public win::qt::QtWindow {
 public:
     PlaceholderView(int templateIndex, int drive)
-        : QtWindow(this), drive_(drive), slot_(GetDocTemplateInfo(templateIndex).slot)
+        : QtWindow(this), slot_(drive, GetDocTemplateInfo(templateIndex).slot, Id())
     {
         setObjectName(QString::fromLatin1(GetDocTemplateInfo(templateIndex).viewClass));
         setWindowTitle(win::qt::ToQString(TemplateTitle(templateIndex)));
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(TitleLabel(TemplateTitle(templateIndex), this));
-        if (slot_ >= 0)
-            NvTarvikInfo::SetDocWindow(drive_, slot_, Id());
-    }
-    ~PlaceholderView() override
-    {
-        if (slot_ >= 0 && g_Drives.GetAt(drive_) && g_Drives.GetAt(drive_)->GetDocWindow(slot_) == Id())
-            NvTarvikInfo::SetDocWindow(drive_, slot_, 0);
     }
 
     win::LRESULT OnMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam) override
     {
-        if (msg == win::WM_APPNOTIFY && wParam == static_cast<win::WPARAM>(ID_FILE_CLOSE)) {
-            CloseFrame();
-            return 0;
-        }
-        if (msg == win::WM_CLOSE) {
-            CloseFrame();
+        if ((msg == win::WM_APPNOTIFY && wParam == static_cast<win::WPARAM>(ID_FILE_CLOSE)) || msg == win::WM_CLOSE) {
+            CloseViewFrame(this);
             return 0;
         }
         return QtWindow::OnMessage(msg, wParam, lParam);
     }
 
 private:
-    void CloseFrame()
-    {
-        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            frame->close();
-        else
-            close();
-    }
+    DocumentSlotGuard slot_;
+};
 
-    int drive_;
-    int slot_;
+// The title and a close button.
+void AddPlaceholderContent(QDialog* dialog, const std::string& title)
+{
+    dialog->setWindowTitle(win::qt::ToQString(title));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->addWidget(TitleLabel(title, dialog));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("2"));
+    QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+    layout->addWidget(buttons);
+}
+
+class PlaceholderToolWindow : public ToolWindow {
+public:
+    PlaceholderToolWindow(QWidget* frame, ToolWindowKind kind) : ToolWindow(frame, kind)
+    {
+        setObjectName(QStringLiteral("ToolWindow%1").arg(static_cast<int>(kind)));
+        AddPlaceholderContent(this, ToolWindowTitle(kind));
+    }
 };
 
 // A modeless dialog of the program's own: freed when closed.
-class PlaceholderDialog : public QDialog, public win::qt::QtWindow {
-public:
-    PlaceholderDialog(QWidget* frame, const std::string& title) : QDialog(frame), QtWindow(this)
-    {
-        setAttribute(Qt::WA_DeleteOnClose);
-        setWindowTitle(win::qt::ToQString(title));
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(TitleLabel(title, this));
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-        buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("2"));
-        connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::close);
-        layout->addWidget(buttons);
-    }
-};
-
-class PlaceholderToolWindow : public PlaceholderDialog {
-public:
-    PlaceholderToolWindow(QWidget* frame, ToolWindowKind kind)
-        : PlaceholderDialog(frame, ToolWindowTitle(kind)), kind_(kind), drive_(NvTarvikInfo::GetCurrentDrive())
-    {
-        setObjectName(QStringLiteral("ToolWindow%1").arg(static_cast<int>(kind)));
-        slot_ = SlotOf(kind);
-        if (slot_ >= 0)
-            NvTarvikInfo::SetToolWindow(drive_, slot_, Id());
-    }
-    ~PlaceholderToolWindow() override
-    {
-        if (slot_ >= 0 && g_Drives.GetAt(drive_) && g_Drives.GetAt(drive_)->GetToolWindow(slot_) == Id())
-            NvTarvikInfo::SetToolWindow(drive_, slot_, 0);
-        // The hardware and software dialog enables the frame it disabled.
-        if (kind_ == ToolWindowKind::HardSoft && parentWidget())
-            parentWidget()->setEnabled(true);
-    }
-
-private:
-    static int SlotOf(ToolWindowKind kind)
-    {
-        switch (kind) {
-        case ToolWindowKind::GeneratorV5:
-        case ToolWindowKind::Generator:
-        case ToolWindowKind::GeneratorV4:
-            return kToolSlotGenerator;
-        case ToolWindowKind::AnalogOutputs:
-            return kToolSlotAnalogOutputs;
-        case ToolWindowKind::DirectAccess:
-            return kToolSlotDirectAccess;
-        case ToolWindowKind::Watch:
-            return kToolSlotWatch;
-        case ToolWindowKind::DigitalIO:
-            return kToolSlotDigitalIO;
-        case ToolWindowKind::OpStatus:
-            return kToolSlotOpStatus;
-        case ToolWindowKind::HardSoft:
-            return -1;
-        }
-        return -1;
-    }
-
-    ToolWindowKind kind_;
-    int drive_;
-    int slot_ = -1;
-};
-
-class PlaceholderBootDialog : public PlaceholderDialog {
+class PlaceholderBootDialog : public QDialog, public win::qt::QtWindow {
 public:
     PlaceholderBootDialog(QWidget* frame, int dialogId)
-        : PlaceholderDialog(frame, CurrentLanguageLibrary()->GetDialogCaption(dialogId))
+        : QDialog(frame), QtWindow(this), slot_(NvTarvikInfo::GetCurrentDrive(), kToolSlotBoot, Id())
     {
+        setAttribute(Qt::WA_DeleteOnClose);
         setObjectName(QString::number(dialogId));
-        NvTarvikInfo::SetToolWindow(NvTarvikInfo::GetCurrentDrive(), kToolSlotBoot, Id());
+        AddPlaceholderContent(this, CurrentLanguageLibrary()->GetDialogCaption(dialogId));
         NvTarvikInfo::SetConnectionStatus(kBootInProgress);
     }
     ~PlaceholderBootDialog() override
     {
-        if (g_hBootWnd.load() == Id()) {
-            NvTarvikInfo::SetToolWindow(NvTarvikInfo::GetCurrentDrive(), kToolSlotBoot, 0);
-            NvTarvikInfo::SetConnectionStatus(kDisconnected);
-            NvTarvikInfo::Notify(APPN_CONNECTION, 0);
-        }
+        // A later boot window that took the slot keeps the boot status.
+        if (!slot_.Holds())
+            return;
+        slot_.Leave();
+        NvTarvikInfo::SetConnectionStatus(kDisconnected);
+        NvTarvikInfo::Notify(APPN_CONNECTION, 0);
     }
+
+private:
+    ToolSlotGuard slot_;
 };
 
 }  // namespace
-
-std::string TemplateTitle(int templateIndex)
-{
-    const std::string text = LoadResourceString(GetDocTemplateInfo(templateIndex).resourceId);
-    const size_t start = text.find('\n');
-    if (start == std::string::npos)
-        return text;
-    const size_t end = text.find('\n', start + 1);
-    return text.substr(start + 1, end == std::string::npos ? std::string::npos : end - start - 1);
-}
 
 std::string ToolWindowTitle(ToolWindowKind kind)
 {
@@ -213,8 +145,8 @@ QWidget* CreatePlaceholderBootDialog(QWidget* frame, int dialogId)
 
 void RunPlaceholderMcFilesDialog(QWidget* frame, int direction)
 {
-    PlaceholderDialog dialog(frame, LoadResourceString(direction == 1 ? kStringMcFilesToDrive : kStringMcFilesFromDrive));
-    dialog.setAttribute(Qt::WA_DeleteOnClose, false);
+    QDialog dialog(frame);
+    AddPlaceholderContent(&dialog, LoadResourceString(direction == 1 ? kStringMcFilesToDrive : kStringMcFilesFromDrive));
     dialog.setObjectName(QStringLiteral("McFiles"));
     dialog.exec();
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Stand-ins for the windows of the other subsystems until their own are
 // registered (WindowFactories.h). Each keeps the rules the shell and the
-// core rely on: a document view enters its document slot and leaves it when
-// destroyed, and closes its frame window on WM_APPNOTIFY 57602; a tool
-// window enters its tool slot, closes on WM_CLOSE and frees itself; a boot
-// dialog holds the boot slot and the connection status 2 while it lives.
-// They show only their window's title.
+// core rely on, through the window kit (WindowKit.h): a document view holds
+// its document slot while it lives and closes its frame window on
+// WM_APPNOTIFY 57602; a tool window (ToolWindow) holds its tool slot, closes
+// on WM_CLOSE and frees itself; a boot dialog holds the boot slot and the
+// connection status 2 while it lives. They show only their window's title.
 #include "setup/app/WindowFactories.h"
+
+#include <string>
 
 class QWidget;
 
@@ -16,8 +18,5 @@ QWidget* CreatePlaceholderToolWindow(ToolWindowKind kind, QWidget* frame);
 QWidget* CreatePlaceholderBootDialog(QWidget* frame, int dialogId);
 void RunPlaceholderMcFilesDialog(QWidget* frame, int direction);
 
-// A template's window title: the document name of its resource string
-// ("\nParameters\n..." gives "Parameters").
-std::string TemplateTitle(int templateIndex);
 // The caption of a tool window.
 std::string ToolWindowTitle(ToolWindowKind kind);

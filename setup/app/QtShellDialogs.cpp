@@ -1,10 +1,17 @@
 #include "setup/app/QtShellDialogs.h"
 
+#include "setup/app/CEditBox.h"
+#include "setup/app/CItemSelectionDlg.h"
+#include "setup/app/CPassDlg.h"
+#include "setup/app/CPasswordDialog.h"
 #include "setup/app/CPasswordDlg.h"
 #include "setup/app/CPrefSheet.h"
 #include "setup/app/NvDeviceSelectionDlg.h"
+#include "setup/app/NvDoubleInput.h"
 #include "setup/app/NvQuestionBox.h"
 #include "setup/app/NvSelListDlg.h"
+#include "setup/app/NvSingleInput.h"
+#include "setup/app/NvTByDSelDlg.h"
 #include "setup/app/NvVerSelectDlg.h"
 #include "setup/core/NvTarvikInfo.h"
 
@@ -81,4 +88,75 @@ std::optional<std::string> QtShellDialogs::SelectVersionFolder(QWidget* frame, i
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.GetVersionFolder();
+}
+
+std::optional<ShellDialogs::ItemChoice> QtShellDialogs::SelectItem(QWidget* parent, const ItemRequest& request)
+{
+    CItemSelectionDlg dialog(parent);
+    if (request.x >= 0 && request.y >= 0)
+        dialog.SetPosition(request.x, request.y);
+    dialog.SetSelectedItem(request.item);
+    dialog.SetCheck(request.check);
+    dialog.EnableSelection(request.selectionEnabled);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ItemChoice{dialog.GetSelectedItem(), dialog.GetCheck()};
+}
+
+std::optional<ShellDialogs::TimeBase> QtShellDialogs::SelectTimeBase(QWidget* parent, const TimeBase& initial)
+{
+    NvTByDSelDlg dialog(parent);
+    dialog.SetSamples(initial.samples);
+    dialog.SetPeriod(initial.period);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return TimeBase{dialog.GetSamples(), dialog.GetPeriod()};
+}
+
+bool QtShellDialogs::OpenEditBox(QWidget* owner, const std::string& text, int requestCode)
+{
+    // It shows itself and frees itself when it closes.
+    new CEditBox(owner, text, requestCode);
+    return true;
+}
+
+std::optional<std::string> QtShellDialogs::InputValue(QWidget* parent, const std::string& caption,
+                                                      const std::string& value, bool digitsOnly)
+{
+    NvSingleInput dialog(parent);
+    dialog.SetCaption(caption);
+    dialog.SetValue(value);
+    dialog.SetDigitsOnly(digitsOnly);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.GetValue();
+}
+
+std::optional<std::pair<std::string, std::string>> QtShellDialogs::InputTwoValues(QWidget* parent,
+                                                                                  const std::string& caption,
+                                                                                  const std::string& firstLabel,
+                                                                                  const std::string& secondLabel,
+                                                                                  bool digitsOnly)
+{
+    NvDoubleInput dialog(parent);
+    dialog.SetTexts(caption, firstLabel, secondLabel);
+    dialog.SetDigitsOnly(digitsOnly);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return std::make_pair(dialog.GetFirstValue(), dialog.GetSecondValue());
+}
+
+std::optional<std::string> QtShellDialogs::AskServiceCode(QWidget* parent, const std::string& caption)
+{
+    CPassDlg dialog(parent, caption);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.GetText();
+}
+
+std::string QtShellDialogs::AskBootLevel(QWidget* parent, const std::string& levelWord)
+{
+    CPasswordDialog dialog(levelWord, parent);
+    dialog.exec();
+    return dialog.GetLevelWord();
 }

@@ -59,6 +59,65 @@ std::optional<std::string> ShellDialogs::SelectVersionFolder(QWidget* frame, int
     return std::nullopt;
 }
 
+std::optional<ShellDialogs::ItemChoice> ShellDialogs::SelectItem(QWidget* parent, const ItemRequest& request)
+{
+    (void)parent;
+    (void)request;
+    return std::nullopt;
+}
+
+std::optional<ShellDialogs::TimeBase> ShellDialogs::SelectTimeBase(QWidget* parent, const TimeBase& initial)
+{
+    (void)parent;
+    (void)initial;
+    return std::nullopt;
+}
+
+bool ShellDialogs::OpenEditBox(QWidget* owner, const std::string& text, int requestCode)
+{
+    (void)owner;
+    (void)text;
+    (void)requestCode;
+    return false;
+}
+
+std::optional<std::string> ShellDialogs::InputValue(QWidget* parent, const std::string& caption,
+                                                    const std::string& value, bool digitsOnly)
+{
+    (void)parent;
+    (void)caption;
+    (void)value;
+    (void)digitsOnly;
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::string, std::string>> ShellDialogs::InputTwoValues(QWidget* parent,
+                                                                                const std::string& caption,
+                                                                                const std::string& firstLabel,
+                                                                                const std::string& secondLabel,
+                                                                                bool digitsOnly)
+{
+    (void)parent;
+    (void)caption;
+    (void)firstLabel;
+    (void)secondLabel;
+    (void)digitsOnly;
+    return std::nullopt;
+}
+
+std::optional<std::string> ShellDialogs::AskServiceCode(QWidget* parent, const std::string& caption)
+{
+    (void)parent;
+    (void)caption;
+    return std::nullopt;
+}
+
+std::string ShellDialogs::AskBootLevel(QWidget* parent, const std::string& levelWord)
+{
+    (void)parent;
+    return levelWord;
+}
+
 void SetShellDialogs(ShellDialogs* dialogs)
 {
     g_Dialogs = dialogs ? dialogs : &g_CancelEverything;

@@ -28,8 +28,13 @@ std::optional<int> CommandId(const std::string& key)
 
 std::vector<MenuPopup> LoadMenuResource(const LanguageLibrary& library, int id)
 {
+    return LoadMenuResource(library, std::to_string(id));
+}
+
+std::vector<MenuPopup> LoadMenuResource(const LanguageLibrary& library, const std::string& name)
+{
     std::vector<MenuPopup> popups;
-    for (const LanguageLibrary::Entry& entry : library.GetSection("MENU " + std::to_string(id))) {
+    for (const LanguageLibrary::Entry& entry : library.GetSection("MENU " + name)) {
         if (StartsWithWord(entry.key, "POPUP")) {
             popups.push_back({entry.text, {}});
             continue;
@@ -47,8 +52,13 @@ std::vector<MenuPopup> LoadMenuResource(const LanguageLibrary& library, int id)
 
 std::vector<int> LoadToolbarResource(const LanguageLibrary& library, int id)
 {
+    return LoadToolbarResource(library, std::to_string(id));
+}
+
+std::vector<int> LoadToolbarResource(const LanguageLibrary& library, const std::string& name)
+{
     std::vector<int> buttons;
-    for (const LanguageLibrary::Entry& entry : library.GetSection("TOOLBAR " + std::to_string(id))) {
+    for (const LanguageLibrary::Entry& entry : library.GetSection("TOOLBAR " + name)) {
         if (StartsWithWord(entry.key, "SEPARATOR"))
             buttons.push_back(0);
         else if (const auto command = CommandId(entry.key))

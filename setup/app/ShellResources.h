@@ -14,7 +14,9 @@
 // that command with its menu text; "SEPARATOR <n>" adds a separator (the
 // numbers only keep the keys distinct). A toolbar resource is a section
 // "TOOLBAR <id>" of command ids and separators, in button order; a button's
-// tip and status prompt are the command's string ("prompt\ntip").
+// tip and status prompt are the command's string ("prompt\ntip"). A resource
+// the windows name by a symbol instead of a number is found by that name
+// ("[TOOLBAR IDR_CAMEDITOR]"). MenuBuilder.h turns them into actions.
 #include <string>
 #include <vector>
 
@@ -33,8 +35,10 @@ struct MenuPopup {
 // Empty when the library has no such menu. Items before the first popup
 // and keys that are neither are skipped.
 std::vector<MenuPopup> LoadMenuResource(const LanguageLibrary& library, int id);
+std::vector<MenuPopup> LoadMenuResource(const LanguageLibrary& library, const std::string& name);
 // Command ids, 0 for a separator; empty when there is no such toolbar.
 std::vector<int> LoadToolbarResource(const LanguageLibrary& library, int id);
+std::vector<int> LoadToolbarResource(const LanguageLibrary& library, const std::string& name);
 
 // The two parts of a command's string: the status prompt and the tip (the
 // prompt again when the string has no tip part).

@@ -1,6 +1,8 @@
 #include "setup/app/WindowFactories.h"
 
+#include "setup/app/DocumentFrames.h"
 #include "setup/app/PlaceholderWindows.h"
+#include "setup/app/WindowSlots.h"
 
 #include <array>
 
@@ -21,8 +23,13 @@ constexpr DocTemplateInfo kTemplates[kDocTemplateCount] = {
     {137, DocumentKind::PropPage, FrameKind::ConfigWizard, "NvCfgWizSheetKEL", 11},
 };
 
+constexpr size_t kFrameKinds = 6;
+constexpr size_t kDocumentKinds = 3;
+
 struct Registry {
     std::array<ViewFactory, kDocTemplateCount> views;
+    std::array<FrameFactory, kFrameKinds> frames;
+    std::array<DocumentFactory, kDocumentKinds> documents;
     std::array<ToolWindowFactory, kToolWindowKinds> tools;
     BootDialogFactory boot;
     PuxBootDialogFactory puxBoot;
@@ -59,6 +66,61 @@ QWidget* CreateTemplateView(int templateIndex, int drive)
         return nullptr;
     const ViewFactory& factory = TheRegistry().views[static_cast<size_t>(templateIndex)];
     return factory ? factory(drive) : CreatePlaceholderView(templateIndex, drive);
+}
+
+void RegisterFrameFactory(FrameKind kind, FrameFactory factory)
+{
+    TheRegistry().frames[static_cast<size_t>(kind)] = std::move(factory);
+}
+
+void RegisterDocumentFactory(DocumentKind kind, DocumentFactory factory)
+{
+    TheRegistry().documents[static_cast<size_t>(kind)] = std::move(factory);
+}
+
+CMDIChildWnd* CreateTemplateFrame(int templateIndex)
+{
+    const FrameKind kind = GetDocTemplateInfo(templateIndex).frame;
+    if (const FrameFactory& factory = TheRegistry().frames[static_cast<size_t>(kind)])
+        if (CMDIChildWnd* frame = factory())
+            return frame;
+    if (kind == FrameKind::WizardChild || kind == FrameKind::ConfigWizard)
+        return new NvWizardChildWnd;
+    return new NvTarvikChildFrm;
+}
+
+CDocument* CreateTemplateDocument(int templateIndex, QObject* window)
+{
+    const DocumentKind kind = GetDocTemplateInfo(templateIndex).document;
+    if (const DocumentFactory& factory = TheRegistry().documents[static_cast<size_t>(kind)])
+        if (CDocument* document = factory(window))
+            return document;
+    if (kind == DocumentKind::PropPage)
+        return new CPropPgFormDoc(window);
+    return new NvTarvikDoc(window);
+}
+
+int ToolSlotOf(ToolWindowKind kind)
+{
+    switch (kind) {
+    case ToolWindowKind::GeneratorV5:
+    case ToolWindowKind::Generator:
+    case ToolWindowKind::GeneratorV4:
+        return kToolSlotGenerator;
+    case ToolWindowKind::AnalogOutputs:
+        return kToolSlotAnalogOutputs;
+    case ToolWindowKind::DirectAccess:
+        return kToolSlotDirectAccess;
+    case ToolWindowKind::Watch:
+        return kToolSlotWatch;
+    case ToolWindowKind::DigitalIO:
+        return kToolSlotDigitalIO;
+    case ToolWindowKind::OpStatus:
+        return kToolSlotOpStatus;
+    case ToolWindowKind::HardSoft:
+        return -1;
+    }
+    return -1;
 }
 
 void RegisterToolWindowFactory(ToolWindowKind kind, ToolWindowFactory factory)

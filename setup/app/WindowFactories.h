@@ -1,11 +1,15 @@
 #pragma once
 // The windows of the other subsystems that the shell opens, by registry: the
-// executable registers a factory for each at start-up, and the shell never
+// executable registers a factory for each at start-up (a view per template,
+// and the frames and documents of the templates' kinds), and the shell never
 // includes their headers. A window with no factory registered is a
 // placeholder that keeps the slot rules (PlaceholderWindows.h).
 #include <functional>
 #include <string>
 
+class CDocument;
+class CMDIChildWnd;
+class QObject;
 class QWidget;
 
 // The document templates by index 0-11, as the window commands and the
@@ -37,15 +41,28 @@ inline constexpr int kDocTemplateCount = 12;
 // Index 0-11; an index outside gives the parameter view's template.
 const DocTemplateInfo& GetDocTemplateInfo(int index);
 
-// A new view of a template for a drive, not yet shown. The view enters its
-// document slot itself (NvTarvikInfo::SetDocWindow) and clears it when it
-// is destroyed, and closes its frame window on WM_APPNOTIFY 57602.
+// A new view of a template for a drive, not yet shown. The view holds its
+// document slot while it lives (DocumentSlotGuard, WindowSlots.h) and closes
+// its frame window on WM_APPNOTIFY 57602 (CloseViewFrame).
 using ViewFactory = std::function<QWidget*(int drive)>;
 void RegisterViewFactory(int templateIndex, ViewFactory factory);
 QWidget* CreateTemplateView(int templateIndex, int drive);
 
+// The child frames and documents of the templates (DocumentFrames.h). A
+// frame kind or document kind without a factory registered gets the shell's
+// own: NvTarvikChildFrm, or NvWizardChildWnd for the wizard frame kinds;
+// NvTarvikDoc, or CPropPgFormDoc for the property-sheet kind.
+using FrameFactory = std::function<CMDIChildWnd*()>;
+using DocumentFactory = std::function<CDocument*(QObject* window)>;
+void RegisterFrameFactory(FrameKind kind, FrameFactory factory);
+void RegisterDocumentFactory(DocumentKind kind, DocumentFactory factory);
+// A new frame of the template's kind, not yet created (CMDIChildWnd::Create).
+CMDIChildWnd* CreateTemplateFrame(int templateIndex);
+// A new document of the template's kind, owned by window.
+CDocument* CreateTemplateDocument(int templateIndex, QObject* window);
+
 // The modeless tool windows of the monitoring subsystem. Each is created with
-// the frame as parent and enters its tool slot itself (the hardware and
+// the frame as parent and holds its tool slot (ToolWindow.h; the hardware and
 // software dialog takes none: it enables the frame again when it closes).
 enum class ToolWindowKind {
     GeneratorV5,     // NvGeneratorDlgV5, motion controllers
@@ -59,6 +76,9 @@ enum class ToolWindowKind {
     HardSoft,        // CHardSoftDialog
 };
 inline constexpr int kToolWindowKinds = 9;
+// The tool slot a kind of window takes; -1 for the hardware and software
+// dialog, which takes none.
+int ToolSlotOf(ToolWindowKind kind);
 // The window, or null when it could not be made.
 using ToolWindowFactory = std::function<QWidget*(QWidget* frame)>;
 void RegisterToolWindowFactory(ToolWindowKind kind, ToolWindowFactory factory);

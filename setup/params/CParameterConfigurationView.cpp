@@ -5,9 +5,10 @@
 #include "platform/win/textfile.h"
 #include "platform/win/wait.h"
 #include "setup/app/AppIcons.h"
+#include "setup/app/DialogSupport.h"
 #include "setup/app/CommandBarLogic.h"
 #include "setup/app/FileDialogs.h"
-#include "setup/app/MainFrameCommands.h"
+#include "setup/app/WindowKit.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/CoreServices.h"
 #include "setup/core/NvTarvikInfo.h"
@@ -44,7 +45,6 @@ namespace {
 using win::qt::FromQString;
 using win::qt::ToQString;
 
-constexpr int kSlot = 0;
 constexpr int kDocumentTemplate = 0;
 // The drive's parameter table file.
 constexpr const char* kDriveTableFile = "1.PAR";
@@ -89,11 +89,10 @@ private:
 }  // namespace
 
 CParameterConfigurationView::CParameterConfigurationView(int drive, QWidget* parent)
-    : QWidget(parent), QtWindow(this), drive_(drive)
+    : QWidget(parent), QtWindow(this), drive_(drive), slot_(drive, kSlot, Id())
 {
     setObjectName(QStringLiteral("CParameterConfigurationView"));
     BuildControls();
-    NvTarvikInfo::SetDocWindow(drive_, kSlot, Id());
     seenVersion_ = NvTarvikInfo::GetSoftwareVersion(drive_);
     WaitCursor wait;
     setWindowTitle(T9(Connected() ? 2 : 1));
@@ -105,26 +104,15 @@ CParameterConfigurationView::CParameterConfigurationView(int drive, QWidget* par
     setMinimumSize(sizeHint());
 }
 
-CParameterConfigurationView::~CParameterConfigurationView()
-{
-    if (NvDriveInfo* record = Record(); record && record->GetDocWindow(kSlot) == Id())
-        NvTarvikInfo::SetDocWindow(drive_, kSlot, 0);
-}
+CParameterConfigurationView::~CParameterConfigurationView() = default;
 
 void CParameterConfigurationView::BuildControls()
 {
-    groupList_ = new QComboBox(this);
-    groupList_->setObjectName(QStringLiteral("1155"));
-    groupList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    groupList_->setToolTip(ToQString(DialogText(kParameterForm, 1155)));
+    applyButton_ = MakeItemTableControls(this, {kParameterForm, 1033, 1029, 160, 24, true});
     setList_ = new QComboBox(this);
     setList_->setObjectName(QStringLiteral("1088"));
     setList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    setList_->setToolTip(ToQString(DialogText(kParameterForm, 1088)));
-    goToEdit_ = new QLineEdit(this);
-    goToEdit_->setObjectName(QStringLiteral("1032"));
-    goToEdit_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
-    goToButton_ = MakeIconButton(this, kParameterForm, 1033, 163);
+    setList_->setToolTip(DialogText(kParameterForm, 1088));
 
     list_ = new CParameterListCtrl(this);
     list_->setObjectName(QStringLiteral("1021"));
@@ -132,31 +120,9 @@ void CParameterConfigurationView::BuildControls()
     list_->setModel(rows_);
     list_->setMinimumSize(680, 280);
 
-    descriptionLabel_ = new QLabel(this);
-    descriptionLabel_->setObjectName(QStringLiteral("1157"));
-    descriptionLabel_->setWordWrap(true);
-    rangeLabel_ = new QLabel(this);
-    rangeLabel_->setObjectName(QStringLiteral("1158"));
     fileLabelControl_ = new QLabel(this);
     fileLabelControl_->setObjectName(QStringLiteral("1159"));
     fileLabelControl_->hide();
-
-    hint_ = new QPushButton(this);
-    hint_->setObjectName(QStringLiteral("1028"));
-    hint_->setFlat(true);
-    hint_->setFocusPolicy(Qt::NoFocus);
-    hint_->setStyleSheet(QStringLiteral("text-align: left; padding: 2px;"));
-    valueEdit_ = new QLineEdit(this);
-    valueEdit_->setObjectName(QStringLiteral("1025"));
-    valueEdit_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 24);
-    valueList_ = new QComboBox(this);
-    valueList_->setObjectName(QStringLiteral("1040"));
-    valueList_->setEditable(true);
-    valueList_->setInsertPolicy(QComboBox::NoInsert);
-    valueList_->setMinimumWidth(valueEdit_->minimumWidth() + 80);
-    valueList_->hide();
-    applyButton_ = MakeIconButton(this, kParameterForm, 1029, 160);
-    applyButton_->setDefault(true);
 
     motorButton_ = MakeIconButton(this, kParameterForm, 1048, 172);
     readButton_ = MakeIconButton(this, kParameterForm, 1014, 185);
@@ -169,19 +135,6 @@ void CParameterConfigurationView::BuildControls()
 
     SetBoldFont({list_, valueEdit_, valueList_, setList_, groupList_, rangeLabel_, goToEdit_, descriptionLabel_});
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(groupList_);
-    top->addWidget(setList_);
-    top->addStretch(1);
-    top->addWidget(goToEdit_);
-    top->addWidget(goToButton_);
-
-    auto* valueRow = new QHBoxLayout;
-    valueRow->addWidget(hint_, 1);
-    valueRow->addWidget(valueEdit_);
-    valueRow->addWidget(valueList_);
-    valueRow->addWidget(applyButton_);
-
     auto* buttons = new QHBoxLayout;
     for (QPushButton* button : {motorButton_, readButton_, sendButton_, initButton_, storeButton_, gc4Button_})
         buttons->addWidget(button);
@@ -190,22 +143,23 @@ void CParameterConfigurationView::BuildControls()
     buttons->addWidget(saveButton_);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(ItemTableTopRow({setList_}));
     layout->addWidget(list_, 1);
     layout->addWidget(descriptionLabel_);
     auto* labels = new QHBoxLayout;
     labels->addWidget(rangeLabel_);
     labels->addWidget(fileLabelControl_, 1);
     layout->addLayout(labels);
-    layout->addLayout(valueRow);
+    layout->addLayout(ItemTableValueRow());
     layout->addLayout(buttons);
 
-    QObject::connect(groupList_, qOverload<int>(&QComboBox::activated), this, [this](int) { GroupChange(); });
+    SetTabOrder({groupList_, setList_, goToEdit_, goToButton_, list_, valueEdit_, valueList_, applyButton_,
+                 motorButton_, readButton_, sendButton_, initButton_, storeButton_, gc4Button_, loadButton_,
+                 saveButton_});
+    ConnectItemTable(this, list_, filling_,
+                     {[this] { GroupChange(); }, [this] { OnGoTo(); }, [this] { OnApply(); },
+                      [this](int column) { OnColumnClick(column); }, [this](int row) { OnCurrentRowChanged(row); }});
     QObject::connect(setList_, qOverload<int>(&QComboBox::activated), this, [this](int) { OnSetChange(); });
-    QObject::connect(goToButton_, &QPushButton::clicked, this, [this] { OnGoTo(); });
-    QObject::connect(goToEdit_, &QLineEdit::returnPressed, this, [this] { OnGoTo(); });
-    QObject::connect(applyButton_, &QPushButton::clicked, this, [this] { OnApply(); });
-    QObject::connect(valueEdit_, &QLineEdit::returnPressed, this, [this] { OnApply(); });
     QObject::connect(valueEdit_, &QLineEdit::textEdited, this, [this] { SetHint(16); });
     for (QWidget* field : {static_cast<QWidget*>(valueEdit_), static_cast<QWidget*>(valueList_->lineEdit())})
         new EscapeReverts(field, [this] {
@@ -221,13 +175,6 @@ void CParameterConfigurationView::BuildControls()
     QObject::connect(gc4Button_, &QPushButton::clicked, this, [this] { OnRunGC4(); });
     QObject::connect(loadButton_, &QPushButton::clicked, this, [this] { OnLoadFile(); });
     QObject::connect(saveButton_, &QPushButton::clicked, this, [this] { OnSaveFile(); });
-    QObject::connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                     [this](int column) { OnColumnClick(column); });
-    QObject::connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                     [this](const QModelIndex& current, const QModelIndex&) {
-                         if (!filling_)
-                             OnCurrentRowChanged(current.row());
-                     });
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now == valueEdit_)
             SetHint(16);
@@ -586,7 +533,7 @@ void CParameterConfigurationView::ReloadTexts()
     setWindowTitle(T9(Connected() ? 2 : 1));
     for (QPushButton* button : findChildren<QPushButton*>())
         if (button != hint_)
-            button->setToolTip(ToQString(DialogText(kParameterForm, button->objectName().toInt())));
+            button->setToolTip(DialogText(kParameterForm, button->objectName().toInt()));
 }
 
 // ---- Value row ------------------------------------------------------------------

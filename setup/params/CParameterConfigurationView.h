@@ -8,8 +8,10 @@
 // current one at construction, for the view's whole life. Rows are found by
 // key (ItemTable.h) and their items looked up again each time.
 #include "platform/win/qt/QtWindow.h"
+#include "setup/app/WindowSlots.h"
 #include "setup/params/ItemTable.h"
 #include "setup/params/ValueList.h"
+#include "setup/params/ViewSupport.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -26,7 +28,7 @@ class ItemRowsModel;
 class CParametro;
 class NvDriveInfo;
 
-class CParameterConfigurationView : public QWidget, public win::qt::QtWindow {
+class CParameterConfigurationView : public QWidget, public win::qt::QtWindow, private ItemTableControls {
 public:
     explicit CParameterConfigurationView(int drive, QWidget* parent = nullptr);
     ~CParameterConfigurationView() override;
@@ -98,21 +100,15 @@ private:
     void OpenMotorDialog(bool connected, const std::string& mp1Text, double rating, int mode, const std::string& rv7);
     void ShowBox(const std::string& text) const;
 
+    static constexpr int kSlot = 0;
     const int drive_;
+    DocumentSlotGuard slot_;
     QPushButton* gc4Button_ = nullptr;
-    QLineEdit* goToEdit_ = nullptr;
-    QLabel* rangeLabel_ = nullptr;
-    QLabel* descriptionLabel_ = nullptr;
     QLabel* fileLabelControl_ = nullptr;
     CParameterListCtrl* list_ = nullptr;
     ItemRowsModel* rows_ = nullptr;
-    QPushButton* goToButton_ = nullptr;
     QPushButton* applyButton_ = nullptr;
-    QLineEdit* valueEdit_ = nullptr;
-    QPushButton* hint_ = nullptr;
-    QComboBox* valueList_ = nullptr;
     QComboBox* setList_ = nullptr;
-    QComboBox* groupList_ = nullptr;
     QPushButton* motorButton_ = nullptr;
     QPushButton* loadButton_ = nullptr;
     QPushButton* readButton_ = nullptr;

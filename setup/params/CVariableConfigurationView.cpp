@@ -4,7 +4,8 @@
 #include "platform/win/qt/QtHost.h"
 #include "platform/win/wait.h"
 #include "setup/app/AppIcons.h"
-#include "setup/app/MainFrameCommands.h"
+#include "setup/app/DialogSupport.h"
+#include "setup/app/WindowKit.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/NvDriveInfo.h"
@@ -27,7 +28,6 @@ namespace {
 using win::qt::FromQString;
 using win::qt::ToQString;
 
-constexpr int kSlot = 1;
 // Bytes asked of a memory domain: the reply is two characters a byte.
 constexpr int kDomainBytes = 512;
 const QColor kTeal(0, 128, 128);
@@ -40,11 +40,10 @@ QString T11(int index)
 }  // namespace
 
 CVariableConfigurationView::CVariableConfigurationView(int drive, QWidget* parent)
-    : QWidget(parent), QtWindow(this), drive_(drive)
+    : QWidget(parent), QtWindow(this), drive_(drive), slot_(drive, kSlot, Id())
 {
     setObjectName(QStringLiteral("CVariableConfigurationView"));
     BuildControls();
-    NvTarvikInfo::SetDocWindow(drive_, kSlot, Id());
     WaitCursor wait;
     setWindowTitle(T11(0));
     driveKind_ = NvTarvikInfo::GetDriveKind(drive_);
@@ -58,22 +57,11 @@ CVariableConfigurationView::CVariableConfigurationView(int drive, QWidget* paren
     setMinimumSize(sizeHint());
 }
 
-CVariableConfigurationView::~CVariableConfigurationView()
-{
-    if (const NvDriveInfo* record = g_Drives.GetAt(drive_); record && record->GetDocWindow(kSlot) == Id())
-        NvTarvikInfo::SetDocWindow(drive_, kSlot, 0);
-}
+CVariableConfigurationView::~CVariableConfigurationView() = default;
 
 void CVariableConfigurationView::BuildControls()
 {
-    groupList_ = new QComboBox(this);
-    groupList_->setObjectName(QStringLiteral("1155"));
-    groupList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    groupList_->setToolTip(ToQString(DialogText(kVariableForm, 1155)));
-    goToEdit_ = new QLineEdit(this);
-    goToEdit_->setObjectName(QStringLiteral("1032"));
-    goToEdit_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
-    goToButton_ = MakeIconButton(this, kVariableForm, 1038, 163);
+    actionButton_ = MakeItemTableControls(this, {kVariableForm, 1038, 1034, 185, 28, false});
 
     list_ = new QTableView(this);
     list_->setObjectName(QStringLiteral("1037"));
@@ -92,57 +80,20 @@ void CVariableConfigurationView::BuildControls()
     palette.setColor(QPalette::Text, Qt::white);
     list_->setPalette(palette);
 
-    descriptionLabel_ = new QLabel(this);
-    descriptionLabel_->setObjectName(QStringLiteral("1157"));
-    descriptionLabel_->setWordWrap(true);
-    rangeLabel_ = new QLabel(this);
-    rangeLabel_->setObjectName(QStringLiteral("1158"));
-    hint_ = new QPushButton(this);
-    hint_->setObjectName(QStringLiteral("1028"));
-    hint_->setFlat(true);
-    hint_->setFocusPolicy(Qt::NoFocus);
-    hint_->setStyleSheet(QStringLiteral("text-align: left; padding: 2px;"));
-    valueEdit_ = new QLineEdit(this);
-    valueEdit_->setObjectName(QStringLiteral("1025"));
-    valueEdit_->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 28);
-    valueList_ = new QComboBox(this);
-    valueList_->setObjectName(QStringLiteral("1040"));
-    valueList_->setMinimumWidth(valueEdit_->minimumWidth() + 80);
-    valueList_->hide();
-    actionButton_ = MakeIconButton(this, kVariableForm, 1034, 185);
-    actionButton_->setDefault(true);
     SetBoldFont({list_, valueEdit_, groupList_, valueList_, goToButton_, descriptionLabel_, rangeLabel_});
     SetControlColours(this, Qt::white, kTeal);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(groupList_);
-    top->addStretch(1);
-    top->addWidget(goToEdit_);
-    top->addWidget(goToButton_);
-    auto* valueRow = new QHBoxLayout;
-    valueRow->addWidget(hint_, 1);
-    valueRow->addWidget(valueEdit_);
-    valueRow->addWidget(valueList_);
-    valueRow->addWidget(actionButton_);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
+    layout->addLayout(ItemTableTopRow());
     layout->addWidget(list_, 1);
     layout->addWidget(descriptionLabel_);
     layout->addWidget(rangeLabel_);
-    layout->addLayout(valueRow);
+    layout->addLayout(ItemTableValueRow());
 
-    QObject::connect(groupList_, qOverload<int>(&QComboBox::activated), this, [this](int) { GroupChange(); });
-    QObject::connect(goToButton_, &QPushButton::clicked, this, [this] { OnGoTo(); });
-    QObject::connect(goToEdit_, &QLineEdit::returnPressed, this, [this] { OnGoTo(); });
-    QObject::connect(actionButton_, &QPushButton::clicked, this, [this] { OnReadWrite(); });
-    QObject::connect(valueEdit_, &QLineEdit::returnPressed, this, [this] { OnReadWrite(); });
-    QObject::connect(list_->horizontalHeader(), &QHeaderView::sectionClicked, this,
-                     [this](int column) { OnColumnClick(column); });
-    QObject::connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-                     [this](const QModelIndex& current, const QModelIndex&) {
-                         if (!filling_)
-                             OnCurrentRowChanged(current.row());
-                     });
+    SetTabOrder({groupList_, goToEdit_, goToButton_, list_, valueEdit_, valueList_, actionButton_});
+    ConnectItemTable(this, list_, filling_,
+                     {[this] { GroupChange(); }, [this] { OnGoTo(); }, [this] { OnReadWrite(); },
+                      [this](int column) { OnColumnClick(column); }, [this](int row) { OnCurrentRowChanged(row); }});
     QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now == valueEdit_)
             EnterWriteMode(9);

@@ -6,9 +6,11 @@
 // by where the user works (the list: read; the value controls: write). It
 // closes when the variable view's command class no longer holds.
 #include "platform/win/qt/QtWindow.h"
+#include "setup/app/WindowSlots.h"
 #include "setup/params/ItemTable.h"
 #include "setup/params/ValueList.h"
 #include "setup/params/VariableViewRules.h"
+#include "setup/params/ViewSupport.h"
 
 #include <QWidget>
 
@@ -23,7 +25,7 @@ class QTableView;
 class ItemRowsModel;
 class CVariable;
 
-class CVariableConfigurationView : public QWidget, public win::qt::QtWindow {
+class CVariableConfigurationView : public QWidget, public win::qt::QtWindow, private ItemTableControls {
 public:
     explicit CVariableConfigurationView(int drive, QWidget* parent = nullptr);
     ~CVariableConfigurationView() override;
@@ -66,17 +68,11 @@ private:
     void SetHint(int index);
     void OnAppNotify(uint32_t code);
 
+    static constexpr int kSlot = 1;
     const int drive_;
-    QLabel* rangeLabel_ = nullptr;
-    QLabel* descriptionLabel_ = nullptr;
-    QLineEdit* valueEdit_ = nullptr;
-    QComboBox* valueList_ = nullptr;
-    QComboBox* groupList_ = nullptr;
+    DocumentSlotGuard slot_;
     QTableView* list_ = nullptr;
     ItemRowsModel* rows_ = nullptr;
-    QPushButton* hint_ = nullptr;
-    QLineEdit* goToEdit_ = nullptr;
-    QPushButton* goToButton_ = nullptr;
     QPushButton* actionButton_ = nullptr;
 
     std::vector<GroupEntry> entries_;

@@ -1,7 +1,8 @@
 #include "setup/params/NvParWiz.h"
 
 #include "platform/win/qt/QtHost.h"
-#include "setup/app/MainFrameCommands.h"
+#include "setup/app/DialogSupport.h"
+#include "setup/app/WindowKit.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/NvDriveInfo.h"
@@ -21,6 +22,7 @@ namespace {
 
 using win::qt::ToQString;
 
+constexpr int kTemplate = 10;
 constexpr int kSlot = 10;
 
 bool IsVariable(const std::string& mnemonic)
@@ -63,12 +65,6 @@ int CheckStateOfText(const std::string& text)
     return -1;
 }
 
-std::string CutBeforeFirstDigit(const std::string& title)
-{
-    const size_t digit = title.find_first_of("0123456789");
-    return digit == std::string::npos ? title : title.substr(0, digit);
-}
-
 // ---- Pages ----------------------------------------------------------------------
 
 NvParWizPage::NvParWizPage(const WizardPageSpec& spec, int drive)
@@ -90,7 +86,7 @@ NvParWizPage::NvParWizPage(const WizardPageSpec& spec, int drive)
     }
     rows->setColumnStretch(1, 1);
     if (spec_.checkControl) {
-        check_ = new QCheckBox(ToQString(DialogText(spec_.dialog, spec_.checkControl)), this);
+        check_ = new QCheckBox(DialogText(spec_.dialog, spec_.checkControl), this);
         check_->setObjectName(QString::number(spec_.checkControl));
         layout->addWidget(check_);
         QObject::connect(check_, &QCheckBox::clicked, this, [this] { OnFlagClicked(); });
@@ -200,8 +196,6 @@ NvParWiz::~NvParWiz()
 {
     // Taking the pages away changes the current tab: no page is shown again.
     QObject::disconnect(&Sheet(), nullptr, this, nullptr);
-    if (const NvDriveInfo* record = g_Drives.GetAt(drive_); record && record->GetDocWindow(kSlot) == Id())
-        NvTarvikInfo::SetDocWindow(drive_, kSlot, 0);
 }
 
 bool NvParWiz::Create(QWidget* parent)
@@ -222,8 +216,8 @@ bool NvParWiz::Create(QWidget* parent)
 void NvParWiz::OnInitialUpdate()
 {
     CPropPgFormView::OnInitialUpdate();
-    NvTarvikInfo::SetDocWindow(drive_, kSlot, Id());
-    setWindowTitle(ToQString(CutBeforeFirstDigit(win::qt::FromQString(windowTitle()))));
+    slot_.emplace(drive_, kSlot, Id());
+    setWindowTitle(ToQString(CutBeforeFirstDigit(TemplateTitle(kTemplate))));
     SetTabTitles();
     if (PageCount() > 0)
         Page(Sheet().GetActiveIndex() >= 0 ? Sheet().GetActiveIndex() : 0).OnSetActive();

@@ -7,10 +7,12 @@
 #include "platform/win/qt/QtWindow.h"
 #include "setup/app/CPropPgFormView.h"
 #include "setup/app/CViewPropertyPage.h"
+#include "setup/app/WindowSlots.h"
 #include "setup/params/WizardGrid.h"
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -85,8 +87,6 @@ public:
 private:
     const int drive_;
     std::vector<std::unique_ptr<NvParWizPage>> pages_;
+    // Entered once the wizard is up (OnInitialUpdate).
+    std::optional<DocumentSlotGuard> slot_;
 };
-
-// The document title without the number the framework appends: cut before
-// the first decimal digit.
-std::string CutBeforeFirstDigit(const std::string& title);

@@ -56,7 +56,6 @@ inline constexpr DialogTextRef kParamsDialogTexts[] = {
     {385, 0}, {386, 0}, {386, 1412}, {387, 0}, {387, 1416},
 };
 
-// A text of a table; empty when missing.
+// A text of a table; empty when missing. The dialog texts are the shell's
+// DialogText (setup/app/DialogSupport.h).
 std::string ParamsText(int table, int index);
-// A dialog text (control 0: the caption); empty when missing.
-std::string DialogText(int dialog, int control);

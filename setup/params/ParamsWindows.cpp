@@ -1,8 +1,6 @@
 #include "setup/params/ParamsWindows.h"
 
-#include "platform/win/qt/QtHost.h"
-#include "setup/app/PlaceholderWindows.h"
-#include "setup/app/WindowFactories.h"
+#include "setup/app/WindowKit.h"
 #include "setup/params/CParameterConfigurationView.h"
 #include "setup/params/CVariableConfigurationView.h"
 #include "setup/params/NvParWiz.h"
@@ -13,7 +11,6 @@ void RegisterParameterWindows()
     RegisterViewFactory(1, [](int drive) -> QWidget* { return new CVariableConfigurationView(drive); });
     RegisterViewFactory(10, [](int drive) -> QWidget* {
         auto* wizard = new NvParWiz(drive);
-        wizard->setWindowTitle(win::qt::ToQString(TemplateTitle(10)));
         if (!wizard->Create(nullptr)) {
             delete wizard;
             return nullptr;

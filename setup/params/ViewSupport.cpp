@@ -1,9 +1,9 @@
 #include "setup/params/ViewSupport.h"
 
 #include "platform/win/qt/QtHost.h"
-#include "setup/app/AppIcons.h"
+#include "setup/app/DialogSupport.h"
+#include "setup/app/WindowSupport.h"
 #include "setup/params/ItemRowsModel.h"
-#include "setup/params/ParamsTexts.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -13,38 +13,96 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableView>
 
-void CloseViewFrame(QWidget* view)
+QPushButton* ItemTableControls::MakeItemTableControls(QWidget* view, const ItemTableForm& form)
 {
-    if (auto* frame = qobject_cast<QMdiSubWindow*>(view->parentWidget()))
-        frame->close();
-    else
-        view->deleteLater();
+    groupList_ = new QComboBox(view);
+    groupList_->setObjectName(QStringLiteral("1155"));
+    groupList_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    groupList_->setToolTip(DialogText(form.form, 1155));
+    goToEdit_ = new QLineEdit(view);
+    goToEdit_->setObjectName(QStringLiteral("1032"));
+    goToEdit_->setMinimumWidth(view->fontMetrics().horizontalAdvance(QLatin1Char('M')) * 12);
+    goToButton_ = MakeIconButton(view, form.form, form.goToButton, 163);
+
+    descriptionLabel_ = new QLabel(view);
+    descriptionLabel_->setObjectName(QStringLiteral("1157"));
+    descriptionLabel_->setWordWrap(true);
+    rangeLabel_ = new QLabel(view);
+    rangeLabel_->setObjectName(QStringLiteral("1158"));
+
+    hint_ = new QPushButton(view);
+    hint_->setObjectName(QStringLiteral("1028"));
+    hint_->setFlat(true);
+    hint_->setFocusPolicy(Qt::NoFocus);
+    hint_->setStyleSheet(QStringLiteral("text-align: left; padding: 2px;"));
+    valueEdit_ = new QLineEdit(view);
+    valueEdit_->setObjectName(QStringLiteral("1025"));
+    valueEdit_->setMinimumWidth(view->fontMetrics().horizontalAdvance(QLatin1Char('0')) * form.valueDigits);
+    valueList_ = new QComboBox(view);
+    valueList_->setObjectName(QStringLiteral("1040"));
+    if (form.editableList) {
+        valueList_->setEditable(true);
+        valueList_->setInsertPolicy(QComboBox::NoInsert);
+    }
+    valueList_->setMinimumWidth(valueEdit_->minimumWidth() + 80);
+    valueList_->hide();
+    valueButton_ = MakeIconButton(view, form.form, form.action, form.actionIcon);
+    valueButton_->setDefault(true);
+    return valueButton_;
 }
 
-WaitCursor::WaitCursor()
+QHBoxLayout* ItemTableControls::ItemTableTopRow(std::initializer_list<QWidget*> extra) const
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto* row = new QHBoxLayout;
+    row->addWidget(groupList_);
+    for (QWidget* widget : extra)
+        row->addWidget(widget);
+    row->addStretch(1);
+    row->addWidget(goToEdit_);
+    row->addWidget(goToButton_);
+    return row;
 }
 
-WaitCursor::~WaitCursor()
+QHBoxLayout* ItemTableControls::ItemTableValueRow() const
 {
-    QApplication::restoreOverrideCursor();
+    auto* row = new QHBoxLayout;
+    row->addWidget(hint_, 1);
+    row->addWidget(valueEdit_);
+    row->addWidget(valueList_);
+    row->addWidget(valueButton_);
+    return row;
 }
 
-QPushButton* MakeIconButton(QWidget* parent, int form, int id, int icon)
+void ItemTableControls::ConnectItemTable(QWidget* view, QTableView* list, const bool& filling,
+                                         const ItemTableHandlers& handlers) const
 {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(QString::number(id));
-    button->setIcon(AppIcon(icon));
-    button->setIconSize(QSize(24, 24));
-    button->setToolTip(win::qt::ToQString(DialogText(form, id)));
-    button->setAccessibleName(button->toolTip());
-    return button;
+    QObject::connect(groupList_, qOverload<int>(&QComboBox::activated), view,
+                     [run = handlers.groupChange](int) { run(); });
+    QObject::connect(goToButton_, &QPushButton::clicked, view, handlers.goTo);
+    QObject::connect(goToEdit_, &QLineEdit::returnPressed, view, handlers.goTo);
+    QObject::connect(valueButton_, &QPushButton::clicked, view, handlers.action);
+    QObject::connect(valueEdit_, &QLineEdit::returnPressed, view, handlers.action);
+    QObject::connect(list->horizontalHeader(), &QHeaderView::sectionClicked, view, handlers.columnClick);
+    QObject::connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, view,
+                     [&filling, run = handlers.currentRowChanged](const QModelIndex& current, const QModelIndex&) {
+                         if (!filling)
+                             run(current.row());
+                     });
+}
+
+void SetTabOrder(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
 }
 
 void SetBoldFont(std::initializer_list<QWidget*> widgets)

@@ -1,7 +1,7 @@
 #include "setup/params/grid/NvGridPar.h"
 
 #include "platform/win/qt/QtHost.h"
-#include "setup/app/ShellResources.h"
+#include "setup/app/MenuBuilder.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CParametro.h"
@@ -271,24 +271,15 @@ std::unique_ptr<QMenu> NvGridPar::CreateContextMenu()
         return nullptr;
     auto menu = std::make_unique<QMenu>(this);
     menu->setObjectName(QString::number(kGridParMenuId));
-    const auto library = CurrentLanguageLibrary();
-    const std::vector<MenuPopup> popups = library ? LoadMenuResource(*library, kGridParMenuId)
-                                                  : std::vector<MenuPopup>();
-    if (popups.empty())
-        return menu;
-    for (const MenuEntry& entry : popups.front().entries) {
-        if (entry.command == 0) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(win::qt::ToQString(entry.text));
-        action->setObjectName(QString::number(entry.command));
-        if (entry.command == kGridParSetsCommand) {
+    BuildPopupMenu(menu.get(), std::to_string(kGridParMenuId), 0, [this, &menu](int id) {
+        QAction* action = MakeCommandAction(id, menu.get());
+        if (id == kGridParSetsCommand) {
             const int drive = m_Drive;
             const std::string name = m_Name;
             connect(action, &QAction::triggered, this, [drive, name] { RunSetASetDialog(drive, name); });
         }
-    }
+        return action;
+    });
     return menu;
 }
 

@@ -3,6 +3,7 @@
 // descriptors loaded, and the notifications the main window got.
 #include "setup/model/DescriptorLoader.h"
 #include "tests/setup/core/SimulatedDrive.h"
+#include "tests/support/qt/LanguageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,21 +35,6 @@ inline std::vector<Notice> Notices(const coretest::RecordingWindow& window)
             notices.push_back({static_cast<uint32_t>(m.wParam), m.lParam});
     return notices;
 }
-
-// The language library and text tables of a Language setting (ENGLISH,
-// CASTELLANO, EUSKERA) become the ones in use.
-// A text already in the tables is never replaced by a later load, so the
-// tables are emptied first: the bars then show the language asked for.
-inline void UseLanguage(const char* language)
-{
-    g_Texts.RemoveAll();
-    CMMISettings settings = NvTarvikInfo::GetMmiSettings();
-    settings.Language = language;
-    NvTarvikInfo::SetMmiSettings(settings);
-    ASSERT_EQ(NvTarvikInfo::LoadLanguage(), 1);
-}
-
-inline constexpr const char* kLanguages[] = {"ENGLISH", "CASTELLANO", "EUSKERA"};
 
 // Delivers what is queued, then forgets the notifications and boxes so far.
 inline void ClearRecords(coretest::SimulatedDrive& sim)

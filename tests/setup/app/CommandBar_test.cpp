@@ -572,9 +572,9 @@ TEST_F(CommandBar, ShowsItsControlsByIdInEveryLanguage)
     testsupport::ProcessEvents();
     EXPECT_EQ(ListBackground(list), QColor(Qt::white));
 
-    for (const char* language : bartest::kLanguages) {
+    for (const char* language : testsupport::kLanguages) {
         SCOPED_TRACE(language);
-        bartest::UseLanguage(language);
+        testsupport::UseLanguage(language);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(sim.Drive().LoadDescriptor(language).Succeeded());
         CCommandDialogBar fresh;

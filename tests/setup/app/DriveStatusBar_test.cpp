@@ -243,9 +243,9 @@ TEST_F(DriveStatusBar, ShowsItsControlsByIdInEveryLanguage)
     EXPECT_EQ(image.pixelColor(1, 1), QColor(Qt::black));
     EXPECT_FALSE(testsupport::SaveScreenshot(bar.get(), "DriveStatusBar").empty());
 
-    for (const char* language : bartest::kLanguages) {
+    for (const char* language : testsupport::kLanguages) {
         SCOPED_TRACE(language);
-        bartest::UseLanguage(language);
+        testsupport::UseLanguage(language);
         ASSERT_FALSE(HasFatalFailure());
         CDriveStatusDialogBar fresh;
         fresh.show();

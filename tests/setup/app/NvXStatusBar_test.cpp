@@ -7,6 +7,7 @@
 #include "setup/core/LanguageLibrary.h"
 #include "setup/model/DriveArray.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/qt/LanguageTestSupport.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
 #include <QApplication>
@@ -22,19 +23,12 @@
 
 namespace {
 
-void UseLanguage(const char* folder)
-{
-    auto library = std::make_shared<LanguageLibrary>();
-    ASSERT_TRUE(library->Load(testsupport::SourcePath(std::string("data/lang/") + folder + "/ltarvik.txt")));
-    SetCurrentLanguageLibrary(std::move(library));
-}
-
 class NvXStatusBarTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         testsupport::TestApplication();
-        UseLanguage("english");
+        testsupport::UseLanguageLibrary("ENGLISH");
         g_Drives.SetSize(1);
         ASSERT_TRUE(g_Drives.SetCurrentIndex(0));
         frame.resize(900, 200);
@@ -217,9 +211,9 @@ TEST_F(NvXStatusBarTest, StatusBarInTaskMode)
         EXPECT_GE(inner.height(), QFontMetrics(bar.GetXPaneInfo(i).GetFont()).height());
     }
     EXPECT_FALSE(testsupport::SaveScreenshot(&frame, "StatusBar").empty());
-    for (const char* language : {"english", "spanish", "basque"}) {
+    for (const char* language : testsupport::kLanguages) {
         SCOPED_TRACE(language);
-        UseLanguage(language);
+        testsupport::UseLanguageLibrary(language);
         bar.UpdateTips();
         EXPECT_TRUE(testsupport::FindCutTexts(&frame).empty());
         EXPECT_GT(Tip(kPaneMotor).size(), std::string(" FKM42.30A").size()) << "a label in every language";

@@ -6,6 +6,7 @@
 #include "setup/app/CViewPropertySheet.h"
 #include "setup/core/LanguageLibrary.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/qt/LanguageTestSupport.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
 #include <QCheckBox>
@@ -104,16 +105,10 @@ protected:
     SheetInView()
     {
         testsupport::TestApplication();
-        UseLanguage("english");
+        testsupport::UseLanguageLibrary("ENGLISH");
     }
     ~SheetInView() override { SetCurrentLanguageLibrary(nullptr); }
 
-    static void UseLanguage(const char* language)
-    {
-        auto library = std::make_shared<LanguageLibrary>();
-        ASSERT_TRUE(library->Load(testsupport::SourcePath(std::string("data/lang/") + language + "/ltarvik.txt")));
-        SetCurrentLanguageLibrary(library);
-    }
 
     // The view opened in a sub-window of an MDI area, as the program does.
     TwoPageView* Open(bool ownControls = true, int pages = 2)
@@ -239,6 +234,54 @@ TEST_F(SheetInView, RefusedTabChangesGoBackAndAltMnemonicsPickTabs)
     EXPECT_EQ(sheet.GetActiveIndex(), 1);
 }
 
+// A wizard swaps pages on a notification: pages leave the sheet and come
+// back, and the refusal of the user's tab changes keeps working on the
+// positions that moved.
+TEST_F(SheetInView, PagesLeaveTheSheetAndComeBack)
+{
+    TwoPageView* view = Open();
+    CViewPropertySheet& sheet = view->Sheet();
+    QSignalSpy changes(&sheet, &CViewPropertySheet::PageChanged);
+    sheet.SetActivePage(1);
+    sheet.EnableTabChange(false);
+    changes.clear();
+
+    // The shown page goes: the other one shows, and the view hears of it
+    // though the user's tab changes are refused.
+    sheet.RemovePage(view->second);
+    std::unique_ptr<FieldsPage> second(view->second);
+    ProcessEvents();
+    EXPECT_EQ(sheet.GetPageCount(), 1);
+    EXPECT_EQ(sheet.GetPage(sheet.GetActiveIndex()), view->first);
+    ASSERT_EQ(changes.count(), 1);
+    EXPECT_EQ(changes.takeFirst().at(0).toInt(), 0);
+    EXPECT_EQ(second->parentWidget(), nullptr) << "the sheet never deletes a page it gave back";
+    EXPECT_FALSE(second->isVisible());
+
+    // Nothing for a page or a position the sheet does not have.
+    FieldsPage stranger(335, QStringLiteral("&x"), {QStringLiteral("y")});
+    sheet.RemovePage(&stranger);
+    sheet.RemovePage(3);
+    sheet.RemovePage(-1);
+    EXPECT_EQ(sheet.GetPageCount(), 1);
+
+    // Back in and shown; then the page before it goes: the shown page stays,
+    // and a refused click on another tab comes back to it, not to its old
+    // position.
+    sheet.AddPage(second.release());
+    sheet.SetActivePage(1);
+    sheet.RemovePage(0);
+    std::unique_ptr<FieldsPage> first(view->first);
+    EXPECT_EQ(sheet.GetPage(sheet.GetActiveIndex()), view->second);
+    sheet.AddPage(first.release());
+    changes.clear();
+    sheet.tabBar()->setCurrentIndex(1);  // the user's click
+    ProcessEvents();
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(sheet.GetPage(0), view->second);
+    EXPECT_EQ(changes.count(), 0);
+}
+
 TEST_F(SheetInView, PageEnableSwitchesEveryControlAndCreateNeedsAParent)
 {
     TwoPageView* view = Open();
@@ -266,9 +309,9 @@ TEST_F(SheetInView, PageEnableSwitchesEveryControlAndCreateNeedsAParent)
 
 TEST_F(SheetInView, NoTextIsCutInAnyLanguage)
 {
-    for (const char* language : {"english", "spanish", "basque"}) {
+    for (const char* language : testsupport::kLanguages) {
         SCOPED_TRACE(language);
-        UseLanguage(language);
+        testsupport::UseLanguageLibrary(language);
         TwoPageView* view = Open();
         for (int page = 0; page < 2; ++page) {
             view->Sheet().SetActivePage(page);

@@ -1,9 +1,9 @@
 #pragma once
 // What the dialog tests share: the shipped program folder with the
-// simulator (coretest::SimulatedDrive), the language in use switched at
-// will, and the check that a window shows its whole text in all three
-// languages with an English screenshot.
+// simulator (coretest::SimulatedDrive), the language helpers of
+// LanguageTestSupport.h, and controls found, clicked and chosen by id.
 #include "tests/setup/core/SimulatedDrive.h"
+#include "tests/support/qt/LanguageTestSupport.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
 #include "setup/app/ToolkitTexts.h"
@@ -26,41 +26,8 @@ namespace dialogtest {
 inline constexpr int kOkId = 1;
 inline constexpr int kCancelId = 2;
 
-// The language library and text tables of a Language setting.
-inline void UseLanguage(const std::string& language)
-{
-    {
-        win::CriticalSection::Guard guard(g_SettingsLock);
-        g_MmiSettings.Language = language;
-    }
-    g_Texts.RemoveAll();
-    NvTarvikInfo::LoadLanguage();
-    InstallToolkitTranslations();
-}
-
-// Makes the window in each language, shows it and finds no cut text; the
-// English one is saved as the screenshot. prepare (may be null) runs on the
-// shown window first (a tab to show, a list to fill).
-inline void ExpectWholeTexts(const std::function<std::unique_ptr<QWidget>()>& make, const std::string& screenshot,
-                             const std::function<void(QWidget*)>& prepare = {})
-{
-    for (const char* language : {"ENGLISH", "CASTELLANO", "EUSKERA"}) {
-        SCOPED_TRACE(language);
-        UseLanguage(language);
-        std::unique_ptr<QWidget> window = make();
-        window->show();
-        testsupport::ProcessEvents(20);
-        if (prepare)
-            prepare(window.get());
-        testsupport::ProcessEvents(20);
-        const std::vector<std::string> cut = testsupport::FindCutTexts(window.get());
-        EXPECT_TRUE(cut.empty()) << (cut.empty() ? std::string() : cut.front());
-        if (std::string(language) == "ENGLISH") {
-            EXPECT_FALSE(testsupport::SaveScreenshot(window.get(), screenshot).empty());
-        }
-    }
-    UseLanguage("ENGLISH");
-}
+using testsupport::ExpectWholeTexts;
+using testsupport::UseLanguage;
 
 template <class T = QWidget>
 T* Control(QWidget* parent, int id)

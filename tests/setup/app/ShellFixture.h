@@ -2,7 +2,8 @@
 // The whole program in a test: a fresh program folder with the shipped data
 // and the simulator's profiles, the Qt host, the simulator behind "sim:"
 // ports, and the application object started as the program starts it
-// (InitInstance), with the shell's dialogs answering from a script.
+// (InitInstance), with the shell's dialogs answering from a script
+// (dialogs, installed for the fixture's life; a test may install others).
 //
 //     ShellFixture shell;                      // settings as shipped: port 99, kel-axis
 //     ASSERT_TRUE(shell.Start());              // InitInstance; connects on start
@@ -19,6 +20,7 @@
 #include "setup/core/NvTarvikInfo.h"
 #include "sim/drive/DrivePeer.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/qt/ScriptedShellDialogs.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
 #include <QElapsedTimer>
@@ -46,6 +48,7 @@ public:
         win::SetHost(host_.get());
         simulators_ = drivesim::SimulatorRegistry::Create(folder_ / "SIMULATOR", folder_.Path());
         vcom::SetSimulatorPeerFactory(simulators_->PeerFactory());
+        SetShellDialogs(&dialogs);
     }
     ~ShellFixture()
     {
@@ -84,6 +87,17 @@ public:
         text += std::to_string(port) + "=" + target + "\r\n";
         folder_.Write("Config/ports.ini", text);
     }
+    // The settings of the simulated motion controller "pux" at node 2 of a
+    // bus of two (before Start).
+    void UseTwoAxisPux()
+    {
+        MapPort(98, "sim:pux");
+        SetSetting("Port", "98");
+        SetSetting("CommProtocol", "1");
+        SetSetting("Speed", "19200");
+        SetSetting("MaxAxis", "2");
+        SetSetting("ActiveAxis", "2");
+    }
 
     bool Start()
     {
@@ -93,6 +107,8 @@ public:
     NvTarvikApp& App() { return *app_; }
     NvTarvikMainFrm& Frame() { return *app_->MainFrame(); }
     drivesim::SimulatorRegistry& Simulators() { return *simulators_; }
+
+    testsupport::ScriptedShellDialogs dialogs;
 
     // Pumps until pred holds or ms pass; whether it held.
     static bool WaitUntil(const std::function<bool()>& pred, int ms = 20000)

@@ -6,6 +6,8 @@
 #include "setup/app/BitGrid.h"
 #include "setup/app/CEditBox.h"
 #include "setup/app/CItemSelectionDlg.h"
+#include "setup/app/CPassDlg.h"
+#include "setup/app/CPasswordDialog.h"
 #include "setup/app/NvBitABitDlg.h"
 #include "setup/app/NvDoubleInput.h"
 #include "setup/app/NvQuestionBox.h"
@@ -397,6 +399,76 @@ TEST_F(SmallDialogTest, BitDialogBindsTheGridToTheActiveSet)
         EXPECT_EQ(grid->refreshes, 0);
     }
     SetBitGridFactory(nullptr);
+}
+
+// The windows of the other subsystems reach these dialogs through the
+// shell's dialog service: each call opens the real dialog with what it was
+// given and answers with what the user left in it.
+TEST_F(SmallDialogTest, TheDialogServiceOpensTheRealDialogs)
+{
+    LoadDemoDrive();
+    QtShellDialogs dialogs;
+    // Acts on the modal dialog the next call shows: checks its id, fills
+    // edits by id, presses a button.
+    const auto answer = [](int dialog, std::vector<std::pair<int, const char*>> edits, int button) {
+        QTimer::singleShot(20, [=] {
+            QWidget* shown = QApplication::activeModalWidget();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(shown->objectName(), QString::number(dialog));
+            for (const auto& [id, text] : edits)
+                if (auto* edit = Control<QLineEdit>(shown, id))
+                    edit->setText(QString::fromLatin1(text));
+            Click(shown, button);
+            if (shown == QApplication::activeModalWidget())
+                static_cast<QDialog*>(shown)->reject();
+        });
+    };
+
+    answer(CItemSelectionDlg::kDialogId, {}, kOkId);
+    const auto item = dialogs.SelectItem(nullptr, {40, 50, " GV7 ", true, true});
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(item->item, "GV7");
+    EXPECT_TRUE(item->check);
+    answer(CItemSelectionDlg::kDialogId, {}, kCancelId);
+    EXPECT_FALSE(dialogs.SelectItem(nullptr, {}).has_value());
+
+    answer(NvTByDSelDlg::kDialogId, {{1632, "2000"}}, kOkId);
+    const auto base = dialogs.SelectTimeBase(nullptr, {1000, 0.5});
+    ASSERT_TRUE(base.has_value());
+    EXPECT_EQ(base->samples, 2000u);
+    EXPECT_DOUBLE_EQ(base->period, 0.5);
+
+    answer(NvSingleInput::kDialogId, {{1096, "1A"}}, kOkId);
+    EXPECT_EQ(dialogs.InputValue(nullptr, "Address", "00000000", false), "1A");
+    answer(NvSingleInput::kDialogId, {}, kCancelId);
+    EXPECT_EQ(dialogs.InputValue(nullptr, "Address", "0", true), std::nullopt);
+
+    answer(NvDoubleInput::kDialogId, {{1099, "16"}}, kOkId);
+    EXPECT_EQ(dialogs.InputTwoValues(nullptr, "MEMORY", "From", "to", false),
+              std::make_optional(std::make_pair(std::string("16"), std::string("16"))));
+
+    answer(CPassDlg::kDialogId, {{1036, "4711"}}, kOkId);
+    EXPECT_EQ(dialogs.AskServiceCode(nullptr, "Code"), "4711");
+    answer(CPassDlg::kDialogId, {{1036, "4711"}}, kCancelId);
+    EXPECT_EQ(dialogs.AskServiceCode(nullptr, "Code"), std::nullopt);
+
+    answer(CPasswordDialog::kDialogId, {{1036, "wrong"}}, kCancelId);
+    EXPECT_EQ(dialogs.AskBootLevel(nullptr, "VELTO"), "VELTO") << "Cancel keeps the level word";
+
+    // The edit box is modeless: the call returns at once and the owner hears
+    // of the result when the box closes.
+    WatchPage page;
+    EXPECT_TRUE(dialogs.OpenEditBox(&page, "Name", CEditBox::kRequestWatchName));
+    testsupport::ProcessEvents();
+    QPointer<QWidget> box;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->objectName() == QString::number(CEditBox::kDialogId) && widget->isVisible())
+            box = widget;
+    ASSERT_TRUE(box);
+    Control<QLineEdit>(box, 1215)->setText(QStringLiteral("PV12"));
+    Click(box, kOkId);
+    testsupport::ProcessEvents(10);
+    EXPECT_EQ(page.results, (std::vector<std::pair<bool, std::string>>{{true, "PV12"}}));
 }
 
 TEST_F(SmallDialogTest, EveryDialogShowsItsWholeText)

@@ -3,6 +3,7 @@
 // slot cleared and closed by a lost connection where its class needs one;
 // screenshots and no cut texts in the three languages.
 #include "tests/setup/params/ParamsFixture.h"
+#include "tests/support/qt/LanguageTestSupport.h"
 
 #include "setup/app/CComboInListView.h"
 #include "setup/model/CGrupo.h"
@@ -10,6 +11,7 @@
 #include "setup/params/CVariableConfigurationView.h"
 #include "setup/params/NvParWiz.h"
 #include "setup/params/ParamsTexts.h"
+#include "setup/app/WindowSupport.h"
 #include "setup/params/grid/NvGridPar.h"
 #include "tests/setup/app/DropDownTestSupport.h"
 #include "tests/setup/params/grid/GridTestSupport.h"
@@ -27,16 +29,6 @@ namespace {
 
 using paramstest::ParamsShell;
 using testsupport::FindControl;
-
-void UseLanguage(const char* language)
-{
-    CMMISettings settings = NvTarvikInfo::GetMmiSettings();
-    settings.Language = language;
-    NvTarvikInfo::SetMmiSettings(settings);
-    // The tables keep the first text of an index: the old language goes first.
-    g_Texts.RemoveAll();
-    ASSERT_EQ(NvTarvikInfo::LoadLanguage(), 1);
-}
 
 QWidget* OpenWindow(ParamsShell& shell, int command, int slot)
 {
@@ -67,20 +59,19 @@ TEST(ParameterWindows, ScreenshotsAndNoCutTextsInThreeLanguages)
     NvTarvikInfo::SetAccessLevel(NvTarvikInfo::GetCurrentDrive(), 2);
     for (const WindowCase& c : kWindows) {
         SCOPED_TRACE(c.name);
-        for (const char* language : {"CASTELLANO", "EUSKERA", "ENGLISH"}) {
-            UseLanguage(language);
-            QWidget* window = OpenWindow(shell, c.command, c.slot);
-            ASSERT_NE(window, nullptr);
-            QWidget* frame = window->parentWidget() ? window->parentWidget() : window;
-            testsupport::ProcessEvents(50);
-            EXPECT_EQ(testsupport::FindCutTexts(frame), std::vector<std::string>{}) << language;
-            if (std::string(language) == "ENGLISH")
-                testsupport::SaveScreenshot(frame, c.name);
-            // 57602 closes it and clears its slot.
-            win::SendMessage(shell.Drive().GetDocWindow(c.slot), win::WM_APPNOTIFY, ID_FILE_CLOSE, 0);
-            testsupport::ProcessEvents(50);
-            EXPECT_FALSE(win::IsWindow(shell.Drive().GetDocWindow(c.slot)));
-        }
+        testsupport::ExpectWholeTextsInEachLanguage(
+            {[&]() -> QWidget* {
+                 QWidget* window = OpenWindow(shell, c.command, c.slot);
+                 return window && window->parentWidget() ? window->parentWidget() : window;
+             },
+             {},
+             [&](QWidget*) {
+                 // 57602 closes it and clears its slot.
+                 win::SendMessage(shell.Drive().GetDocWindow(c.slot), win::WM_APPNOTIFY, ID_FILE_CLOSE, 0);
+                 testsupport::ProcessEvents(50);
+                 EXPECT_FALSE(win::IsWindow(shell.Drive().GetDocWindow(c.slot)));
+             }},
+            c.name);
     }
 }
 
@@ -88,10 +79,10 @@ TEST(ParameterWindows, ReloadTextsTakesTheNewLanguage)
 {
     ParamsShell shell;
     ASSERT_TRUE(shell.Connect());
-    UseLanguage("ENGLISH");
+    testsupport::UseLanguage("ENGLISH");
     for (const WindowCase& c : kWindows)
         ASSERT_NE(OpenWindow(shell, c.command, c.slot), nullptr) << c.name;
-    UseLanguage("CASTELLANO");
+    testsupport::UseLanguage("CASTELLANO");
     NvTarvikInfo::Notify(APPN_LANGUAGE, 0);
     testsupport::ProcessEvents(50);
     auto* parameters = shell.Find<CParameterConfigurationView>();
@@ -107,7 +98,7 @@ TEST(ParameterWindows, ReloadTextsTakesTheNewLanguage)
     EXPECT_EQ(title(variables, 1037, 2), NvTarvikInfo::GetText(3, 11));
     EXPECT_EQ(win::qt::FromQString(wizard->Sheet().tabText(0)), NvTarvikInfo::GetText(0, 43));
     EXPECT_EQ(NvTarvikInfo::GetText(0, 43), "Entradas");
-    UseLanguage("ENGLISH");
+    testsupport::UseLanguage("ENGLISH");
 }
 
 TEST(ParameterWindows, ALostConnectionClosesTheVariableViewAndTheWizardOnly)

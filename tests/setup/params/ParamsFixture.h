@@ -1,76 +1,28 @@
 #pragma once
 // The whole program with the parameter windows registered, against a
-// simulated drive, for the widget tests of the views: boxes are answered and
-// recorded, file dialogs answer from a script.
+// simulated drive (kel-axis, or the two-axis pux), for the widget tests of
+// the views: boxes are answered and recorded, file dialogs answer from a
+// script.
 #include "tests/setup/app/ShellFixture.h"
 
 #include "setup/app/FileDialogs.h"
 #include "setup/app/MainFrameCommands.h"
 #include "setup/model/NvDriveInfo.h"
 #include "setup/params/ParamsWindows.h"
+#include "tests/support/qt/BoxAnswerer.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
 
-#include <deque>
 #include <string>
-#include <vector>
 
 namespace paramstest {
-
-// Answers every message box as it opens (the queued answers first, then the
-// box's default button) and keeps its text.
-class BoxAnswerer {
-public:
-    BoxAnswerer()
-    {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
-        timer_.start(5);
-    }
-    void Queue(QMessageBox::StandardButton answer) { answers_.push_back(answer); }
-    std::vector<std::string> texts;
-
-private:
-    void Answer()
-    {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(widget);
-            // A new box may take the address of an old one: mark it.
-            if (!box || !box->isVisible() || box->property("answered").toBool())
-                continue;
-            box->setProperty("answered", true);
-            texts.push_back(win::qt::FromQString(box->text()));
-            QMessageBox::StandardButton answer = QMessageBox::NoButton;
-            if (!answers_.empty()) {
-                answer = answers_.front();
-                answers_.pop_front();
-            }
-            QAbstractButton* button = answer != QMessageBox::NoButton ? box->button(answer) : box->defaultButton();
-            if (button)
-                button->click();
-            else
-                box->reject();
-        }
-    }
-    QTimer timer_;
-    std::deque<QMessageBox::StandardButton> answers_;
-};
 
 class ParamsShell {
 public:
     explicit ParamsShell(const std::string& profile = "kel-axis")
     {
-        if (profile == "pux") {
-            // The motion controller at node 2 of a bus of two.
-            shell.MapPort(98, "sim:pux");
-            shell.SetSetting("Port", "98");
-            shell.SetSetting("CommProtocol", "1");
-            shell.SetSetting("Speed", "19200");
-            shell.SetSetting("MaxAxis", "2");
-            shell.SetSetting("ActiveAxis", "2");
-        }
+        if (profile == "pux")
+            shell.UseTwoAxisPux();
         RegisterParameterWindows();
         SetFileDialogService(&dialogs);
     }
@@ -113,7 +65,7 @@ public:
 
     apptest::ShellFixture shell;
     ScriptedFileDialogs dialogs;
-    BoxAnswerer boxes;
+    testsupport::BoxAnswerer boxes;
 };
 
 }  // namespace paramstest

@@ -2,10 +2,12 @@
 // files of all three languages, read as the program reads them; the two
 // failure messages keep both their fields.
 #include "setup/params/ParamsTexts.h"
+#include "setup/app/DialogSupport.h"
 
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "tests/setup/core/SimulatedDrive.h"
+#include "tests/support/qt/LanguageTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +26,13 @@ int Fields(const std::string& text)
 TEST(ParamsTexts, EveryLanguageHoldsEveryTextAndDialogText)
 {
     coretest::SimulatedDrive sim;
-    for (const char* language : {"ENGLISH", "CASTELLANO", "EUSKERA"}) {
+    for (const char* language : testsupport::kLanguages) {
         SCOPED_TRACE(language);
-        CMMISettings settings = NvTarvikInfo::GetMmiSettings();
-        settings.Language = language;
-        NvTarvikInfo::SetMmiSettings(settings);
-        // The tables keep the first text of an index: the old language goes first.
-        g_Texts.RemoveAll();
-        ASSERT_EQ(NvTarvikInfo::LoadLanguage(), 1);
+        testsupport::UseLanguage(language);
         for (const TextRef& ref : kParamsTextRefs)
             EXPECT_NE(NvTarvikInfo::GetText(ref), "") << ref.table << "," << ref.index;
         for (const DialogTextRef& ref : kParamsDialogTexts)
-            EXPECT_NE(DialogText(ref.dialog, ref.control), "") << ref.dialog << " " << ref.control;
+            EXPECT_FALSE(DialogText(ref.dialog, ref.control).isEmpty()) << ref.dialog << " " << ref.control;
         EXPECT_EQ(Fields(NvTarvikInfo::GetText(kTextWorkFileNotWritten)), 2);
         EXPECT_EQ(Fields(NvTarvikInfo::GetText(kTextParameterFileNotWritten)), 2);
         // The filter is '|'-separated and ends with "||".

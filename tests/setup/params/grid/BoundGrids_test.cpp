@@ -55,7 +55,7 @@ struct BoundGridTest : ::testing::Test {
         ASSERT_TRUE(sim.Attach("kel-axis", coretest::Route::InProcess));
         sim.Drive().m_VersionFolder = "0602";
         ASSERT_TRUE(sim.Drive().LoadDescriptor("ENGLISH").Succeeded());
-        bartest::UseLanguage("ENGLISH");
+        testsupport::UseLanguage("ENGLISH");
         AddBitParameters();
     }
     void Connect()
@@ -82,15 +82,15 @@ struct BoundGridTest : ::testing::Test {
     }
     void CheckLanguages(const char* screenshot)
     {
-        for (const char* language : bartest::kLanguages) {
+        for (const char* language : testsupport::kLanguages) {
             SCOPED_TRACE(language);
-            bartest::UseLanguage(language);
+            testsupport::UseLanguage(language);
             page.adjustSize();
             testsupport::ProcessEvents();
             EXPECT_TRUE(testsupport::FindCutTexts(&page).empty());
             EXPECT_TRUE(gridtest::CutCellTexts(&page).empty());
         }
-        bartest::UseLanguage("ENGLISH");
+        testsupport::UseLanguage("ENGLISH");
         page.adjustSize();
         EXPECT_FALSE(testsupport::SaveScreenshot(&page, screenshot).empty());
     }
@@ -346,9 +346,9 @@ TEST_F(BoundGridTest, FileListsRowsAndDriveNames)
     page.adjustSize();
     EXPECT_FALSE(testsupport::SaveScreenshot(&page, "GridFileLists").empty());
     // The headings come from the language library when the list is made.
-    for (const char* language : bartest::kLanguages) {
+    for (const char* language : testsupport::kLanguages) {
         SCOPED_TRACE(language);
-        bartest::UseLanguage(language);
+        testsupport::UseLanguage(language);
         gridtest::TestPage other;
         auto* list = other.Add<NvGridCamFileList>(1700);
         list->Init(2);

@@ -6,7 +6,9 @@
 #include "platform/win/qt/QtHost.h"
 #include "platform/win/qt/QtWindow.h"
 #include "setup/params/grid/NvGridCtrl.h"
-#include "tests/setup/app/BarTestSupport.h"
+#include "setup/model/DescriptorLoader.h"
+#include "tests/setup/core/SimulatedDrive.h"
+#include "tests/support/qt/LanguageTestSupport.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
 #include <QAbstractItemView>

@@ -26,7 +26,7 @@ struct GridParTest : ::testing::Test {
         ASSERT_TRUE(sim.Attach("kel-axis", coretest::Route::InProcess));
         sim.Drive().m_VersionFolder = "0602";
         ASSERT_TRUE(sim.Drive().LoadDescriptor("ENGLISH").Succeeded());
-        bartest::UseLanguage("ENGLISH");
+        testsupport::UseLanguage("ENGLISH");
         sim.Simulator().SetLog([this](const std::string& line) { requests.push_back(line); });
     }
     void Connect()
@@ -256,9 +256,9 @@ TEST_F(GridParTest, ScreenshotInThreeLanguages)
     Bound("AP4")->Refresh();
     Bound("PP159")->Refresh();
     Bound("DV1")->Refresh();
-    for (const char* language : bartest::kLanguages) {
+    for (const char* language : testsupport::kLanguages) {
         SCOPED_TRACE(language);
-        bartest::UseLanguage(language);
+        testsupport::UseLanguage(language);
         ASSERT_TRUE(sim.Drive().LoadDescriptor(language).Succeeded());
         NvTarvikInfo::ReadParameterStream(0);
         for (NvGridPar* grid : page.findChildren<NvGridPar*>()) {
@@ -270,7 +270,7 @@ TEST_F(GridParTest, ScreenshotInThreeLanguages)
         EXPECT_TRUE(testsupport::FindCutTexts(&page).empty());
         EXPECT_TRUE(gridtest::CutCellTexts(&page).empty());
     }
-    bartest::UseLanguage("ENGLISH");
+    testsupport::UseLanguage("ENGLISH");
     ASSERT_TRUE(sim.Drive().LoadDescriptor("ENGLISH").Succeeded());
     NvTarvikInfo::ReadParameterStream(0);
     for (NvGridPar* grid : page.findChildren<NvGridPar*>())
