@@ -7,6 +7,7 @@
 #include "platform/vcom/NativeFrame.h"
 #include "platform/vcom/NativeMessages.h"
 #include "platform/win/clock.h"
+#include "platform/win/messagebox.h"
 #include "platform/win/textfile.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CGrupo.h"
@@ -551,21 +552,58 @@ TEST_F(ReadAllParameters, AVariableKeptInTheParameterTableIsReadAsItself)
     EXPECT_TRUE(sim.host.Boxes().empty()) << "no read of XP1, which the drive does not have";
 }
 
-TEST_F(ReadAllParameters, AFailedReadIsReportedAndGivesADash)
+TEST_F(ReadAllParameters, FailedReadsGiveADashOneBoxPerCodeAndOneReportAtTheEnd)
 {
     drivesim::DriveFaults faults;
-    faults.refusedNames = {"PP1", "PP112.6"};
+    faults.refusedNames = {"PP1", "PP112.6", "PP112.7"};
     sim.Simulator().SetFaults(faults);
-    NvTarvikInfo::ReadAllParameters(0, 2);
+    EXPECT_TRUE(NvTarvikInfo::ReadAllParameters(0, 2));
     EXPECT_EQ(Value(0, "PP1"), "-");
     EXPECT_EQ(SecondValue(0, "PP1"), "-");
     EXPECT_EQ(Value(0, "PP112", 6), "-");
-    EXPECT_EQ(Value(0, "PP112", 7), "9007");
+    EXPECT_EQ(Value(0, "PP112", 7), "-");
+    EXPECT_EQ(Value(0, "PP112", 5), "9005");
+    EXPECT_EQ(Requests(), expectedReads) << "every read is made";
+
     const std::vector<win::BoxRecord> boxes = sim.host.Boxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text.rfind("<ERROR ", 0), 0u);
-    EXPECT_NE(boxes[0].text.find("<PP1>"), std::string::npos);
-    EXPECT_NE(boxes[1].text.find("<PP112.6>"), std::string::npos);
+    EXPECT_EQ(boxes[0].text.rfind("<ERROR 4005><PP1>", 0), 0u) << boxes[0].text;
+    EXPECT_EQ(boxes[0].flags & win::MB_TYPEMASK, win::MB_YESNO) << "it asks whether to go on";
+    EXPECT_EQ(boxes[1].flags & win::MB_TYPEMASK, win::MB_OK);
+    EXPECT_NE(boxes[1].text.find("PP112.6, PP112.7"), std::string::npos) << boxes[1].text;
+    EXPECT_EQ(ValuesReadPosts(), 1);
+}
+
+TEST_F(ReadAllParameters, NoAtTheFirstFailureStopsTheRead)
+{
+    drivesim::DriveFaults faults;
+    faults.refusedNames = {"AP2", "PP1"};
+    sim.Simulator().SetFaults(faults);
+    sim.host.ScriptAnswers({win::IDNO});
+    EXPECT_FALSE(NvTarvikInfo::ReadAllParameters(0, 0));
+    const std::vector<ParameterSet> all = AllParameterSets(sim.Drive());
+    const auto ap1 = std::count_if(all.begin(), all.end(), [](const ParameterSet& p) { return p.mnemonic == "AP1"; });
+    EXPECT_EQ(Requests(), static_cast<uint64_t>(ap1) + 1u) << "AP1, then AP2 and no more";
+    EXPECT_EQ(Value(0, "AP2"), "-");
+    EXPECT_EQ(Value(0, "PP1"), "-") << "not read";
+    ASSERT_EQ(sim.host.Boxes().size(), 1u) << "no report after a stop";
+    EXPECT_EQ(ValuesReadPosts(), 1) << "the values read so far, as after a stop request";
+    EXPECT_EQ(NvTarvikInfo::GetTaskCount(), 0);
+}
+
+TEST_F(ReadAllParameters, DamagedAnswersShowOneBoxForTheWholeRead)
+{
+    drivesim::DriveFaults faults;
+    faults.corruptRate = 1.0;
+    sim.Simulator().SetFaults(faults);
+    EXPECT_TRUE(NvTarvikInfo::ReadAllParameters(0, 0));
+    EXPECT_EQ(Value(0, "PP1"), "-");
+    const std::vector<win::BoxRecord> boxes = sim.host.Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text.rfind("<ERROR 4002><AP1>", 0), 0u) << boxes[0].text;
+    const std::string counted = std::to_string(expectedReads - 1);
+    EXPECT_NE(boxes[1].text.find("<ERROR 4002>"), std::string::npos) << boxes[1].text;
+    EXPECT_NE(boxes[1].text.find(counted), std::string::npos) << "every later read counted: " << boxes[1].text;
     EXPECT_EQ(ValuesReadPosts(), 1);
 }
 
