@@ -11,6 +11,7 @@
 #include "setup/core/TextTables.h"
 
 #include <QAbstractButton>
+#include <QPushButton>
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
@@ -26,16 +27,18 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using apptest::ShellFixture;
 
-// Presses the default button of every box as it opens and keeps its text.
+// Presses the default button of every box as it opens and keeps its text;
+// a screenshot of the first, when named.
 class BoxAnswerer {
 public:
-    BoxAnswerer()
+    explicit BoxAnswerer(std::string screenshot = {}) : screenshot_(std::move(screenshot))
     {
         QObject::connect(&timer_, &QTimer::timeout, [this] { Answer(); });
         timer_.start(5);
@@ -50,6 +53,8 @@ private:
             if (!box || !box->isVisible() || box->property("answered").toBool())
                 continue;
             box->setProperty("answered", true);
+            if (texts.empty() && !screenshot_.empty())
+                testsupport::SaveScreenshot(box, screenshot_);
             texts.push_back(win::qt::FromQString(box->text()));
             if (QAbstractButton* button = box->defaultButton())
                 button->click();
@@ -57,6 +62,7 @@ private:
                 box->reject();
         }
     }
+    std::string screenshot_;
     QTimer timer_;
 };
 
@@ -133,7 +139,7 @@ TEST_P(LanguageStart, SaysWhyAndStartsInAShippedLanguageWithItsMenus)
     shell.SetSetting("Language", c.setting);
     shell.SetSetting("ConnectOnStart", "0");
     DamageLibrary(shell.Folder(), c);
-    BoxAnswerer boxes;
+    BoxAnswerer boxes(c.damage == Damage::RandomBytes ? "LanguageLibraryDamaged" : "");
 
     ASSERT_TRUE(shell.Start());
     EXPECT_EQ(NvTarvikInfo::GetMmiSettings().Language, c.inUse);
@@ -169,7 +175,7 @@ TEST(LanguageStart, WithoutAnyLibraryTheProgramSaysSoAndEnds)
     ShellFixture shell;
     for (const char* folder : {"english", "spanish", "basque"})
         std::filesystem::remove(shell.Folder() / (std::string("lang/") + folder + "/ltarvik.txt"));
-    BoxAnswerer boxes;
+    BoxAnswerer boxes("NoLanguageLibrary");
 
     EXPECT_FALSE(shell.Start());
     EXPECT_EQ(shell.App().MainFrame(), nullptr);

@@ -523,7 +523,8 @@ INSTANTIATE_TEST_SUITE_P(ConnectFaults, ConnectTableHangUp, ::testing::ValuesIn(
 // the drive refuses, or answers that arrive damaged, fail read after read:
 // one question per kind of failure, the rest counted and named at the end.
 
-// Every parameter the PUX descriptor lists.
+// Every parameter the PUX descriptor lists, but GP5, which the run reads
+// to find the descriptor folder.
 std::vector<std::string> PuxParameterNames(ConnectRig& rig)
 {
     std::vector<std::string> names;
@@ -534,8 +535,9 @@ std::vector<std::string> PuxParameterNames(ConnectRig& rig)
             end = text.size();
         const std::string line = text.substr(at, end - at);
         at = end + 1;
-        if (!line.empty() && line[0] != ';' && line.find(',') != std::string::npos)
-            names.push_back(line.substr(0, line.find(',')));
+        const std::string name = line.substr(0, line.find(','));
+        if (!line.empty() && line[0] != ';' && line.find(',') != std::string::npos && name != "GP5")
+            names.push_back(name);
     }
     return names;
 }
@@ -560,15 +562,20 @@ TEST(ConnectFaults, RefusedParametersAskOnceAndReportAtTheEnd)
     EXPECT_TRUE(IsQuestion(boxes[0]));
     EXPECT_TRUE(StartsWith(boxes[0].text, "<ERROR 4005><AP4>")) << boxes[0].text;
     EXPECT_NE(boxes[0].text.find(LoadResourceString(kStringReadFailureGoOnConnecting)), std::string::npos);
-    EXPECT_FALSE(IsQuestion(boxes[1]));
-    EXPECT_NE(boxes[1].text.find("CP1, CP2, EP1"), std::string::npos) << boxes[1].text;
     const NvDriveInfo* drive = rig.CurrentDrive();
     ASSERT_NE(drive, nullptr);
-    for (const char* name : {"AP4", "CP1", "EP1"}) {
+    int reads = 0;
+    for (const std::string& name : faults.refusedNames) {
         const CParametro* item = drive->m_Groups.FindItem(name);
         ASSERT_NE(item, nullptr) << name;
         EXPECT_EQ(item->GetValueText(false, 0), "-") << name;
+        reads += item->HasSets() ? CParametro::kMaxSets : 1;
     }
+    EXPECT_FALSE(IsQuestion(boxes[1]));
+    const std::string counted = win::FormatInt(reads - 1);
+    EXPECT_TRUE(StartsWith(boxes[1].text, FillTextFields(LoadResourceString(kStringReadFailuresSummary), {counted})))
+        << boxes[1].text;
+    EXPECT_NE(boxes[1].text.find("\n" + counted + " reads: "), std::string::npos) << boxes[1].text;
 
     ExpectCleanConnect(rig);
 }
@@ -648,8 +655,10 @@ TEST(ConnectFaults, DamagedAnswersWhileReadingAskOnceAndReportAtTheEnd)
     drivesim::DriveSimulator& sim = rig.Simulator();
     rig.host.SetStepHook([&sim](const std::string& text) {
         if (text == "Loading the descriptor files...") {
+            // Enough to damage most answers, too little to hide the
+            // drive's answers altogether (that is a silent line).
             drivesim::DriveFaults damaged;
-            damaged.corruptRate = 1.0;
+            damaged.corruptRate = 0.15;
             sim.SetFaults(damaged);
         }
     });
@@ -667,7 +676,7 @@ TEST(ConnectFaults, DamagedAnswersWhileReadingAskOnceAndReportAtTheEnd)
     while (!(g_ConnState.load() == CS_END && ConnectRig::WorkerDone())) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the run did not end";
         rig.host.PumpFor(1);
-        if (!mended && atQuestion.load() != 0 && sim.Counters().requests >= atQuestion.load() + 6) {
+        if (!mended && atQuestion.load() != 0 && sim.Counters().requests >= atQuestion.load() + 9) {
             rig.host.SetStepHook({});
             sim.SetFaults({});
             mended = true;
@@ -679,7 +688,7 @@ TEST(ConnectFaults, DamagedAnswersWhileReadingAskOnceAndReportAtTheEnd)
     const std::vector<win::BoxRecord> boxes = rig.host.Boxes();
     ASSERT_EQ(boxes.size(), 2u) << BoxTexts(rig);
     EXPECT_TRUE(IsQuestion(boxes[0]));
-    EXPECT_TRUE(StartsWith(boxes[0].text, "<ERROR 4002><AP1>")) << boxes[0].text;
+    EXPECT_TRUE(StartsWith(boxes[0].text, "<ERROR 4002><")) << boxes[0].text;
     EXPECT_NE(boxes[1].text.find("<ERROR 4002>"), std::string::npos) << boxes[1].text;
 
     ExpectCleanConnect(rig);

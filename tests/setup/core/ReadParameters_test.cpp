@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -593,17 +594,40 @@ TEST_F(ReadAllParameters, NoAtTheFirstFailureStopsTheRead)
 
 TEST_F(ReadAllParameters, DamagedAnswersShowOneBoxForTheWholeRead)
 {
+    // Groups A and C alone: a damaged answer costs its time-outs, and a few
+    // dozen reads show the rule.
+    namespace fs = std::filesystem;
+    fs::copy(sim.home / "DESCRIP/0602", sim.home / "DESCRIP/0602AC", fs::copy_options::recursive);
+    std::string table;
+    std::istringstream lines(sim.home.Read("DESCRIP/0602/PAR.DSC"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("AP", 0) == 0 || line.rfind("CP", 0) == 0)
+            table += line + "\n";
+    sim.home.Write("DESCRIP/0602AC/PAR.DSC", table);
+    sim.Drive().m_VersionFolder = "0602AC";
+    ASSERT_TRUE(sim.Drive().LoadDescriptor("ENGLISH").Succeeded());
+    const std::vector<ParameterSet> all = AllParameterSets(sim.Drive());
+    ASSERT_GT(all.size(), 40u);
+
+    // One byte in twenty damaged: a read fails when every attempt is
+    // damaged, and none meets a line so damaged that the drive seems gone
+    // (which would end the read at once).
     drivesim::DriveFaults faults;
-    faults.corruptRate = 1.0;
+    faults.corruptRate = 0.05;
     sim.Simulator().SetFaults(faults);
+    sim.Simulator().ResetCounters();
     EXPECT_TRUE(NvTarvikInfo::ReadAllParameters(0, 0));
-    EXPECT_EQ(Value(0, "PP1"), "-");
+    EXPECT_GE(Requests(), all.size()) << "every parameter is read";
     const std::vector<win::BoxRecord> boxes = sim.host.Boxes();
-    ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text.rfind("<ERROR 4002><AP1>", 0), 0u) << boxes[0].text;
-    const std::string counted = std::to_string(expectedReads - 1);
+    ASSERT_EQ(boxes.size(), 2u) << (boxes.empty() ? "" : boxes.back().text);
+    EXPECT_EQ(boxes[0].text.rfind("<ERROR 4002><", 0), 0u) << boxes[0].text;
+    EXPECT_EQ(boxes[0].flags & win::MB_TYPEMASK, win::MB_YESNO);
     EXPECT_NE(boxes[1].text.find("<ERROR 4002>"), std::string::npos) << boxes[1].text;
-    EXPECT_NE(boxes[1].text.find(counted), std::string::npos) << "every later read counted: " << boxes[1].text;
+    EXPECT_EQ(boxes[1].text.find("<ERROR 4001>"), std::string::npos) << boxes[1].text;
+    int dashes = 0;
+    for (const ParameterSet& p : all)
+        dashes += Value(0, p.mnemonic, p.set) == "-" ? 1 : 0;
+    EXPECT_GE(dashes, 2) << "the failed reads, the first and the counted ones";
     EXPECT_EQ(ValuesReadPosts(), 1);
 }
 
