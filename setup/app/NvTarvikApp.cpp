@@ -1,14 +1,16 @@
 #include "setup/app/NvTarvikApp.h"
 
-#include "setup/app/ToolkitTexts.h"
-
+#include "platform/win/messagebox.h"
 #include "platform/win/paths.h"
 #include "setup/app/AboutDialog.h"
 #include "setup/app/AppIcons.h"
 #include "setup/app/NvTarvikMainFrm.h"
 #include "setup/app/ShellDialogs.h"
+#include "setup/app/ToolkitTexts.h"
 #include "setup/app/WindowFactories.h"
 #include "setup/core/CoreServices.h"
+#include "setup/core/LanguageLibrary.h"
+#include "setup/core/TextTables.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -73,6 +75,13 @@ QString InstanceKey()
     const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16);
     return QStringLiteral("TarvikSetup-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
 }
+
+// Said when no language library can be used, so in the three languages at
+// once; the field is the program's language folder.
+constexpr const char* kNoLanguageLibrary =
+    "No language library of the program could be read in %s. Install the program again.\n\n"
+    "No se pudo leer ninguna biblioteca de idioma del programa en %s. Instale de nuevo el programa.\n\n"
+    "Ezin izan da programaren hizkuntza-liburutegirik irakurri %s karpetan. Instalatu berriro programa.";
 
 bool AskRunningInstance(const QString& key)
 {
@@ -195,6 +204,16 @@ bool NvTarvikApp::InitInstance()
     // Windows without an icon of their own (boxes, dialogs, tool windows)
     // show the program's, never the toolkit's.
     QApplication::setWindowIcon(AppIcon(128));
+
+    const LanguageOutcome language = LastLanguageOutcome();
+    if (language.inUse.empty()) {
+        // Without a library the window would have no menu, not even Exit.
+        const std::string folder = NvTarvikInfo::GetFullPath("lang");
+        win::MessageBox(0, FillTextFields(kNoLanguageLibrary, {folder, folder, folder}), "TarvikSetup",
+                        win::MB_OK | win::MB_ICONERROR);
+        return false;
+    }
+
     services_ = std::make_unique<QtShellServices>(*this);
     NvTarvikInfo::SetShellServices(services_.get());
 
@@ -209,6 +228,8 @@ bool NvTarvikApp::InitInstance()
     if (QScreen* screen = QGuiApplication::primaryScreen())
         frame_->setGeometry(screen->availableGeometry());
     frame_->showMaximized();
+    if (!language.problem.empty())
+        win::MessageBox(frame_->Id(), language.problem, "", win::MB_OK | win::MB_ICONWARNING);
     frame_->ConnectOrSelectDevice();
     return true;
 }

@@ -166,13 +166,33 @@ std::vector<LanguageLibrary::Entry> LanguageLibrary::GetSection(std::string_view
     return found == sections_.end() ? std::vector<Entry>() : found->second;
 }
 
+bool LanguageLibrary::CanStartWith(std::span<const int> ids) const
+{
+    const std::string startup = win::FormatInt(kStartupMenuId);
+    if (GetSection("MENU " + startup).empty() || GetSection("TOOLBAR " + startup).empty())
+        return false;
+    for (int id : ids)
+        if (!HasString(id))
+            return false;
+    return true;
+}
+
+std::string ShippedLanguage(const std::string& language)
+{
+    for (const char* shipped : kShippedLanguages)
+        if (win::EqualNoCase(language, shipped))
+            return shipped;
+    return {};
+}
+
 std::string LanguageLibraryPath(const std::string& language)
 {
-    if (language == "CASTELLANO")
+    const std::string shipped = ShippedLanguage(language);
+    if (shipped == "CASTELLANO")
         return "lang\\spanish\\ltarvik.txt";
-    if (language == "ENGLISH")
+    if (shipped == "ENGLISH")
         return "lang\\english\\ltarvik.txt";
-    if (language == "EUSKERA")
+    if (shipped == "EUSKERA")
         return "lang\\basque\\ltarvik.txt";
     return {};
 }

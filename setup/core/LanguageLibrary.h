@@ -26,8 +26,9 @@
 // ids as keys; a menu's is "MENU <id>" with its entries in file order.
 #include <cstdint>
 #include <initializer_list>
-#include <memory>
 #include <map>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,6 +61,10 @@ public:
     // The entries of a section in file order (empty when it is missing).
     std::vector<Entry> GetSection(std::string_view section) const;
     bool IsEmpty() const { return sections_.empty(); }
+    // Whether the program can start with this library: it holds every
+    // string of ids and the start-up menu and toolbar (kStartupMenuId) with
+    // entries. A library cut short or made of other bytes does not.
+    bool CanStartWith(std::span<const int> ids) const;
 
 private:
     void AddLine(std::string_view line, std::string& section);
@@ -69,9 +74,21 @@ private:
     std::map<int, std::string> strings_;
 };
 
+// The program's languages, as the Language setting names them.
+inline constexpr const char* kShippedLanguages[] = {"CASTELLANO", "ENGLISH", "EUSKERA"};
+// The languages tried, in this order, when the library of the setting
+// cannot be used.
+inline constexpr const char* kFallbackLanguages[] = {"ENGLISH", "CASTELLANO", "EUSKERA"};
+// The menu and toolbar the main window starts with: a library without them
+// leaves the window without menus.
+inline constexpr int kStartupMenuId = 128;
+
+// The shipped language a Language setting names, compared without regard to
+// ASCII case ("english" gives ENGLISH); empty for any other value.
+std::string ShippedLanguage(const std::string& language);
 // The resource file of a Language setting, as a program path:
 // "lang\spanish\ltarvik.txt" for CASTELLANO, "lang\english\..." for ENGLISH,
-// "lang\basque\..." for EUSKERA, matched exactly; empty for any other value.
+// "lang\basque\..." for EUSKERA (ShippedLanguage); empty for any other value.
 std::string LanguageLibraryPath(const std::string& language);
 
 // The library in use, from any thread. Before one is installed, and when the

@@ -272,10 +272,13 @@ public:
     static int GetBootType();
 
     // ---- Language library and text tables (NvTarvikInfo_TextTables.cpp) ------
-    // The library of the Language setting (matched exactly) becomes the one in
-    // use when it can be read, then the language file is read. 0 when the
-    // setting is none of the three languages (nothing is loaded); otherwise
-    // 1 when the language file was read, 0 when it was not.
+    // The library of the Language setting (its case ignored) becomes the one
+    // in use when the program can start with it (LanguageLibrary::
+    // CanStartWith); otherwise the first such library of kFallbackLanguages
+    // does, that language becomes the setting, and LastLanguageOutcome()
+    // holds the box text that says why. Then the language file of the
+    // language in use is read: 1 when it was, 0 when it was not, and 0 when
+    // no library could be used (the one in use stays; nothing else loads).
     static int LoadLanguage();
     // The communication error file of the Language setting; 1 read, 0 not.
     static int LoadCommErrorTexts();
@@ -560,9 +563,13 @@ public:
     // drive's values; a last part without its line feed is not applied.
     static void ApplyParameterLines(const std::string& text);
     // Every parameter of every group, a parameter with sets as .0 to .7
-    // under its own kind letter; a failed read (reported) stores "-". The
-    // stop flag ends it with APPN_VALUESREAD (100), as does the end.
-    static void ReadAllParameters(int drive, int which);
+    // under its own kind letter; a failed read stores "-". The first failure
+    // of each code is shown in a box that asks whether to go on, the later
+    // ones are counted and listed in one box at the end (ReadFailureReport);
+    // a lost link is reported and ends the read without APPN_VALUESREAD.
+    // The stop flag, and the user's No in that box, end it with
+    // APPN_VALUESREAD (100), as does the end. False only after that No.
+    static bool ReadAllParameters(int drive, int which);
     // The current drive's parameter table, without group headers.
     static void WriteParameterTable(win::TextWriter& file);
     // IDN=value lines of the current drive into "mnemonic value" lines

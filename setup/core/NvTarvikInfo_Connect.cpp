@@ -196,7 +196,9 @@ std::optional<std::string> AskVersionFolder(int kind, const std::string& sought)
 
 // Loads the descriptor set under the reload lock and, when asked and the
 // load succeeded, the values by the read mode; false when the load failed.
-bool LoadDrive(int index, bool readValues, DescriptorLoadResult* outcome)
+// valuesStopped, when given, tells whether the user stopped the reading of
+// the values at one of its failures.
+bool LoadDrive(int index, bool readValues, DescriptorLoadResult* outcome, bool* valuesStopped = nullptr)
 {
     NvTask task;
     task.m_Drive = index;
@@ -218,6 +220,7 @@ bool LoadDrive(int index, bool readValues, DescriptorLoadResult* outcome)
     }
 
     const NvDriveInfo* drive = g_Drives.GetAt(index);
+    bool whole = true;
     if (loaded && readValues && drive) {
         const bool hasStream = NvTarvikInfo::HasItem(index, "%V30");
         switch (drive->m_ParamReadMode) {
@@ -226,7 +229,7 @@ bool LoadDrive(int index, bool readValues, DescriptorLoadResult* outcome)
             if (hasStream)
                 NvTarvikInfo::ReadParameterStream(index);
             else
-                NvTarvikInfo::ReadAllParameters(index, 0);
+                whole = NvTarvikInfo::ReadAllParameters(index, 0);
             break;
         case NvDriveInfo::kReadTable:
             NvTarvikInfo::LoadParameterTextFile(index, "", 2);
@@ -236,9 +239,9 @@ bool LoadDrive(int index, bool readValues, DescriptorLoadResult* outcome)
                 if (hasStream)
                     NvTarvikInfo::ReadParameterStream(index);
                 else
-                    NvTarvikInfo::ReadAllParameters(index, 0);
+                    whole = NvTarvikInfo::ReadAllParameters(index, 0);
             } else {
-                NvTarvikInfo::ReadAllParameters(index, 2);
+                whole = NvTarvikInfo::ReadAllParameters(index, 2);
             }
             break;
         }
@@ -247,6 +250,8 @@ bool LoadDrive(int index, bool readValues, DescriptorLoadResult* outcome)
         NvTarvikInfo::RemoveTask(handle);
     if (outcome)
         *outcome = result;
+    if (valuesStopped)
+        *valuesStopped = !whole;
     return loaded;
 }
 
@@ -454,9 +459,15 @@ void StepLoad(int index)
         return;
     }
     DescriptorLoadResult result;
-    if (!LoadDrive(index, true, &result)) {
+    bool valuesStopped = false;
+    if (!LoadDrive(index, true, &result, &valuesStopped)) {
         // A half-read descriptor is not this drive's: it is not connected.
         ShowBox(DescriptorLoadMessage(result), "Error", win::MB_OK | win::MB_ICONERROR);
+        EndRunFailed(index);
+        return;
+    }
+    // The user stopped the run at a failed read of the values.
+    if (valuesStopped) {
         EndRunFailed(index);
         return;
     }

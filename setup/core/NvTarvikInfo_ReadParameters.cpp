@@ -4,10 +4,13 @@
 
 #include "platform/vcom/ErrorCodes.h"
 
+#include "platform/win/messagebox.h"
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"
 #include "platform/win/textfile.h"
+#include "platform/win/window.h"
 #include "setup/core/LanguageLibrary.h"
+#include "setup/core/ReadFailureReport.h"
 #include "setup/core/TextTables.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/CParametro.h"
@@ -101,8 +104,6 @@ CParametro* ParameterAt(int drive, int group, int index, char* letter)
     return owner->GetParameterAt(index);
 }
 
-// Reads every set of one parameter (a parameter with sets as .0 to .7, any
-// other once) and stores each text unscaled; a failed read stores "-".
 // A failure that every later read would meet too: the drive no longer
 // answers, or the line is gone.
 bool IsLinkFailure(int code)
@@ -110,14 +111,20 @@ bool IsLinkFailure(int code)
     return code == vcom::kNoAnswer || code == vcom::kPortLost || code == vcom::kBadHandle;
 }
 
-// Reads the values of one parameter; false when the link failed, which ends
-// the whole read (the rest would fail alike, each with its box and time-out).
-bool ReadParameter(int drive, int group, int index, int which)
+// How the reading of one parameter ended.
+enum class ParameterRead { Done, LinkLost, Stopped };
+
+// Reads every set of one parameter (a parameter with sets as .0 to .7, any
+// other once) and stores each text unscaled; a failed read stores "-" and
+// goes to the report. A lost link ends the whole read (the rest would fail
+// alike, each after its time-out), and so does the user's answer to the
+// report's question.
+ParameterRead ReadParameter(int drive, int group, int index, int which, ReadFailureReport& report)
 {
     char letter = 0;
     const CParametro* parameter = ParameterAt(drive, group, index, &letter);
     if (!parameter)
-        return true;
+        return ParameterRead::Done;
     // The item's own kind letter: a variable kept in the parameter table is
     // read as itself, never as the parameter of its number.
     const int sets = parameter->HasSets() ? CParametro::kMaxSets : 1;
@@ -125,20 +132,30 @@ bool ReadParameter(int drive, int group, int index, int which)
     for (int set = 0; set < sets; ++set)
         names.push_back(parameter->GetMnemonic(letter, parameter->HasSets() ? set : -1));
     for (int set = 0; set < sets; ++set) {
+        const std::string& name = names[static_cast<size_t>(set)];
         std::string read;
-        const int code = NvTarvikInfo::ReadVar(drive, names[static_cast<size_t>(set)], read, true);
+        const int code = NvTarvikInfo::ReadVar(drive, name, read, false);
+        ParameterRead outcome = ParameterRead::Done;
+        if (code != 0 && IsLinkFailure(code)) {
+            if (MayReportReadFailures())
+                win::MessageBox(g_hMainWnd.load(), ReadFailureText(code, name), "Error",
+                                win::MB_OK | win::MB_ICONINFORMATION);
+            outcome = ParameterRead::LinkLost;
+        } else if (code != 0 && !report.Add(code, name)) {
+            outcome = ParameterRead::Stopped;
+        }
         const std::string& text = code != 0 ? kFailedReadText : read;
         CParametro* target = ParameterAt(drive, group, index, &letter);
-        if (!target || target->GetMnemonic(letter, target->HasSets() ? set : -1) != names[static_cast<size_t>(set)])
-            return true;
+        if (!target || target->GetMnemonic(letter, target->HasSets() ? set : -1) != name)
+            return outcome;
         if (which == kReadValue || which == kReadBoth)
             target->SetValueText(text, false, set);
         if (which == kReadSecondValue || which == kReadBoth)
             target->SetSecondValueText(text, false, set);
-        if (IsLinkFailure(code))
-            return false;
+        if (outcome != ParameterRead::Done)
+            return outcome;
     }
-    return true;
+    return ParameterRead::Done;
 }
 
 bool IsAsciiLetter(char c)
@@ -243,30 +260,41 @@ void NvTarvikInfo::ApplyParameterLines(const std::string& text)
     ApplyLinesTo(g_Drives.GetCurrentIndex(), text);
 }
 
-void NvTarvikInfo::ReadAllParameters(int drive, int which)
+bool NvTarvikInfo::ReadAllParameters(int drive, int which)
 {
     ReadTask task(drive);
+    ReadFailureReport report(g_ConnStatus.load() == kConnecting);
     // A lost connection or link ends the read without the notification; a
-    // stop request ends it with the values read so far.
-    for (int group = 0; !StopRequested(); ++group) {
+    // stop request, and the user's stop at a failure, end it with the
+    // values read so far.
+    bool stopped = false;
+    for (int group = 0; !StopRequested() && !stopped; ++group) {
         if (ConnectionLost())
-            return;
+            return true;
         const NvDriveInfo* record = g_Drives.GetAt(drive);
         if (!record || !record->m_Groups.GetGroupAt(group))
             break;
         for (int index = 0; !StopRequested(); ++index) {
             if (ConnectionLost())
-                return;
+                return true;
             char letter = 0;
             if (!ParameterAt(drive, group, index, &letter))
                 break;
-            if (!ReadParameter(drive, group, index, which))
-                return;
+            const ParameterRead outcome = ReadParameter(drive, group, index, which, report);
+            if (outcome == ParameterRead::LinkLost)
+                return true;
+            if (outcome == ParameterRead::Stopped) {
+                stopped = true;
+                break;
+            }
         }
         task.Step();
     }
     task.Remove();
+    if (!stopped)
+        report.ShowSummary();
     Notify(APPN_VALUESREAD, kValuesReadByCore);
+    return !stopped;
 }
 
 void NvTarvikInfo::WriteParameterTable(win::TextWriter& file)

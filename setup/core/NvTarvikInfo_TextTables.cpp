@@ -3,22 +3,75 @@
 
 #include "platform/win/textfile.h"
 #include "setup/core/LanguageLibrary.h"
+#include "setup/core/TextTables.h"
 #include "setup/model/DescriptorLoader.h"
 #include "setup/model/Helpers.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
+
+namespace {
+
+// The longest part of a Language setting quoted in a box.
+constexpr size_t kMaxQuotedSetting = 64;
+
+enum class LibraryState { Usable, Missing, Damaged };
+
+// The library of a shipped language, when the program can start with it.
+LibraryState ReadLibrary(const std::string& language, std::shared_ptr<LanguageLibrary>& out)
+{
+    auto library = std::make_shared<LanguageLibrary>();
+    if (!library->Load(NvTarvikInfo::GetFullPath(LanguageLibraryPath(language))))
+        return LibraryState::Missing;
+    if (!library->CanStartWith(kCoreStringIds))
+        return LibraryState::Damaged;
+    out = std::move(library);
+    return LibraryState::Usable;
+}
+
+}  // namespace
 
 int NvTarvikInfo::LoadLanguage()
 {
-    const std::string language = GetMmiSettings().Language;
-    const std::string library = LanguageLibraryPath(language);
-    if (library.empty())
+    const std::string setting = GetMmiSettings().Language;
+    const std::string wanted = ShippedLanguage(setting);
+    std::shared_ptr<LanguageLibrary> library;
+    std::string inUse;
+    int problem = 0;
+    std::string problemField;
+    if (wanted.empty()) {
+        problem = kStringLanguageUnknown;
+        problemField = setting.substr(0, kMaxQuotedSetting);
+    } else {
+        const LibraryState state = ReadLibrary(wanted, library);
+        if (state == LibraryState::Usable) {
+            inUse = wanted;
+        } else {
+            problem = state == LibraryState::Missing ? kStringLanguageLibraryMissing : kStringLanguageLibraryDamaged;
+            problemField = GetFullPath(LanguageLibraryPath(wanted));
+        }
+    }
+    for (const char* fallback : kFallbackLanguages) {
+        if (library)
+            break;
+        if (fallback != wanted && ReadLibrary(fallback, library) == LibraryState::Usable)
+            inUse = fallback;
+    }
+    if (!library) {
+        // Not one library the program can start with: the one in use stays.
+        SetLanguageOutcome({});
         return 0;
-    auto loaded = std::make_shared<LanguageLibrary>();
-    // Without its library the program keeps the resources it has.
-    if (loaded->Load(GetFullPath(library)))
-        SetCurrentLanguageLibrary(std::move(loaded));
-    return LoadTextFile(LanguageFilePath(language), FileKindApplicationTexts);
+    }
+    SetCurrentLanguageLibrary(library);
+    // The language in use is the setting from here on: its descriptor
+    // texts, its error file, and what is saved at exit.
+    if (inUse != setting) {
+        win::CriticalSection::Guard guard(g_SettingsLock);
+        g_MmiSettings.Language = inUse;
+    }
+    SetLanguageOutcome({inUse, problem != 0 ? FillTextFields(library->GetString(problem), {problemField}) : ""});
+    return LoadTextFile(LanguageFilePath(inUse), FileKindApplicationTexts);
 }
 
 int NvTarvikInfo::LoadCommErrorTexts()

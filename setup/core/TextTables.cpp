@@ -2,6 +2,9 @@
 
 #include "setup/core/LanguageLibrary.h"
 
+#include <mutex>
+#include <utility>
+
 CListaGruposMensajes g_Texts;
 
 namespace {
@@ -30,8 +33,28 @@ std::string CommErrorFilePath(const std::string& language)
     return "ERROR\\COMERROR." + letters;
 }
 
+namespace {
+
+std::mutex g_LanguageOutcomeMutex;
+LanguageOutcome g_LanguageOutcome;
+
+}  // namespace
+
+LanguageOutcome LastLanguageOutcome()
+{
+    std::lock_guard lock(g_LanguageOutcomeMutex);
+    return g_LanguageOutcome;
+}
+
+void SetLanguageOutcome(LanguageOutcome outcome)
+{
+    std::lock_guard lock(g_LanguageOutcomeMutex);
+    g_LanguageOutcome = std::move(outcome);
+}
+
 void ResetTextTables()
 {
+    SetLanguageOutcome({});
     g_Texts.RemoveAll();
     SetCurrentLanguageLibrary(nullptr);
 }

@@ -16,6 +16,8 @@
 // NvTarvikInfo_TextTables.cpp).
 #include "setup/model/CMensaje.h"
 
+#include <string>
+
 extern CListaGruposMensajes g_Texts;
 
 // A text of the text tables.
@@ -102,6 +104,17 @@ inline constexpr int kStringItemsFileFailed = 50133;          // the file
 inline constexpr int kStringNoItemsReader = 50134;            // the file
 inline constexpr int kStringDescriptorFilesMissing = 50135;   // the files, one a line
 
+// Failed reads of a reading of every parameter (ReadFailureReport).
+inline constexpr int kStringReadFailureGoOnConnecting = 50410;
+inline constexpr int kStringReadFailureGoOnReading = 50411;
+inline constexpr int kStringReadFailuresSummary = 50412;  // how many
+inline constexpr int kStringReadFailuresOfCode = 50413;   // the code and its text, how many, the names
+inline constexpr int kStringMoreNames = 50414;            // the names listed, how many more
+// The language library of the settings cannot be used (NvTarvikInfo::LanguageProblemText).
+inline constexpr int kStringLanguageUnknown = 50415;         // the Language setting
+inline constexpr int kStringLanguageLibraryMissing = 50416;  // the library's path
+inline constexpr int kStringLanguageLibraryDamaged = 50417;  // the library's path
+
 inline constexpr int kCoreStringIds[] = {
     kStringFindBaudRate,        kStringIdentifyDrive,        kStringFindDescriptorFolder,
     kStringLoadDescriptors,     kStringReadOptions,          kStringReadHardware,
@@ -117,6 +130,9 @@ inline constexpr int kCoreStringIds[] = {
     kStringReadPositioningTable, kStringWritePositioningTable, kStringLanguageAtNextStart,
     kStringSpeedNotNumber,      kStringDescriptorUnsafeName, kStringItemsFileFailedDetail,
     kStringItemsFileFailed,     kStringNoItemsReader,        kStringDescriptorFilesMissing,
+    kStringReadFailureGoOnConnecting, kStringReadFailureGoOnReading, kStringReadFailuresSummary,
+    kStringReadFailuresOfCode,  kStringMoreNames,            kStringLanguageUnknown,
+    kStringLanguageLibraryMissing, kStringLanguageLibraryDamaged,
 };
 
 // The language file of a Language setting ("IDIOMA\ENGLISH.LEN"), and the
@@ -125,6 +141,17 @@ inline constexpr int kCoreStringIds[] = {
 // letters or digits, so no setting can reach into another folder.
 std::string LanguageFilePath(const std::string& language);
 std::string CommErrorFilePath(const std::string& language);
+
+// What the last NvTarvikInfo::LoadLanguage found: the language whose
+// library is in use (empty when none could be used), and, when that is not
+// the language of the setting, the box text that says why (in the language
+// in use). Any thread.
+struct LanguageOutcome {
+    std::string inUse;
+    std::string problem;
+};
+LanguageOutcome LastLanguageOutcome();
+void SetLanguageOutcome(LanguageOutcome outcome);
 
 // Empties the tables and installs an empty language library: the state at
 // program load. For tests, which start up many times in one process.

@@ -517,6 +517,183 @@ TEST_P(ConnectTableHangUp, AnswerDecides)
 INSTANTIATE_TEST_SUITE_P(ConnectFaults, ConnectTableHangUp, ::testing::ValuesIn(kDropCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- Failed reads of the parameters ------------------------------------------------
+
+// The PUX reads its parameters one by one. Names its descriptor lists but
+// the drive refuses, or answers that arrive damaged, fail read after read:
+// one question per kind of failure, the rest counted and named at the end.
+
+// Every parameter the PUX descriptor lists, but GP5, which the run reads
+// to find the descriptor folder.
+std::vector<std::string> PuxParameterNames(ConnectRig& rig)
+{
+    std::vector<std::string> names;
+    std::string text = rig.home.Read("DESCRIP/PUX0602/PAR.DSC");
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        const std::string name = line.substr(0, line.find(','));
+        if (!line.empty() && line[0] != ';' && line.find(',') != std::string::npos && name != "GP5")
+            names.push_back(name);
+    }
+    return names;
+}
+
+bool IsQuestion(const win::BoxRecord& box)
+{
+    return (box.flags & win::MB_TYPEMASK) == win::MB_YESNO;
+}
+
+TEST(ConnectFaults, RefusedParametersAskOnceAndReportAtTheEnd)
+{
+    ConnectRig rig;
+    ASSERT_TRUE(Start(rig, kPux));
+    drivesim::DriveFaults faults;
+    faults.refusedNames = {"AP4", "CP1", "CP2", "EP1"};
+    rig.Simulator().SetFaults(faults);
+
+    ASSERT_TRUE(rig.Connect());
+    EXPECT_EQ(g_ConnStatus.load(), kConnected) << "Yes at the question goes on";
+    const std::vector<win::BoxRecord> boxes = rig.host.Boxes();
+    ASSERT_EQ(boxes.size(), 2u) << BoxTexts(rig);
+    EXPECT_TRUE(IsQuestion(boxes[0]));
+    EXPECT_TRUE(StartsWith(boxes[0].text, "<ERROR 4005><AP4>")) << boxes[0].text;
+    EXPECT_NE(boxes[0].text.find(LoadResourceString(kStringReadFailureGoOnConnecting)), std::string::npos);
+    const NvDriveInfo* drive = rig.CurrentDrive();
+    ASSERT_NE(drive, nullptr);
+    int reads = 0;
+    for (const std::string& name : faults.refusedNames) {
+        const CParametro* item = drive->m_Groups.FindItem(name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_EQ(item->GetValueText(false, 0), "-") << name;
+        reads += item->HasSets() ? CParametro::kMaxSets : 1;
+    }
+    EXPECT_FALSE(IsQuestion(boxes[1]));
+    const std::string counted = win::FormatInt(reads - 1);
+    EXPECT_TRUE(StartsWith(boxes[1].text, FillTextFields(LoadResourceString(kStringReadFailuresSummary), {counted})))
+        << boxes[1].text;
+    EXPECT_NE(boxes[1].text.find("\n" + counted + " reads: "), std::string::npos) << boxes[1].text;
+
+    ExpectCleanConnect(rig);
+}
+
+TEST(ConnectFaults, NoAtTheQuestionEndsTheRun)
+{
+    ConnectRig rig;
+    ASSERT_TRUE(Start(rig, kPux));
+    drivesim::DriveFaults faults;
+    faults.refusedNames = PuxParameterNames(rig);
+    rig.Simulator().SetFaults(faults);
+    std::atomic<uint64_t> atQuestion{0};
+    drivesim::DriveSimulator& sim = rig.Simulator();
+    rig.host.SetBoxHook([&](const win::BoxRecord& box) {
+        if (!IsQuestion(box))
+            return 0;
+        atQuestion = sim.Counters().requests;
+        return win::IDNO;
+    });
+
+    ASSERT_TRUE(rig.Connect());
+    ExpectFailedRun();
+    const std::vector<win::BoxRecord> boxes = rig.host.Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << BoxTexts(rig);
+    EXPECT_TRUE(StartsWith(boxes[0].text, "<ERROR 4005><AP1>")) << boxes[0].text;
+    EXPECT_EQ(sim.Counters().requests, atQuestion.load()) << "nothing more is read";
+    for (const auto& note : rig.Notifications())
+        EXPECT_NE(note.first, APPN_CONNECTION);
+
+    ExpectCleanConnect(rig);
+}
+
+// The connect command while the failures are being counted: a disconnect.
+TEST(ConnectFaults, DisconnectWhileFailuresAreCountedEndsTheRun)
+{
+    ConnectRig rig;
+    ASSERT_TRUE(Start(rig, kPux));
+    drivesim::DriveFaults faults;
+    faults.refusedNames = PuxParameterNames(rig);
+    faults.slowAnswerMs = 2;
+    rig.Simulator().SetFaults(faults);
+    drivesim::DriveSimulator& sim = rig.Simulator();
+    std::atomic<uint64_t> atQuestion{0};
+    rig.host.SetBoxHook([&](const win::BoxRecord& box) {
+        if (IsQuestion(box))
+            atQuestion = sim.Counters().requests;
+        return win::IDYES;
+    });
+
+    ASSERT_EQ(NvTarvikInfo::ConnectWithSettings(), 1);
+    const auto deadline = std::chrono::steady_clock::now() + ConnectRig::kRunBound;
+    while ((atQuestion.load() == 0 || sim.Counters().requests < atQuestion.load() + 20) &&
+           !(g_ConnState.load() == CS_END && ConnectRig::WorkerDone()) && std::chrono::steady_clock::now() < deadline)
+        rig.host.PumpFor(1);
+    ASSERT_NE(atQuestion.load(), 0u) << BoxTexts(rig);
+    ASSERT_GE(sim.Counters().requests, atQuestion.load() + 20) << "the run ended before the disconnect";
+
+    const uint64_t asked = sim.Counters().requests;
+    EXPECT_EQ(NvTarvikInfo::Disconnect(), 1);
+    ASSERT_TRUE(rig.WaitForWorker(ConnectRig::kRunBound));
+    rig.host.Pump();
+    EXPECT_EQ(g_ConnStatus.load(), kDisconnected);
+    EXPECT_LE(sim.Counters().requests, asked + CParametro::kMaxSets + 4)
+        << "the parameter under way, at most the option word after it";
+    EXPECT_EQ(rig.host.Boxes().size(), 1u) << "no report after a disconnect: " << BoxTexts(rig);
+    EXPECT_EQ(NvTarvikInfo::GetTaskCount(), 0);
+    for (int i = 0; i < g_Drives.GetCount(); ++i)
+        EXPECT_FALSE(coretest::LinkLeftOpen(g_Drives.GetAt(i)->m_Handle)) << "drive " << i << " left open";
+
+    ExpectCleanConnect(rig);
+}
+
+TEST(ConnectFaults, DamagedAnswersWhileReadingAskOnceAndReportAtTheEnd)
+{
+    ConnectRig rig;
+    ASSERT_TRUE(Start(rig, kPux));
+    drivesim::DriveSimulator& sim = rig.Simulator();
+    rig.host.SetStepHook([&sim](const std::string& text) {
+        if (text == "Loading the descriptor files...") {
+            // Enough to damage most answers, too little to hide the
+            // drive's answers altogether (that is a silent line).
+            drivesim::DriveFaults damaged;
+            damaged.corruptRate = 0.15;
+            sim.SetFaults(damaged);
+        }
+    });
+    std::atomic<uint64_t> atQuestion{0};
+    rig.host.SetBoxHook([&](const win::BoxRecord& box) {
+        if (IsQuestion(box))
+            atQuestion = sim.Counters().requests;
+        return 0;
+    });
+
+    // The line is well again a few failed reads after the question.
+    ASSERT_EQ(NvTarvikInfo::ConnectWithSettings(), 1);
+    const auto deadline = std::chrono::steady_clock::now() + ConnectRig::kRunBound;
+    bool mended = false;
+    while (!(g_ConnState.load() == CS_END && ConnectRig::WorkerDone())) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the run did not end";
+        rig.host.PumpFor(1);
+        if (!mended && atQuestion.load() != 0 && sim.Counters().requests >= atQuestion.load() + 9) {
+            rig.host.SetStepHook({});
+            sim.SetFaults({});
+            mended = true;
+        }
+    }
+    rig.host.Pump();
+    ASSERT_TRUE(mended) << BoxTexts(rig);
+    EXPECT_EQ(g_ConnStatus.load(), kConnected);
+    const std::vector<win::BoxRecord> boxes = rig.host.Boxes();
+    ASSERT_EQ(boxes.size(), 2u) << BoxTexts(rig);
+    EXPECT_TRUE(IsQuestion(boxes[0]));
+    EXPECT_TRUE(StartsWith(boxes[0].text, "<ERROR 4002><")) << boxes[0].text;
+    EXPECT_NE(boxes[1].text.find("<ERROR 4002>"), std::string::npos) << boxes[1].text;
+
+    ExpectCleanConnect(rig);
+}
+
 // ---- Disconnect during any step ------------------------------------------------
 
 // The disconnect comes as soon as the step's text is up; the step in

@@ -7,6 +7,7 @@
 #include "platform/vcom/NativeFrame.h"
 #include "platform/vcom/NativeMessages.h"
 #include "platform/win/clock.h"
+#include "platform/win/messagebox.h"
 #include "platform/win/textfile.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CGrupo.h"
@@ -25,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -551,21 +553,81 @@ TEST_F(ReadAllParameters, AVariableKeptInTheParameterTableIsReadAsItself)
     EXPECT_TRUE(sim.host.Boxes().empty()) << "no read of XP1, which the drive does not have";
 }
 
-TEST_F(ReadAllParameters, AFailedReadIsReportedAndGivesADash)
+TEST_F(ReadAllParameters, FailedReadsGiveADashOneBoxPerCodeAndOneReportAtTheEnd)
 {
     drivesim::DriveFaults faults;
-    faults.refusedNames = {"PP1", "PP112.6"};
+    faults.refusedNames = {"PP1", "PP112.6", "PP112.7"};
     sim.Simulator().SetFaults(faults);
-    NvTarvikInfo::ReadAllParameters(0, 2);
+    EXPECT_TRUE(NvTarvikInfo::ReadAllParameters(0, 2));
     EXPECT_EQ(Value(0, "PP1"), "-");
     EXPECT_EQ(SecondValue(0, "PP1"), "-");
     EXPECT_EQ(Value(0, "PP112", 6), "-");
-    EXPECT_EQ(Value(0, "PP112", 7), "9007");
+    EXPECT_EQ(Value(0, "PP112", 7), "-");
+    EXPECT_EQ(Value(0, "PP112", 5), "9005");
+    EXPECT_EQ(Requests(), expectedReads) << "every read is made";
+
     const std::vector<win::BoxRecord> boxes = sim.host.Boxes();
     ASSERT_EQ(boxes.size(), 2u);
-    EXPECT_EQ(boxes[0].text.rfind("<ERROR ", 0), 0u);
-    EXPECT_NE(boxes[0].text.find("<PP1>"), std::string::npos);
-    EXPECT_NE(boxes[1].text.find("<PP112.6>"), std::string::npos);
+    EXPECT_EQ(boxes[0].text.rfind("<ERROR 4005><PP1>", 0), 0u) << boxes[0].text;
+    EXPECT_EQ(boxes[0].flags & win::MB_TYPEMASK, win::MB_YESNO) << "it asks whether to go on";
+    EXPECT_EQ(boxes[1].flags & win::MB_TYPEMASK, win::MB_OK);
+    EXPECT_NE(boxes[1].text.find("PP112.6, PP112.7"), std::string::npos) << boxes[1].text;
+    EXPECT_EQ(ValuesReadPosts(), 1);
+}
+
+TEST_F(ReadAllParameters, NoAtTheFirstFailureStopsTheRead)
+{
+    drivesim::DriveFaults faults;
+    faults.refusedNames = {"AP2", "PP1"};
+    sim.Simulator().SetFaults(faults);
+    sim.host.ScriptAnswers({win::IDNO});
+    EXPECT_FALSE(NvTarvikInfo::ReadAllParameters(0, 0));
+    const std::vector<ParameterSet> all = AllParameterSets(sim.Drive());
+    const auto ap1 = std::count_if(all.begin(), all.end(), [](const ParameterSet& p) { return p.mnemonic == "AP1"; });
+    EXPECT_EQ(Requests(), static_cast<uint64_t>(ap1) + 1u) << "AP1, then AP2 and no more";
+    EXPECT_EQ(Value(0, "AP2"), "-");
+    EXPECT_EQ(Value(0, "PP1"), "-") << "not read";
+    ASSERT_EQ(sim.host.Boxes().size(), 1u) << "no report after a stop";
+    EXPECT_EQ(ValuesReadPosts(), 1) << "the values read so far, as after a stop request";
+    EXPECT_EQ(NvTarvikInfo::GetTaskCount(), 0);
+}
+
+TEST_F(ReadAllParameters, DamagedAnswersShowOneBoxForTheWholeRead)
+{
+    // Groups A and C alone: a damaged answer costs its time-outs, and a few
+    // dozen reads show the rule.
+    namespace fs = std::filesystem;
+    fs::copy(sim.home / "DESCRIP/0602", sim.home / "DESCRIP/0602AC", fs::copy_options::recursive);
+    std::string table;
+    std::istringstream lines(sim.home.Read("DESCRIP/0602/PAR.DSC"));
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("AP", 0) == 0 || line.rfind("CP", 0) == 0)
+            table += line + "\n";
+    sim.home.Write("DESCRIP/0602AC/PAR.DSC", table);
+    sim.Drive().m_VersionFolder = "0602AC";
+    ASSERT_TRUE(sim.Drive().LoadDescriptor("ENGLISH").Succeeded());
+    const std::vector<ParameterSet> all = AllParameterSets(sim.Drive());
+    ASSERT_GT(all.size(), 40u);
+
+    // One byte in twenty damaged: a read fails when every attempt is
+    // damaged, and none meets a line so damaged that the drive seems gone
+    // (which would end the read at once).
+    drivesim::DriveFaults faults;
+    faults.corruptRate = 0.05;
+    sim.Simulator().SetFaults(faults);
+    sim.Simulator().ResetCounters();
+    EXPECT_TRUE(NvTarvikInfo::ReadAllParameters(0, 0));
+    EXPECT_GE(Requests(), all.size()) << "every parameter is read";
+    const std::vector<win::BoxRecord> boxes = sim.host.Boxes();
+    ASSERT_EQ(boxes.size(), 2u) << (boxes.empty() ? "" : boxes.back().text);
+    EXPECT_EQ(boxes[0].text.rfind("<ERROR 4002><", 0), 0u) << boxes[0].text;
+    EXPECT_EQ(boxes[0].flags & win::MB_TYPEMASK, win::MB_YESNO);
+    EXPECT_NE(boxes[1].text.find("<ERROR 4002>"), std::string::npos) << boxes[1].text;
+    EXPECT_EQ(boxes[1].text.find("<ERROR 4001>"), std::string::npos) << boxes[1].text;
+    int dashes = 0;
+    for (const ParameterSet& p : all)
+        dashes += Value(0, p.mnemonic, p.set) == "-" ? 1 : 0;
+    EXPECT_GE(dashes, 2) << "the failed reads, the first and the counted ones";
     EXPECT_EQ(ValuesReadPosts(), 1);
 }
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <array>
 #include <set>
 #include <string>
@@ -56,64 +57,133 @@ const Language kLanguages[] = {
 
 }  // namespace
 
+// A library the program can start with: every core string ("<tag> <id>";
+// 50107 "library <tag>", the language boxes "<tag> <id> %s") and the
+// start-up menu and toolbar.
+std::string UsableLibrary(const std::string& tag)
+{
+    std::string text = "[STRINGTABLE]\r\n";
+    for (int id : kCoreStringIds) {
+        std::string value = tag + " " + std::to_string(id);
+        if (id == kStringLanguageAtNextStart)
+            value = "library " + tag;
+        if (id == kStringLanguageUnknown || id == kStringLanguageLibraryMissing || id == kStringLanguageLibraryDamaged)
+            value += " %s";
+        text += std::to_string(id) + "=" + value + "\r\n";
+    }
+    return text + "[MENU 128]\r\nPOPUP 1=&File\r\n57665=E&xit\r\n[TOOLBAR 128]\r\n32781=\r\n";
+}
+
+// How a case leaves a library.
+enum class Lib { Usable, Missing, OnlyStrings, NoToolbar, CutShort };
+
+std::string LibraryText(Lib lib, const std::string& tag)
+{
+    const std::string usable = UsableLibrary(tag);
+    switch (lib) {
+    case Lib::Usable: return usable;
+    case Lib::OnlyStrings: return "[STRINGTABLE]\r\n50107=library " + tag + "\r\n";
+    case Lib::NoToolbar: return usable.substr(0, usable.find("[TOOLBAR"));
+    case Lib::CutShort: return usable.substr(0, usable.size() / 3);
+    case Lib::Missing: break;
+    }
+    return {};
+}
+
 TEST_F(TextTables, LanguageChoosesLibraryAndFiles)
 {
     for (const Language& l : kLanguages) {
-        dir.Write(std::string("lang/") + l.folder + "/ltarvik.txt",
-                  std::string("[STRINGTABLE]\r\n50107=library ") + l.setting + "\r\n");
         dir.Write(std::string("IDIOMA/") + l.setting + ".LEN", std::string("1,1,file ") + l.setting + "\r\n");
         dir.Write(std::string("ERROR/COMERROR.") + l.extension, std::string("0,4001,error ") + l.extension + "\r\n");
     }
     dir.Write("IDIOMA/FRANCAIS.LEN", "1,1,file FRANCAIS\r\n");
     dir.Write("ERROR/COMERROR.FRA", "0,4001,error FRA\r\n");
 
+    constexpr Lib U = Lib::Usable;
     struct Case {
         const char* language;
+        Lib libraries[3];  // CASTELLANO, ENGLISH, EUSKERA
         int loadLanguage;
-        const char* libraryText;  // string 50107 afterwards
-        const char* fileText;     // text 1 of table 1
-        int loadErrors;
-        const char* errorText;    // text 4001 of table 0
+        const char* inUse;  // the library and the setting afterwards ("": none, the setting unchanged)
+        std::string problem;  // the box text; "<path>" stands for the full path of the setting's library
+        const char* errorText;  // text 4001 of table 0 after LoadCommErrorTexts
     };
     const Case cases[] = {
-        {"ENGLISH", 1, "library ENGLISH", "file ENGLISH", 1, "error ENG"},
-        {"CASTELLANO", 1, "library CASTELLANO", "file CASTELLANO", 1, "error CAS"},
-        {"EUSKERA", 1, "library EUSKERA", "file EUSKERA", 1, "error EUS"},
-        // Matched exactly: in lower case nothing but the error file, whose
-        // name is found whatever its case.
-        {"english", 0, "", "", 1, "error ENG"},
-        {"FRANCAIS", 0, "", "", 1, "error FRA"},
-        {"", 0, "", "", 0, ""},
-        {"../ETC", 0, "", "", 0, ""},
+        {"ENGLISH", {U, U, U}, 1, "ENGLISH", "", "error ENG"},
+        {"CASTELLANO", {U, U, U}, 1, "CASTELLANO", "", "error CAS"},
+        {"EUSKERA", {U, U, U}, 1, "EUSKERA", "", "error EUS"},
+        // Found whatever the case, and written as the program names it.
+        {"english", {U, U, U}, 1, "ENGLISH", "", "error ENG"},
+        {"eUsKeRa", {U, U, U}, 1, "EUSKERA", "", "error EUS"},
+        // Not a language of the program: the first fallback, and its files.
+        {"FRANCAIS", {U, U, U}, 1, "ENGLISH", "ENGLISH 50415 FRANCAIS", "error ENG"},
+        {"", {U, U, U}, 1, "ENGLISH", "ENGLISH 50415 ", "error ENG"},
+        {"../ETC", {U, U, U}, 1, "ENGLISH", "ENGLISH 50415 ../ETC", "error ENG"},
+        // The setting's library missing or not one to start with.
+        {"ENGLISH", {U, Lib::Missing, U}, 1, "CASTELLANO", "CASTELLANO 50416 <path>", "error CAS"},
+        {"ENGLISH", {U, Lib::OnlyStrings, U}, 1, "CASTELLANO", "CASTELLANO 50417 <path>", "error CAS"},
+        {"CASTELLANO", {Lib::NoToolbar, U, U}, 1, "ENGLISH", "ENGLISH 50417 <path>", "error ENG"},
+        {"EUSKERA", {U, U, Lib::CutShort}, 1, "ENGLISH", "ENGLISH 50417 <path>", "error ENG"},
+        // The fallbacks in their order, past the ones that cannot be used.
+        {"EUSKERA", {U, Lib::CutShort, Lib::Missing}, 1, "CASTELLANO", "CASTELLANO 50416 <path>", "error CAS"},
+        {"ENGLISH", {Lib::Missing, Lib::Missing, U}, 1, "EUSKERA", "EUSKERA 50416 <path>", "error EUS"},
+        // Nothing to start with: nothing loads, the setting stays.
+        {"ENGLISH", {Lib::Missing, Lib::OnlyStrings, Lib::Missing}, 0, "", "", "error ENG"},
+        {"FRANCAIS", {Lib::Missing, Lib::Missing, Lib::Missing}, 0, "", "", "error FRA"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.language);
+        SCOPED_TRACE(std::string("\"") + c.language + "\" " + std::to_string(&c - cases));
         NvTarvikInfo::ResetProcessState();
+        for (size_t i = 0; i < 3; ++i) {
+            const std::string file = std::string("lang/") + kLanguages[i].folder + "/ltarvik.txt";
+            std::filesystem::remove(dir / file);
+            if (c.libraries[i] != Lib::Missing)
+                dir.Write(file, LibraryText(c.libraries[i], kLanguages[i].setting));
+        }
         SetLanguage(c.language);
         EXPECT_EQ(NvTarvikInfo::LoadLanguage(), c.loadLanguage);
-        EXPECT_EQ(LoadResourceString(50107), c.libraryText);
-        EXPECT_EQ(NvTarvikInfo::GetText(1, 1), c.fileText);
-        EXPECT_EQ(NvTarvikInfo::LoadCommErrorTexts(), c.loadErrors);
+        const std::string inUse = c.inUse;
+        EXPECT_EQ(LastLanguageOutcome().inUse, inUse);
+        EXPECT_EQ(NvTarvikInfo::GetMmiSettings().Language, inUse.empty() ? std::string(c.language) : inUse);
+        EXPECT_EQ(LoadResourceString(50107), inUse.empty() ? "" : "library " + inUse);
+        EXPECT_EQ(NvTarvikInfo::GetText(1, 1), inUse.empty() ? "" : "file " + inUse);
+        std::string problem = c.problem;
+        if (const size_t at = problem.find("<path>"); at != std::string::npos)
+            problem.replace(at, 6, NvTarvikInfo::GetFullPath(LanguageLibraryPath(c.language)));
+        EXPECT_EQ(LastLanguageOutcome().problem, problem);
+        EXPECT_EQ(NvTarvikInfo::LoadCommErrorTexts(), 1);
         EXPECT_EQ(NvTarvikInfo::GetText(4001, 0), c.errorText);
     }
 }
 
+TEST_F(TextTables, LanguageSettingQuotedInTheBoxIsBounded)
+{
+    dir.Write("lang/english/ltarvik.txt", UsableLibrary("ENGLISH"));
+    SetLanguage(std::string(100000, 'X'));
+    NvTarvikInfo::LoadLanguage();
+    EXPECT_EQ(LastLanguageOutcome().inUse, "ENGLISH");
+    EXPECT_LT(LastLanguageOutcome().problem.size(), 200u);
+}
+
 TEST_F(TextTables, MissingFilesLeaveTablesAbsent)
 {
-    dir.Write("lang/english/ltarvik.txt", "[STRINGTABLE]\r\n50107=from the library\r\n");
+    dir.Write("lang/english/ltarvik.txt", UsableLibrary("ENGLISH"));
     SetLanguage("ENGLISH");
     EXPECT_EQ(NvTarvikInfo::LoadLanguage(), 0) << "the library loads, the language file is missing";
-    EXPECT_EQ(LoadResourceString(50107), "from the library");
+    EXPECT_EQ(LoadResourceString(50107), "library ENGLISH");
     EXPECT_EQ(NvTarvikInfo::LoadCommErrorTexts(), 0);
     EXPECT_EQ(NvTarvikInfo::GetTextTable(0), nullptr);
     EXPECT_EQ(NvTarvikInfo::GetText(4001, 0), "");
 
-    // A language without its library keeps the library in use.
+    // No library to start with at all: the one in use stays, and nothing
+    // else is read.
+    std::filesystem::remove(dir / "lang/english/ltarvik.txt");
     dir.Write("IDIOMA/EUSKERA.LEN", "1,1,bat\r\n");
     SetLanguage("EUSKERA");
-    EXPECT_EQ(NvTarvikInfo::LoadLanguage(), 1);
-    EXPECT_EQ(LoadResourceString(50107), "from the library");
-    EXPECT_EQ(NvTarvikInfo::GetText(1, 1), "bat");
+    EXPECT_EQ(NvTarvikInfo::LoadLanguage(), 0);
+    EXPECT_EQ(LoadResourceString(50107), "library ENGLISH");
+    EXPECT_EQ(NvTarvikInfo::GetText(1, 1), "");
+    EXPECT_EQ(NvTarvikInfo::GetMmiSettings().Language, "EUSKERA");
 }
 
 TEST_F(TextTables, ApplicationTextLines)
@@ -295,7 +365,10 @@ TEST(LanguageLibraryFile, PathsOfTheLanguages)
     EXPECT_EQ(LanguageLibraryPath("CASTELLANO"), "lang\\spanish\\ltarvik.txt");
     EXPECT_EQ(LanguageLibraryPath("ENGLISH"), "lang\\english\\ltarvik.txt");
     EXPECT_EQ(LanguageLibraryPath("EUSKERA"), "lang\\basque\\ltarvik.txt");
-    EXPECT_EQ(LanguageLibraryPath("English"), "");
+    EXPECT_EQ(LanguageLibraryPath("English"), "lang\\english\\ltarvik.txt");
+    EXPECT_EQ(LanguageLibraryPath("basque"), "");
+    EXPECT_EQ(ShippedLanguage("castellano"), "CASTELLANO");
+    EXPECT_EQ(ShippedLanguage("ENGLISH "), "");
     EXPECT_EQ(LanguageFilePath("ENGLISH"), "IDIOMA\\ENGLISH.LEN");
     EXPECT_EQ(CommErrorFilePath("CASTELLANO"), "ERROR\\COMERROR.CAS");
     EXPECT_EQ(CommErrorFilePath("en"), "ERROR\\COMERROR.en");
@@ -373,6 +446,22 @@ TEST_F(TextTables, ShippedLanguagesHoldEveryTextTheCoreAsksFor)
         const std::string connecting = library->GetString(kStringConnecting);
         EXPECT_EQ(Count(connecting, "%d"), 2u);
         EXPECT_EQ(Count(connecting, "%"), 2u);
+
+        // The fields the code fills, and no other directive.
+        const std::pair<int, size_t> fields[] = {
+            {kStringReadFailureGoOnConnecting, 0}, {kStringReadFailureGoOnReading, 0},
+            {kStringReadFailuresSummary, 1},       {kStringReadFailuresOfCode, 3},
+            {kStringMoreNames, 2},                 {kStringLanguageUnknown, 1},
+            {kStringLanguageLibraryMissing, 1},    {kStringLanguageLibraryDamaged, 1},
+        };
+        for (const auto& [id, count] : fields) {
+            SCOPED_TRACE(id);
+            const std::string text = library->GetString(id);
+            EXPECT_EQ(Count(text, "%s"), count);
+            EXPECT_EQ(Count(text, "%"), count);
+        }
+        // The library a damaged one gives way to can start the program.
+        EXPECT_TRUE(library->CanStartWith(kCoreStringIds));
 
         // Every language holds the same texts as the first, so none is
         // missing a translation.
