@@ -568,9 +568,9 @@ public:
     // IDN=value lines of the current drive into "mnemonic value" lines
     // (written through a temporary file; '[' and ';' lines skipped, lines
     // that name no parameter skipped). 1 when the whole file was converted;
-    // 0 when there is no current drive or a file cannot be opened (the target
-    // untouched), or at a line that begins with a letter (the lines converted
-    // before it stay in the target, unless the target is the source).
+    // 0 when there is no current drive, a file cannot be opened or written,
+    // or at a line that begins with a letter. A 0 leaves no target file (a
+    // target that is the source stays as it was).
     // mnemonicForm, when given, tells the two 0s at a letter line apart: true
     // when the file's first data line is in mnemonic form (the file needs no
     // conversion), false for a file that failed or stopped part-way.
