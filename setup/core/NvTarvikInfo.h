@@ -189,9 +189,10 @@ public:
     // Config\Tarvik.ini, the baud list, the language library and the text
     // tables, the access words and passwords, and one drive record, current.
     static int LoadSettings();
-    // Exit: writes sections USER and COM back to Config\Tarvik.ini; the baud
-    // list, the passwords and the other sections are not written. 1 when
-    // every key was written, else 0 (the file then keeps what was written).
+    // Exit: writes sections USER and COM back to Config\Tarvik.ini in one
+    // replacement of the file; the baud list, the passwords and the other
+    // sections are not written. 1 when saved; else 0, the file stays as it
+    // was and a box names it and the system's reason.
     static int SaveSettings();
     // Appends the SPEED of sections COM_SPEED_0, COM_SPEED_1 ... up to the
     // first missing or 0 one to g_BaudRates; returns 1.

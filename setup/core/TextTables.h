@@ -94,6 +94,7 @@ inline constexpr int kStringWritePositioningTable = 50113;
 // Boxes of the settings.
 inline constexpr int kStringLanguageAtNextStart = 50107;
 inline constexpr int kStringSpeedNotNumber = 50120;
+inline constexpr int kStringSettingsNotSaved = 50128;  // format: the file, the system's reason ("%s")
 
 // Boxes of a descriptor load that failed (DescriptorLoadMessage).
 inline constexpr int kStringDescriptorUnsafeName = 50131;     // the folder name
@@ -117,6 +118,7 @@ inline constexpr int kCoreStringIds[] = {
     kStringReadPositioningTable, kStringWritePositioningTable, kStringLanguageAtNextStart,
     kStringSpeedNotNumber,      kStringDescriptorUnsafeName, kStringItemsFileFailedDetail,
     kStringItemsFileFailed,     kStringNoItemsReader,        kStringDescriptorFilesMissing,
+    kStringSettingsNotSaved,
 };
 
 // The language file of a Language setting ("IDIOMA\ENGLISH.LEN"), and the
