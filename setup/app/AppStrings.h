@@ -40,6 +40,9 @@ inline constexpr int kStringAccessLineBusy = 50180;
 inline constexpr int kStringAccessBadGV8 = 50181;           // the drive's answer
 inline constexpr int kStringAccessPasswordRefused = 50182;
 
+// The application object: another instance holds the program folder.
+inline constexpr int kStringFolderInUse = 50195;  // the program folder
+
 inline constexpr int kAppStringIds[] = {
     kStringPrintCaption,        kStringPrintNoWindowSystem, kStringPrintFileUnreadable, kStringPrinterNotStarted,
     kStringPrintingFailed,      kStringPdfFolderNotCreated, kStringPdfNotWritten,       kStringPdfNotLaidOut,
@@ -48,6 +51,7 @@ inline constexpr int kAppStringIds[] = {
     kStringTransferFileUnreadable, kStringTransferFileNotWritten, kStringTransferNotConverted,
     kStringProgrammerNotStarted,
     kStringAccessLineBusy,      kStringAccessBadGV8,        kStringAccessPasswordRefused,
+    kStringFolderInUse,
 };
 
 // Ids the resources name for a given use (some are the core's too).

@@ -94,6 +94,7 @@ TEST(AppStrings, ShippedLanguagesHoldEveryIdWithTheSameFields)
         {kStringTransferFileUnreadable, 1}, {kStringTransferFileNotWritten, 1}, {kStringTransferNotConverted, 1},
         {kStringProgrammerNotStarted, 1},
         {kStringAccessLineBusy, 0},      {kStringAccessBadGV8, 1},        {kStringAccessPasswordRefused, 0},
+        {kStringFolderInUse, 1},
     };
     const char* const languages[] = {"english", "spanish", "basque"};
     for (const char* language : languages) {
