@@ -1,8 +1,8 @@
 // Arbitrary bytes as an identifier parameter file (IDN=value lines) and as a
 // parameter text file, on a small drive with the identifiers of a KEL axis.
 // Besides not crashing, each checks what it promises:
-//   - the conversion gives 1 exactly when no data line begins with a letter;
-//     every line it writes is "mnemonic value" for a parameter of the drive,
+//   - the conversion gives 1 exactly when no data line begins with a letter,
+//     and leaves a target file exactly then; every line it writes is "mnemonic value" for a parameter of the drive,
 //     and loading a whole conversion takes every one of its lines;
 //   - loading gives 1, and a parameter keeps its value when the file holds
 //     not even its group and kind letters.
@@ -100,8 +100,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int converted = NvTarvikInfo::ConvertIdParameterFile(source, target);
     Require(converted == ExpectedConversion(fuzzsupport::SplitLines(bytes)));
     const std::optional<std::vector<std::string>> written = win::ReadLines(target);
-    Require(written.has_value());
-    for (const std::string& line : *written) {
+    // A conversion that did not finish leaves no work file.
+    Require(written.has_value() == (converted == 1));
+    for (const std::string& line : written.value_or(std::vector<std::string>{})) {
         const size_t blank = line.find(' ');
         Require(blank != std::string::npos && blank > 0);
         const std::string mnemonic = line.substr(0, blank);

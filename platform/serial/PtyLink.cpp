@@ -76,4 +76,11 @@ void RemovePtyLink(const std::string& path, const std::string& target)
         ::unlink(path.c_str());
 }
 
+void RemovePtyLinkThenClose(const std::string& path, const std::string& target, const std::function<void()>& close)
+{
+    RemovePtyLink(path, target);
+    if (close)
+        close();
+}
+
 }  // namespace serial

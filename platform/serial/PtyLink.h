@@ -6,6 +6,7 @@
 // Only a link that names a pseudo-terminal counts as one of ours: whatever
 // else is at the path (a file, a folder, a link elsewhere) is refused and left
 // as it is.
+#include <functional>
 #include <string>
 
 namespace serial {
@@ -20,7 +21,16 @@ bool IsPtyLink(const std::string& path);
 bool PointPtyLink(const std::string& path, const std::string& target, std::string* error);
 
 // Removes path when it is still a link to target (another run may have taken
-// the path over since).
+// the path over since). Only sound while target is still open: the system
+// gives a closed pseudo-terminal's number to the next one opened, another
+// program's, and the link of that program's run names it alike.
 void RemovePtyLink(const std::string& path, const std::string& target);
+
+// The end of serving on a link: the link is removed while target is still
+// ours, then close() closes the pseudo-terminal. In the other order another
+// run that got the same number and pointed the path at it would lose its
+// link, and a client opening the path in between would reach a stranger's
+// pseudo-terminal.
+void RemovePtyLinkThenClose(const std::string& path, const std::string& target, const std::function<void()>& close);
 
 }  // namespace serial

@@ -57,6 +57,7 @@
 //   a file changed in any way since is read again.
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -66,6 +67,7 @@
 #include <string_view>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 #include <unordered_map>
 
 #include "platform/win/paths.h"
@@ -144,9 +146,15 @@ public:
         auto read = ReadFileBytes(path);
         if (!read)
             return false;
-        bytes_ = std::move(*read);
-        Split();
+        Assign(std::move(*read));
         return true;
+    }
+
+    void Assign(std::string bytes)
+    {
+        bytes_ = std::move(bytes);
+        lines_.clear();
+        Split();
     }
 
     const std::string& Bytes() const { return bytes_; }
@@ -573,33 +581,79 @@ int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defau
     return static_cast<int32_t>(std::clamp<int64_t>(number, INT32_MIN, INT32_MAX));
 }
 
+namespace {
+
+bool Storable(const char* section, const char* key, const char* value)
+{
+    return section && StorableSection(TrimView(section)) && (!key || StorableKey(TrimView(key))) &&
+           (!value || !HasLineBreak(value));
+}
+
+// The file's bytes with one change made (the arguments are storable).
+std::string Changed(const Profile& profile, const char* section, const char* key, const char* value)
+{
+    const std::string_view sectionName = TrimView(section);
+    if (!key)
+        return DeleteSections(profile, sectionName);
+    if (!value)
+        return DeleteKey(profile, sectionName, TrimView(key));
+    return SetKey(profile, sectionName, TrimView(key), value);
+}
+
+// Saves bytes over path unless they are what it holds.
+bool SaveChanged(const std::string& path, const std::string& before, bool existed, const std::string& after,
+                 int* systemError)
+{
+    if (after == before && (existed || after.empty()))
+        return true;
+    TheCache().Forget(path);
+    return SaveFileSafely(path, after, nullptr, systemError);
+}
+
+}  // namespace
+
 bool WritePrivateProfileString(const char* section, const char* key, const char* value, const std::string& file)
 {
-    if (!section)
+    if (!Storable(section, key, value))
         return false;
-    std::string_view sectionName = TrimView(section);
-    std::string_view keyName = key ? TrimView(key) : std::string_view();
-    if (!StorableSection(sectionName) || (key && !StorableKey(keyName)) || (value && HasLineBreak(value)))
-        return false;
-
     std::string path = ResolvePath(file);
     Profile profile;
     bool existed = profile.Load(path);
     if (!existed && PathExists(path))
         return false;
+    return SaveChanged(path, profile.Bytes(), existed, Changed(profile, section, key, value), nullptr);
+}
 
-    std::string out;
-    if (!key)
-        out = DeleteSections(profile, sectionName);
-    else if (!value)
-        out = DeleteKey(profile, sectionName, keyName);
-    else
-        out = SetKey(profile, sectionName, keyName, value);
-
-    if (out == profile.Bytes() && (existed || out.empty()))
-        return true;
-    TheCache().Forget(path);
-    return SaveFileSafely(path, out);
+bool WritePrivateProfileStrings(const std::vector<ProfileChange>& changes, const std::string& file, int* systemError)
+{
+    if (systemError)
+        *systemError = 0;
+    std::string path = ResolvePath(file);
+    Profile profile;
+    const bool existed = profile.Load(path);
+    if (!existed && PathExists(path)) {
+        if (systemError)
+            *systemError = ::access(path.c_str(), R_OK) != 0 ? errno : EISDIR;
+        return false;
+    }
+    const std::string before = profile.Bytes();
+    bool refused = false;
+    for (const ProfileChange& change : changes) {
+        const char* value = change.value ? change.value->c_str() : nullptr;
+        // A NUL in a name would end it early; the name is not what was asked.
+        if (change.section.find('\0') != std::string::npos || change.key.find('\0') != std::string::npos ||
+            (change.value && change.value->find('\0') != std::string::npos) ||
+            !Storable(change.section.c_str(), change.key.c_str(), value)) {
+            refused = true;
+            continue;
+        }
+        profile.Assign(Changed(profile, change.section.c_str(), change.key.c_str(), value));
+    }
+    if (!SaveChanged(path, before, existed, profile.Bytes(), systemError))
+        return false;
+    if (refused && systemError)
+        *systemError = EINVAL;
+    return !refused;
 }
 
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file)

@@ -8,6 +8,7 @@
 // The file argument is a program path, mapped through win::ResolvePath.
 // The rules each function follows are listed at the top of profile.cpp.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,22 @@ int32_t GetPrivateProfileInt(const char* section, const char* key, int32_t defau
 // file then stays as it was.
 bool WritePrivateProfileString(const char* section, const char* key, const char* value,
                                const std::string& file);
+
+// One key of a batch: set to value, or deleted when there is none.
+struct ProfileChange {
+    std::string section;
+    std::string key;
+    std::optional<std::string> value;
+};
+
+// Applies the changes in order as WritePrivateProfileString would, all in
+// memory, then saves the file once: on disk it holds all of them or, when
+// the save fails or is cut short, none. A change that cannot be stored as
+// given is left out and makes the result false, the others are saved. False
+// too when an existing file cannot be read or the save fails; systemError
+// (when given) then holds the reason (errno; EINVAL for a refused change).
+bool WritePrivateProfileStrings(const std::vector<ProfileChange>& changes, const std::string& file,
+                                int* systemError = nullptr);
 
 // Section names in file order, each once, spelled as first found.
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file);

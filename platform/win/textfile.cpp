@@ -3,6 +3,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,18 +25,91 @@ void CopyMode(const std::string& from, const std::string& to)
         ::chmod(to.c_str(), 0644);
 }
 
-// Flushes, syncs and closes f, then renames temp over target.
+// Flushes, syncs and closes f, then renames temp over target. A second
+// descriptor keeps the temporary file's lock until the rename is done, so no
+// other save in the folder takes it for a leftover meanwhile.
 bool CommitTemp(std::FILE* f, const std::string& temp, const std::string& target, bool failed)
 {
+    const int lockHolder = ::fcntl(fileno(f), F_DUPFD_CLOEXEC, 0);
     bool ok = !failed && std::fflush(f) == 0 && ::fsync(fileno(f)) == 0;
     ok = (std::fclose(f) == 0) && ok;
     if (ok) {
         CopyMode(target, temp);
         ok = ::rename(temp.c_str(), target.c_str()) == 0;
     }
+    const int reason = errno;
     if (!ok)
         ::unlink(temp.c_str());
+    if (lockHolder >= 0)
+        ::close(lockHolder);
+    errno = reason;
     return ok;
+}
+
+// A name OpenTempBeside makes: something, ".tmp", then mkstemp's six letters
+// and digits.
+bool IsTemporaryName(std::string_view name)
+{
+    constexpr std::string_view kMarker = ".tmp";
+    constexpr size_t kRandomLength = 6;
+    if (name.size() <= kMarker.size() + kRandomLength)
+        return false;
+    const std::string_view suffix = name.substr(name.size() - kMarker.size() - kRandomLength);
+    if (suffix.substr(0, kMarker.size()) != kMarker)
+        return false;
+    for (char c : suffix.substr(kMarker.size()))
+        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+// An empty temporary file this new may still be between its creation and
+// its lock in another process.
+constexpr time_t kFreshTemporarySeconds = 2;
+
+// Removes the temporary files in folder that a save left when its process
+// died (killed, power lost): our name pattern, a plain file of this user
+// with mkstemp's mode 0600 and one link, that nobody holds locked. A save
+// in progress holds its file locked; anything else is left alone.
+void RemoveDeadTemporaries(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir)
+        return;
+    const int dirFd = ::dirfd(dir);
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (!IsTemporaryName(name))
+            continue;
+        struct stat st{};
+        if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+            continue;
+        const int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held{};
+        const bool ours = ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_ino == st.st_ino &&
+                          held.st_dev == st.st_dev && held.st_uid == ::geteuid() &&
+                          (held.st_mode & 07777) == 0600 && held.st_nlink == 1;
+        const bool fresh = held.st_size == 0 && now - held.st_ctim.tv_sec < kFreshTemporarySeconds;
+        if (ours && !fresh && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            struct stat again{};
+            if (::fstatat(dirFd, name, &again, AT_SYMLINK_NOFOLLOW) == 0 && again.st_ino == held.st_ino &&
+                again.st_dev == held.st_dev)
+                (void)::unlinkat(dirFd, name, 0);
+        }
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Linux lets fopen open a folder, which then reads as an empty file.
@@ -50,12 +128,16 @@ std::FILE* OpenForReading(const std::string& path)
 
 std::FILE* OpenTempBeside(const std::string& target, std::string& tempPath)
 {
+    RemoveDeadTemporaries(FolderOf(target));
     tempPath = target + ".tmpXXXXXX";
-    int fd = mkstemp(tempPath.data());
+    int fd = mkostemp(tempPath.data(), O_CLOEXEC);
     if (fd < 0) {
         tempPath.clear();
         return nullptr;
     }
+    // Held while the file is written and until it is renamed: the mark of a
+    // save in progress. A file system without locks still saves.
+    (void)::flock(fd, LOCK_EX | LOCK_NB);
     std::FILE* f = fdopen(fd, "wb");
     if (!f) {
         ::close(fd);
@@ -129,6 +211,21 @@ std::optional<std::string> ReadFileBytes(const std::string& path)
     return bytes;
 }
 
+std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes)
+{
+    std::FILE* f = OpenForReading(path);
+    if (!f)
+        return std::nullopt;
+    std::string bytes(maxBytes, '\0');
+    const size_t n = maxBytes == 0 ? 0 : std::fread(bytes.data(), 1, maxBytes, f);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    if (!ok)
+        return std::nullopt;
+    bytes.resize(n);
+    return bytes;
+}
+
 bool TextWriter::Open(const std::string& path, Mode mode)
 {
     Close();
@@ -192,20 +289,29 @@ void TextWriter::Abandon()
     }
 }
 
-bool SaveFileSafely(const std::string& path, std::string_view bytes, std::string* error)
+bool SaveFileSafely(const std::string& path, std::string_view bytes, std::string* error, int* systemError)
 {
+    if (systemError)
+        *systemError = 0;
     std::string temp;
     std::FILE* f = OpenTempBeside(path, temp);
     if (!f) {
+        const int e = errno;
         if (error)
-            *error = "cannot create a file beside " + path + ": " + std::strerror(errno);
+            *error = "cannot create a file beside " + path + ": " + std::strerror(e);
+        if (systemError)
+            *systemError = e;
         return false;
     }
     bool failed = !bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size();
     int savedErrno = errno;
+    errno = 0;
     if (!CommitTemp(f, temp, path, failed)) {
+        const int e = failed ? savedErrno : (errno ? errno : EIO);
         if (error)
-            *error = "cannot write " + path + ": " + std::strerror(failed ? savedErrno : errno);
+            *error = "cannot write " + path + ": " + std::strerror(e);
+        if (systemError)
+            *systemError = e;
         return false;
     }
     return true;

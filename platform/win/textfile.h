@@ -32,6 +32,8 @@ private:
 std::optional<std::vector<std::string>> ReadLines(const std::string& path);
 // The whole file as bytes; empty when it cannot be read.
 std::optional<std::string> ReadFileBytes(const std::string& path);
+// At most maxBytes of the file's first bytes; empty when it cannot be read.
+std::optional<std::string> ReadFileHead(const std::string& path, size_t maxBytes);
 
 // Writes a text file in text mode: every '\n' written becomes "\r\n".
 // A new file is written to a temporary file in the same folder and renamed
@@ -64,11 +66,19 @@ private:
 // over target is atomic), created exclusively with mode 0600: nothing planted
 // at a name there is followed or reused. tempPath gets its name (empty on
 // failure); null when it cannot be created.
+// The file is held locked (flock) while it is open and, through
+// TextWriter::Close and SaveFileSafely, until it is renamed. Before it is
+// made, the temporary files of saves that died in that folder are removed:
+// names of this pattern, plain files of this user with mode 0600, not locked
+// (an empty one only once it is a few seconds old). Other files, links,
+// folders and other users' files of such a name are left alone.
 std::FILE* OpenTempBeside(const std::string& target, std::string& tempPath);
 
 // Replaces a file with bytes as given (no line-end translation), through a
 // temporary file in the same folder and a rename. On failure the old file is
-// untouched, false is returned and error (when given) says why.
-bool SaveFileSafely(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+// untouched, false is returned, error (when given) says why and systemError
+// (when given) holds the errno behind it.
+bool SaveFileSafely(const std::string& path, std::string_view bytes, std::string* error = nullptr,
+                    int* systemError = nullptr);
 
 }  // namespace win

@@ -43,6 +43,9 @@ inline constexpr int kStringAccessPasswordRefused = 50182;
 // the level before.
 inline constexpr int kStringAccessLevelNotRestored = 50175;
 
+// The application object: another instance holds the program folder.
+inline constexpr int kStringFolderInUse = 50195;  // the program folder
+
 inline constexpr int kAppStringIds[] = {
     kStringPrintCaption,        kStringPrintNoWindowSystem, kStringPrintFileUnreadable, kStringPrinterNotStarted,
     kStringPrintingFailed,      kStringPdfFolderNotCreated, kStringPdfNotWritten,       kStringPdfNotLaidOut,
@@ -52,6 +55,7 @@ inline constexpr int kAppStringIds[] = {
     kStringProgrammerNotStarted,
     kStringAccessLineBusy,      kStringAccessBadGV8,        kStringAccessPasswordRefused,
     kStringAccessLevelNotRestored,
+    kStringFolderInUse,
 };
 
 // Ids the resources name for a given use (some are the core's too).

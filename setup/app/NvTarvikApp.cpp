@@ -1,9 +1,11 @@
 #include "setup/app/NvTarvikApp.h"
 
+#include "platform/win/instance.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/paths.h"
 #include "setup/app/AboutDialog.h"
 #include "setup/app/AppIcons.h"
+#include "setup/app/AppStrings.h"
 #include "setup/app/NvTarvikMainFrm.h"
 #include "setup/app/ShellDialogs.h"
 #include "setup/app/ToolkitTexts.h"
@@ -14,19 +16,26 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
-#include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScreen>
+#include <QThread>
+
+#include <optional>
 
 #include <unistd.h>
 
 namespace {
 
 NvTarvikApp* g_App = nullptr;
+
+// How long a start waits for the instance that holds the folder's lock to
+// answer (it may have just started), and how often it asks.
+constexpr int kInstanceWaitMs = 2000;
+constexpr unsigned long kInstancePollMs = 50;
 
 // What the core asks of the shell, answered by the main frame and the
 // shell's dialogs.
@@ -67,13 +76,16 @@ private:
     NvTarvikApp& app_;
 };
 
-// One name per user and program folder, so two installations (or two
-// users) never see each other.
-QString InstanceKey()
+// The socket a second start of this user asks, one per program folder, in a
+// folder only this user can reach; empty when there is no such folder.
+QString InstanceSocketPath()
 {
-    const QByteArray folder = QByteArray::fromStdString(win::ProgramFolder());
-    const QByteArray hash = QCryptographicHash::hash(folder, QCryptographicHash::Sha1).toHex().left(16);
-    return QStringLiteral("TarvikSetup-%1-%2").arg(getuid()).arg(QString::fromLatin1(hash));
+    const std::string folder = win::PrivateRuntimeFolder();
+    if (folder.empty())
+        return {};
+    const QByteArray program = QByteArray::fromStdString(win::ProgramFolder());
+    const QByteArray hash = QCryptographicHash::hash(program, QCryptographicHash::Sha1).toHex().left(16);
+    return QString::fromStdString(folder) + QStringLiteral("/TarvikSetup-%1.sock").arg(QString::fromLatin1(hash));
 }
 
 // Said when no language library can be used, so in the three languages at
@@ -83,12 +95,25 @@ constexpr const char* kNoLanguageLibrary =
     "No se pudo leer ninguna biblioteca de idioma del programa en %s. Instale de nuevo el programa.\n\n"
     "Ezin izan da programaren hizkuntza-liburutegirik irakurri %s karpetan. Instalatu berriro programa.";
 
-bool AskRunningInstance(const QString& key)
+// Whoever is at the other end of the socket is this user's, or not trusted.
+bool SameUser(const QLocalSocket& socket)
 {
+    const std::optional<uid_t> peer = win::PeerUser(static_cast<int>(socket.socketDescriptor()));
+    return peer && *peer == ::geteuid();
+}
+
+bool AskRunningInstance(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
     QLocalSocket socket;
-    socket.connectToServer(key);
+    socket.connectToServer(path);
     if (!socket.waitForConnected(500))
         return false;
+    if (!SameUser(socket)) {
+        socket.abort();
+        return false;
+    }
     socket.write("activate\n");
     socket.flush();
     socket.waitForBytesWritten(500);
@@ -147,29 +172,48 @@ void NvTarvikApp::FreeCrashReport()
 
 int NvTarvikApp::ActivateOtherInstance()
 {
-    const QString key = InstanceKey();
-    if (AskRunningInstance(key))
+    const QString socketPath = InstanceSocketPath();
+    if (AskRunningInstance(socketPath))
         return 0;
 
-    // The lock settles two programs started at once: the one that gets it
-    // serves, the other asks it.
-    const std::string lockPath = NvTarvikInfo::GetFullPath("TMP\\TarvikSetup.lock");
+    // The folder's lock holds across users: two instances would share the
+    // work files of TMP. Two programs started at once: the one that gets
+    // the lock serves, the other asks it once it listens.
+    const std::string lockPath = NvTarvikInfo::GetFullPath(kInstanceLockFile);
     win::CreateParentFolders(lockPath);
-    instanceLock_ = std::make_unique<QLockFile>(QString::fromStdString(lockPath));
-    instanceLock_->setStaleLockTime(0);
-    if (!instanceLock_->tryLock(2000)) {
-        if (instanceLock_->error() == QLockFile::LockFailedError && AskRunningInstance(key))
+    instanceLock_ = std::make_unique<win::FolderLock>();
+    QElapsedTimer waited;
+    waited.start();
+    win::FolderLock::State state = instanceLock_->TryLock(lockPath);
+    while (state == win::FolderLock::State::InUse && waited.elapsed() < kInstanceWaitMs) {
+        if (AskRunningInstance(socketPath))
             return 0;
-        // A folder we cannot lock in does not stop the program.
-        instanceLock_.reset();
+        QThread::msleep(kInstancePollMs);
+        state = instanceLock_->TryLock(lockPath);
     }
-    QLocalServer::removeServer(key);
+    if (state == win::FolderLock::State::InUse) {
+        instanceLock_.reset();
+        win::MessageBox(0, FillTextFields(LoadResourceString(kStringFolderInUse), {win::ProgramFolder()}), "",
+                        win::MB_OK | win::MB_ICONWARNING);
+        return 0;
+    }
+    // A folder we cannot lock in (read-only) does not stop the program.
+    if (state == win::FolderLock::State::Unavailable)
+        instanceLock_.reset();
+
+    if (socketPath.isEmpty())
+        return 1;
+    QLocalServer::removeServer(socketPath);
     instanceServer_ = std::make_unique<QLocalServer>();
     instanceServer_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (instanceServer_->listen(key)) {
+    if (instanceServer_->listen(socketPath)) {
         QObject::connect(instanceServer_.get(), &QLocalServer::newConnection, [this] {
             while (QLocalSocket* socket = instanceServer_->nextPendingConnection()) {
                 QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                if (!SameUser(*socket)) {
+                    socket->abort();
+                    continue;
+                }
                 BringToFront();
             }
         });

@@ -5,6 +5,7 @@
 // shut-down (settings written, crash-report library freed, the core ended
 // last). One instance per process, made by the executable after the
 // QApplication; the command line is not read.
+#include "platform/win/instance.h"
 #include "platform/win/library.h"
 #include "setup/app/DocumentFrames.h"
 #include "setup/core/NvTarvikInfo.h"
@@ -15,13 +16,14 @@
 #include <string>
 
 class QLocalServer;
-class QLockFile;
 class QMdiSubWindow;
 class NvTarvikMainFrm;
 class ShellServices;
 
 // The tag the crash-report library is told, with the program folder.
 inline constexpr const char* kCrashReportTag = "TKS";
+// The lock one running instance holds on its program folder.
+inline constexpr const char* kInstanceLockFile = "TMP\\TarvikSetup.lock";
 
 class NvTarvikApp {
 public:
@@ -44,9 +46,11 @@ public:
     void HookCrashReport();
     void FreeCrashReport();
     bool IsCrashReportLoaded() const { return crashReport_.IsLoaded(); }
-    // 1 when no other instance runs for this program folder (this one now
-    // holds the lock and answers later starts); 0 when one runs and was
-    // asked to come to the front.
+    // 1 when no other instance runs on this program folder: this one now
+    // holds the folder's lock (against every user) and answers later starts
+    // of its user. 0 when one runs: an instance of this user was asked to
+    // come to the front; one it cannot ask (another user's) is named in a
+    // box. A folder that cannot hold a lock (read-only) does not stop it.
     int ActivateOtherInstance();
     // The program folder without a trailing separator.
     static void GetAppDirectory(std::string* out);
@@ -67,7 +71,7 @@ private:
     NvTarvikInfo info_;
     win::Library crashReport_;
     std::unique_ptr<ShellServices> services_;
-    std::unique_ptr<QLockFile> instanceLock_;
+    std::unique_ptr<win::FolderLock> instanceLock_;
     std::unique_ptr<QLocalServer> instanceServer_;
     std::unique_ptr<NvTarvikMainFrm> frame_;
 };

@@ -13,6 +13,8 @@
 #include "setup/model/CGrupo.h"
 #include "setup/model/NvDriveInfo.h"
 
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <optional>
 
@@ -201,11 +203,17 @@ int NvTarvikInfo::SaveSettings()
     g_AppDir.Set(win::ProgramFolder());
     const std::string file = SettingsFile();
     win::CreateParentFolders(file);
-    const CMMISettings mmi = GetMmiSettings();
-    const CComSettings com = GetComSettings();
-    const bool mmiSaved = mmi.Save(file);
-    const bool comSaved = com.Save(file);
-    return mmiSaved && comSaved ? 1 : 0;
+    std::vector<win::ProfileChange> changes = GetMmiSettings().Changes();
+    for (win::ProfileChange& change : GetComSettings().Changes())
+        changes.push_back(std::move(change));
+    int reason = 0;
+    if (win::WritePrivateProfileStrings(changes, file, &reason))
+        return 1;
+    win::MessageBox(g_hMainWnd.load(),
+                    FillTextFields(LoadResourceString(kStringSettingsNotSaved),
+                                   {win::ResolvePath(file), std::strerror(reason ? reason : EIO)}),
+                    "", win::MB_OK | win::MB_ICONWARNING);
+    return 0;
 }
 
 int NvTarvikInfo::LoadBaudList()

@@ -189,9 +189,10 @@ public:
     // Config\Tarvik.ini, the baud list, the language library and the text
     // tables, the access words and passwords, and one drive record, current.
     static int LoadSettings();
-    // Exit: writes sections USER and COM back to Config\Tarvik.ini; the baud
-    // list, the passwords and the other sections are not written. 1 when
-    // every key was written, else 0 (the file then keeps what was written).
+    // Exit: writes sections USER and COM back to Config\Tarvik.ini in one
+    // replacement of the file; the baud list, the passwords and the other
+    // sections are not written. 1 when saved; else 0, the file stays as it
+    // was and a box names it and the system's reason.
     static int SaveSettings();
     // Appends the SPEED of sections COM_SPEED_0, COM_SPEED_1 ... up to the
     // first missing or 0 one to g_BaudRates; returns 1.
@@ -575,9 +576,9 @@ public:
     // IDN=value lines of the current drive into "mnemonic value" lines
     // (written through a temporary file; '[' and ';' lines skipped, lines
     // that name no parameter skipped). 1 when the whole file was converted;
-    // 0 when there is no current drive or a file cannot be opened (the target
-    // untouched), or at a line that begins with a letter (the lines converted
-    // before it stay in the target, unless the target is the source).
+    // 0 when there is no current drive, a file cannot be opened or written,
+    // or at a line that begins with a letter. A 0 leaves no target file (a
+    // target that is the source stays as it was).
     // mnemonicForm, when given, tells the two 0s at a letter line apart: true
     // when the file's first data line is in mnemonic form (the file needs no
     // conversion), false for a file that failed or stopped part-way.

@@ -309,15 +309,25 @@ int NvTarvikInfo::ConvertIdParameterFile(const std::string& source, const std::s
 {
     if (mnemonicForm)
         *mnemonicForm = false;
+    // A conversion that does not finish leaves no work file: an older one,
+    // or the lines converted so far, would be sent or loaded in its place.
+    const bool inPlace = SameFile(source, target);
+    auto fail = [&] {
+        if (!inPlace) {
+            std::error_code ec;
+            std::filesystem::remove(target, ec);
+        }
+        return 0;
+    };
     const NvDriveInfo* record = g_Drives.GetCurrent();
     if (!record)
-        return 0;
+        return fail();
     win::TextReader in;
     if (!in.Open(source))
-        return 0;
+        return fail();
     win::TextWriter out;
     if (!out.Open(target))
-        return 0;
+        return fail();
     std::string line;
     bool firstDataLine = true;
     while (in.ReadLine(line)) {
@@ -325,21 +335,18 @@ int NvTarvikInfo::ConvertIdParameterFile(const std::string& source, const std::s
         if (text.empty() || text.front() == '[' || text.front() == ';')
             continue;
         if (IsAsciiLetter(text.front())) {
+            // Mnemonic lines: already converted when the first data line is
+            // one, else a file that turns to another form part-way.
             if (mnemonicForm)
                 *mnemonicForm = firstDataLine;
-            // Already in mnemonic form: what was converted so far is kept,
-            // but never in place of the source itself.
             in.Close();
-            if (SameFile(source, target))
-                out.Abandon();
-            else
-                out.Close();
-            return 0;
+            out.Abandon();
+            return fail();
         }
         firstDataLine = false;
         if (std::optional<std::string> converted = ConvertIdLine(record->m_Groups, text))
             out.WriteLine(*converted);
     }
     in.Close();
-    return out.Close() ? 1 : 0;
+    return out.Close() ? 1 : fail();
 }

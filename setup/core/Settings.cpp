@@ -33,25 +33,19 @@ std::string ReadText(const char* section, const char* key, const char* defaultTe
     return win::GetPrivateProfileString(section, key, defaultText, file);
 }
 
-// Writes every key of a section in order; false when any write failed, but
-// the later keys are still tried so one refused value loses no others.
+// The keys of a section as changes of the settings file, in order.
 class SectionWriter {
 public:
-    SectionWriter(const char* section, const std::string& file) : section_(section), file_(file) {}
+    explicit SectionWriter(const char* section) : section_(section) {}
 
     void Signed(const char* key, int value) { Text(key, win::FormatInt(value)); }
     void Unsigned(const char* key, int value) { Text(key, win::FormatUnsigned(static_cast<uint32_t>(value))); }
-    void Text(const char* key, const std::string& value)
-    {
-        if (!win::WritePrivateProfileString(section_, key, value.c_str(), file_))
-            ok_ = false;
-    }
-    bool Ok() const { return ok_; }
+    void Text(const char* key, const std::string& value) { changes_.push_back({section_, key, value}); }
+    std::vector<win::ProfileChange> Take() { return std::move(changes_); }
 
 private:
     const char* section_;
-    const std::string& file_;
-    bool ok_ = true;
+    std::vector<win::ProfileChange> changes_;
 };
 
 // One length of the file form, or nothing when the bytes end first.
@@ -134,7 +128,12 @@ int CComSettings::Load(const std::string& file)
 
 bool CComSettings::Save(const std::string& file) const
 {
-    SectionWriter writer(kComSection, file);
+    return win::WritePrivateProfileStrings(Changes(), file);
+}
+
+std::vector<win::ProfileChange> CComSettings::Changes() const
+{
+    SectionWriter writer(kComSection);
     writer.Unsigned("Port", Port);
     writer.Signed("Debug", Debug);
     writer.Text("Speed", Speed);
@@ -142,7 +141,7 @@ bool CComSettings::Save(const std::string& file) const
     writer.Unsigned("ActiveAxis", ActiveAxis);
     writer.Unsigned("CommConnection", CommConnection);
     writer.Unsigned("CommProtocol", CommProtocol);
-    return writer.Ok();
+    return writer.Take();
 }
 
 void CComSettings::NormalizeAxes()
@@ -208,7 +207,12 @@ int CMMISettings::Load(const std::string& file)
 
 bool CMMISettings::Save(const std::string& file) const
 {
-    SectionWriter writer(kUserSection, file);
+    return win::WritePrivateProfileStrings(Changes(), file);
+}
+
+std::vector<win::ProfileChange> CMMISettings::Changes() const
+{
+    SectionWriter writer(kUserSection);
     writer.Signed("ConnectOnStart", ConnectOnStart);
     writer.Text("Language", Language);
     writer.Text("WorkDir", WorkDir);
@@ -222,7 +226,7 @@ bool CMMISettings::Save(const std::string& file) const
     writer.Text("SoftLoadingAppPath", SoftLoadingAppPath);
     writer.Signed("MultiInstantiation", MultiInstantiation);
     writer.Signed("SkipRamReading", SkipRamReading);
-    return writer.Ok();
+    return writer.Take();
 }
 
 // ---- CPassSettings -----------------------------------------------------------

@@ -5,13 +5,17 @@
 // compare typed text with (section ACCESS, read only). Files are given as
 // program paths or resolved paths; they are read and written through the
 // profile functions (platform/win/profile.h), so every section and comment
-// the program does not write stays as it was.
+// the program does not write stays as it was. A save writes its keys in one
+// replacement of the file: the old file or the new one, never a mix.
 //
 // Passwords and access words are held in memory only: nothing here writes,
 // logs or formats them.
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "platform/win/profile.h"
 
 // Section COM. Fields keep the names of their keys.
 class CComSettings {
@@ -27,9 +31,10 @@ public:
     int Load(const std::string& file);
     // Writes Port, Debug, Speed, MaxAxis, ActiveAxis, CommConnection and
     // CommProtocol in that order ("%u" for the axes, the port, the connection
-    // and the protocol). False when a write failed; the keys written before
-    // it stay written.
+    // and the protocol), in one save of the file. False when it failed.
     bool Save(const std::string& file) const;
+    // Those keys as changes of the file, for a save of several sections.
+    std::vector<win::ProfileChange> Changes() const;
 
     // A single drive on the line has node 0; otherwise MaxAxis is raised to
     // ActiveAxis. Then MaxAxis is held to 1..kMaxAxisLimit and, with more than
@@ -63,8 +68,10 @@ public:
     // PldLoadingAppPath, SoftLoadingAppPath, MultiInstantiation and
     // SkipRamReading in that order; texts are read whole. Returns 1.
     int Load(const std::string& file);
-    // Writes them in the same order, all with "%d". False when a write failed.
+    // Writes them in the same order, all with "%d", in one save of the file.
+    // False when it failed.
     bool Save(const std::string& file) const;
+    std::vector<win::ProfileChange> Changes() const;
 
     int SkipRamReading = 0;
     int ConnectOnStart = 1;

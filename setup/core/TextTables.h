@@ -96,6 +96,7 @@ inline constexpr int kStringWritePositioningTable = 50113;
 // Boxes of the settings.
 inline constexpr int kStringLanguageAtNextStart = 50107;
 inline constexpr int kStringSpeedNotNumber = 50120;
+inline constexpr int kStringSettingsNotSaved = 50128;  // format: the file, the system's reason ("%s")
 
 // Boxes of a descriptor load that failed (DescriptorLoadMessage).
 inline constexpr int kStringDescriptorUnsafeName = 50131;     // the folder name
@@ -133,6 +134,7 @@ inline constexpr int kCoreStringIds[] = {
     kStringReadFailureGoOnConnecting, kStringReadFailureGoOnReading, kStringReadFailuresSummary,
     kStringReadFailuresOfCode,  kStringMoreNames,            kStringLanguageUnknown,
     kStringLanguageLibraryMissing, kStringLanguageLibraryDamaged,
+    kStringSettingsNotSaved,
 };
 
 // The language file of a Language setting ("IDIOMA\ENGLISH.LEN"), and the

@@ -266,6 +266,28 @@ bool AppendTextFile(const std::string& path, win::TextWriter& out)
     return true;
 }
 
+bool AppendHeaderFile(const std::string& path, win::TextWriter& out)
+{
+    const std::optional<std::string> head = win::ReadFileHead(win::ResolvePath(path), kMaxHeaderBytes);
+    if (!head)
+        return false;
+    std::string_view rest = *head;
+    for (size_t lines = 0; !rest.empty() && lines < kMaxHeaderLines; ++lines) {
+        const size_t end = rest.find('\n');
+        std::string line(rest.substr(0, end));
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        // Readers that end lines at a CR would see a line without the mark.
+        std::replace(line.begin(), line.end(), '\r', ' ');
+        const std::string text = win::Trim(line);
+        if (!text.empty() && text.front() != ';')
+            line.insert(0, 1, ';');
+        out.WriteLine(line);
+    }
+    return true;
+}
+
 bool WriteParameterFile(const std::string& headerPath, const std::string& bodyPath,
                         const std::string& targetPath, const std::string& prefix,
                         const std::string& version, const std::string& hardware)
@@ -273,7 +295,7 @@ bool WriteParameterFile(const std::string& headerPath, const std::string& bodyPa
     win::TextWriter out;
     if (!out.Open(win::ResolvePath(targetPath)))
         return false;
-    AppendTextFile(headerPath, out);  // the header is optional
+    AppendHeaderFile(headerPath, out);  // the header is optional
     WriteDateLine(out, prefix);
     out.Write("\n;;Drive Version: ");
     out.Write(version);

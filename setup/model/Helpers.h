@@ -103,10 +103,22 @@ void CopyTextLines(win::TextReader& in, win::TextWriter& out);
 // Copies the file's lines to out; false when it cannot be opened.
 bool AppendTextFile(const std::string& path, win::TextWriter& out);
 
-// Writes the target: the header file's lines (left out when it is missing),
-// a date line with the prefix, ";;Drive Version: ", ";;Hardware Data: ", an
-// empty line and the body file's lines. False when the target cannot be
-// written or the body file cannot be read; the old target then stays.
+// The most of the header file (CONFIG\HEADER.TXT) that goes into a
+// parameter file: the lines within its first kMaxHeaderBytes bytes, at most
+// kMaxHeaderLines of them.
+inline constexpr size_t kMaxHeaderBytes = 4096;
+inline constexpr size_t kMaxHeaderLines = 64;
+// Copies the header file's lines to out as comment lines, so no reader of
+// parameter files (and no copy for the drive) takes one for a value: a line
+// whose text does not begin with ';' gets a ';' in front, an empty one stays
+// empty, a CR inside a line becomes a blank. False when it cannot be opened.
+bool AppendHeaderFile(const std::string& path, win::TextWriter& out);
+
+// Writes the target: the header file's lines (AppendHeaderFile; left out
+// when it is missing), a date line with the prefix, ";;Drive Version: ",
+// ";;Hardware Data: ", an empty line and the body file's lines. False when
+// the target cannot be written or the body file cannot be read; the old
+// target then stays.
 bool WriteParameterFile(const std::string& headerPath, const std::string& bodyPath,
                         const std::string& targetPath, const std::string& prefix,
                         const std::string& version, const std::string& hardware);

@@ -745,7 +745,7 @@ bool CParameterConfigurationView::SaveParameterFile(const std::string& path, boo
         return false;
     }
     if (header) {
-        AppendTextFile(NvTarvikInfo::GetFullPath("CONFIG\\HEADER.TXT"), file);
+        AppendHeaderFile(NvTarvikInfo::GetFullPath("CONFIG\\HEADER.TXT"), file);
         WriteDateLine(file, ";");
     }
     // The table is the current drive's; the view's drive is made current for it.

@@ -165,9 +165,7 @@ int main(int argc, char** argv)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
 
     bootsim::BootPeer peer = server.Snapshot();
-    const std::string port = server.PortPath();
-    server.Stop();
-    serial::RemovePtyLink(link, port);
+    serial::RemovePtyLinkThenClose(link, server.PortPath(), [&] { server.Stop(); });
     for (const std::string& v : peer.Log().violations)
         std::cerr << "tarvik-bootsim: violation: " << v << "\n";
     if (!saveFile.empty()) {

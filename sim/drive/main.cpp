@@ -129,9 +129,9 @@ int main(int argc, char** argv)
     while (!g_stop)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 
-    const std::string port = server.PortPath();
-    server.Stop();
-    serial::RemovePtyLink(link, port);
+    // No hang-up may point the link again once it is taken down.
+    server.SetPortChanged({});
+    serial::RemovePtyLinkThenClose(link, server.PortPath(), [&] { server.Stop(); });
     Say(stdout, "stopped");
     return 0;
 }

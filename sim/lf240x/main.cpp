@@ -126,9 +126,9 @@ int main(int argc, char** argv)
 
     int taken = 0;
     sigwait(&signals, &taken);
-    const std::string port = server.PortPath();
-    server.Stop();
-    if (!link.empty())
-        serial::RemovePtyLink(link, port);
+    if (link.empty())
+        server.Stop();
+    else
+        serial::RemovePtyLinkThenClose(link, server.PortPath(), [&] { server.Stop(); });
     return 0;
 }

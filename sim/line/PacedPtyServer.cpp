@@ -110,7 +110,7 @@ std::string PacedPtyServer::PortPath() const
 
 void PacedPtyServer::SetPortChanged(std::function<void(const std::string&)> changed)
 {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(portChangedMutex_);
     portChanged_ = std::move(changed);
 }
 
@@ -126,16 +126,15 @@ bool PacedPtyServer::HangUp()
     std::this_thread::sleep_for(kHangUpPause);
     if (pty_.Open() != serial::SerialError::Ok)
         return false;
-    std::function<void(const std::string&)> changed;
     std::string path;
     {
         std::lock_guard lock(mutex_);
         path_ = path = pty_.SlavePath();
-        changed = portChanged_;
     }
     hungUp_ = false;
-    if (changed)
-        changed(path);
+    std::lock_guard calling(portChangedMutex_);
+    if (portChanged_)
+        portChanged_(path);
     return true;
 }
 

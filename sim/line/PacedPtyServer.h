@@ -93,7 +93,8 @@ public:
     // The slave side's path now ("/dev/pts/5"); kept after a hang-up that
     // stops, empty after Stop.
     std::string PortPath() const;
-    // Called on the server's thread with the new path after a reopen.
+    // Called on the server's thread with the new path after a reopen. Once
+    // it returns, the handler it replaced is neither running nor called.
     void SetPortChanged(std::function<void(const std::string&)> changed);
 
     uint64_t BytesReceived() const { return received_; }
@@ -129,6 +130,7 @@ private:
     Clock::time_point txLine_{};
     mutable std::mutex mutex_;
     std::string path_;
+    std::mutex portChangedMutex_;  // held while the handler runs
     std::function<void(const std::string&)> portChanged_;
 };
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -68,6 +70,43 @@ TEST(PtyLink, ALinkOfOursIsMadeReplacedAndRemoved)
     EXPECT_EQ(Target(link), first.SlavePath());
     const std::string missingFolder = dir / "no/such/link";
     EXPECT_FALSE(serial::PointPtyLink(missingFolder, first.SlavePath(), &error));
+}
+
+// A run that ends takes its link down before its pseudo-terminal closes:
+// the system gives the closed one's number to the next one opened, and
+// another run's link to that number must stay.
+TEST(PtyLink, AnEndingRunLeavesTheLinkOfTheRunThatGotItsNumber)
+{
+    testsupport::TempDir dir;
+    const std::string link = dir / "drive.link";
+    auto ours = std::make_unique<serial::PtyPair>();
+    ASSERT_EQ(ours->Open(), serial::SerialError::Ok);
+    const std::string number = ours->SlavePath();
+    std::string error;
+    ASSERT_TRUE(serial::PointPtyLink(link, number, &error)) << error;
+
+    // The other run starts while ours closes: it opens pairs until one has
+    // our number (the lowest free one goes first) and points the link at it.
+    std::vector<std::unique_ptr<serial::PtyPair>> theirs;
+    bool sameNumber = false;
+    serial::RemovePtyLinkThenClose(link, number, [&] {
+        EXPECT_FALSE(fs::is_symlink(link)) << "the link goes while the pseudo-terminal is still ours";
+        ours.reset();
+        for (int tries = 0; tries < 64 && !sameNumber; ++tries) {
+            auto pair = std::make_unique<serial::PtyPair>();
+            if (pair->Open() != serial::SerialError::Ok)
+                break;
+            sameNumber = pair->SlavePath() == number;
+            theirs.push_back(std::move(pair));
+        }
+        if (sameNumber) {
+            ASSERT_TRUE(serial::PointPtyLink(link, number, &error)) << error;
+        }
+    });
+    if (!sameNumber)
+        GTEST_SKIP() << "another program took the number first";
+    EXPECT_TRUE(fs::is_symlink(link)) << "the other run's link was removed";
+    EXPECT_EQ(Target(link), number);
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
@@ -152,6 +155,132 @@ TEST(SaveFileSafely, ReadOnlyFolderLeavesOldFileWhole)
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(dir.Read("ro/Tarvik.ini"), "[USER]\r\nLanguage=ENGLISH\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
+// What saves leave when their process is killed while they write, one for
+// each target (all made by one process, so none removes another's).
+std::vector<std::string> LeaveKilledSaves(const std::vector<std::string>& targets)
+{
+    int names[2];
+    if (::pipe(names) != 0)
+        return {};
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        for (const std::string& target : targets) {
+            std::string temp;
+            std::FILE* f = win::OpenTempBeside(target, temp);
+            if (!f)
+                ::_exit(1);
+            std::fputs("PP1 10\r\nPP2 2", f);
+            std::fflush(f);
+            temp += '\n';
+            (void)!::write(names[1], temp.c_str(), temp.size());
+        }
+        ::close(names[1]);
+        ::raise(SIGKILL);
+    }
+    ::close(names[1]);
+    std::string all;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(names[0], buffer, sizeof buffer)) > 0;)
+        all.append(buffer, static_cast<size_t>(n));
+    ::close(names[0]);
+    ::waitpid(pid, nullptr, 0);
+    std::vector<std::string> temps;
+    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
+        temps.push_back(all.substr(start, end - start));
+    return temps;
+}
+
+std::set<std::string> Names(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+std::string NameOf(const std::string& path)
+{
+    return std::filesystem::path(path).filename().string();
+}
+
+// The next save in a folder removes what saves killed there left, and only
+// that: a save still writing, other names, other kinds of file and files of
+// other modes or users keep theirs.
+TEST(TemporaryFiles, NextSaveInTheFolderRemovesWhatKilledSavesLeft)
+{
+    const std::vector<std::pair<const char*, std::function<bool(const std::string&)>>> saves = {
+        {"SaveFileSafely", [](const std::string& path) { return win::SaveFileSafely(path, "new"); }},
+        {"TextWriter", [](const std::string& path) {
+             win::TextWriter w;
+             w.Open(path);
+             w.Write("new");
+             return w.Close();
+         }},
+    };
+    for (const auto& [how, save] : saves) {
+        TempDir dir;
+        const std::string target = dir.Write("drive.par", "old");
+        const std::vector<std::string> killed =
+            LeaveKilledSaves({target, dir / "Tarvik.ini", dir.MakeFolder("sub") + "/drive.par"});
+        ASSERT_EQ(killed.size(), 3u) << how;
+        for (const std::string& path : killed)
+            ASSERT_TRUE(std::filesystem::exists(path)) << how << ": " << path;
+        const std::string& killed1 = killed[0];
+        const std::string& killed2 = killed[1];
+        const std::string& elsewhere = killed[2];
+
+        win::TextWriter live;
+        ASSERT_TRUE(live.Open(dir / "live.par"));
+        // Past the stream's buffer, so the file on disk is not empty.
+        const std::string written(20000, 'x');
+        live.Write(written);
+
+        const std::vector<std::string> kept = {
+            dir.Write("notes.tmp", "user"),
+            dir.Write("drive.par.tmpAB12c", "five letters"),
+            dir.Write("drive.par.tmpAB12cde", "seven letters"),
+            dir.Write("drive.par.tmp-B12cd", "not a letter"),
+            dir.Write(".tmpAB12cd", "nothing before the pattern"),
+            dir.Write("shared.par.tmpAB12cd", "mode 0644"),
+            dir.Write("fresh.par.tmpAB12cd", ""),
+        };
+        ::chmod(kept[5].c_str(), 0644);
+        for (size_t i = 0; i + 1 < kept.size(); ++i)
+            if (i != 5)
+                ::chmod(kept[i].c_str(), 0600);
+        ::chmod(kept.back().c_str(), 0600);
+        const std::string outside = dir.Write("outside.txt", "link target");
+        ::chmod(outside.c_str(), 0600);
+        std::filesystem::create_symlink(outside, dir / "link.par.tmpAB12cd");
+        dir.MakeFolder("folder.par.tmpAB12cd");
+        std::string theirs;
+        if (::geteuid() == 0) {
+            theirs = dir.Write("theirs.par.tmpAB12cd", "another user's");
+            ::chmod(theirs.c_str(), 0600);
+            ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+        }
+
+        ASSERT_TRUE(save(target)) << how;
+        EXPECT_EQ(dir.Read("drive.par"), "new") << how;
+        const std::set<std::string> names = Names(dir.Path());
+        EXPECT_FALSE(names.count(NameOf(killed1))) << how;
+        EXPECT_FALSE(names.count(NameOf(killed2))) << how;
+        for (const std::string& path : kept) {
+            EXPECT_TRUE(names.count(NameOf(path))) << how << ": " << path;
+        }
+        EXPECT_TRUE(names.count("link.par.tmpAB12cd")) << how;
+        EXPECT_TRUE(names.count("folder.par.tmpAB12cd")) << how;
+        EXPECT_EQ(dir.Read("outside.txt"), "link target") << how;
+        if (!theirs.empty()) {
+            EXPECT_TRUE(names.count(NameOf(theirs))) << how;
+        }
+        EXPECT_TRUE(std::filesystem::exists(elsewhere)) << how << ": only the folder of the save is looked at";
+
+        EXPECT_TRUE(live.Close()) << how << ": a save in progress keeps its file";
+        EXPECT_EQ(dir.Read("live.par"), written) << how;
+    }
 }
 
 }  // namespace

@@ -95,6 +95,7 @@ TEST(AppStrings, ShippedLanguagesHoldEveryIdWithTheSameFields)
         {kStringProgrammerNotStarted, 1},
         {kStringAccessLineBusy, 0},      {kStringAccessBadGV8, 1},        {kStringAccessPasswordRefused, 0},
         {kStringAccessLevelNotRestored, 2},
+        {kStringFolderInUse, 1},
     };
     const char* const languages[] = {"english", "spanish", "basque"};
     for (const char* language : languages) {

@@ -233,9 +233,11 @@ TEST_F(ParameterTextFiles, ConvertIdParameterFile)
         {"IdnLines", "[PARAMETERS]\n; comment\n\n  33858 = 12345  \n50353=7\n", 1, "PP1 12345\r\nPP112.4 7\r\n"},
         {"IdnValues", "32933=32997\n32933=99999\n", 1, "OP10 XV1\r\n"},
         {"LinesNamingNoParameterSkipped", "12345=1\n40=3\n46146=9\n33858\n33858=4\n", 1, "PP1 4\r\n"},
-        {"LetterLineEndsTheConversion", "33858=1\nPP1 10\n50353=2\n", 0, "PP1 1\r\n"},
-        {"FirstDataLineInMnemonicForm", "; header\nPP1 10\n", 0, "", true},
-        {"NoSource", std::nullopt, 0, old},
+        // A conversion that stops leaves no work file: neither its first
+        // lines nor the old file could stand for the source.
+        {"LetterLineEndsTheConversion", "33858=1\nPP1 10\n50353=2\n", 0, "<none>"},
+        {"FirstDataLineInMnemonicForm", "; header\nPP1 10\n", 0, "<none>", true},
+        {"NoSource", std::nullopt, 0, "<none>"},
     };
     const std::string source = sim.home / "TMP/ID.DP";
     const std::string target = sim.home / "TMP/CONVER.TMP";
@@ -262,13 +264,14 @@ TEST_F(ParameterTextFiles, ConvertIdParameterFileNeverLosesTheSourceOrTheTarget)
     EXPECT_EQ(NvTarvikInfo::ConvertIdParameterFile(source, source), 0);
     EXPECT_EQ(win::ReadFileBytes(source).value_or(""), "PP1 5\r\n");
 
-    // Without a current drive nothing can be looked up: nothing is written.
-    const std::string target = sim.home / "TMP/CONVER.TMP";
+    // Without a current drive nothing can be looked up: no work file stays.
+    const std::string target = sim.home / "TMP/TMP.TMP";
     sim.home.Write("TMP/ID.DP", "33858=5\n");
-    sim.home.Write("TMP/CONVER.TMP", "OLD\r\n");
+    sim.home.Write("TMP/TMP.TMP", "OLD\r\n");
     g_Drives.SetCurrentIndex(-1);
     EXPECT_EQ(NvTarvikInfo::ConvertIdParameterFile(source, target), 0);
-    EXPECT_EQ(win::ReadFileBytes(target).value_or(""), "OLD\r\n");
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(win::ReadFileBytes(source).value_or(""), "33858=5\n");
 }
 
 // ---- The %V30 stream ---------------------------------------------------------------

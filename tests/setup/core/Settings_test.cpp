@@ -1,17 +1,25 @@
 #include "setup/core/Settings.h"
 
+#include "platform/win/headless_host.h"
+#include "platform/win/host.h"
 #include "platform/win/paths.h"
 #include "platform/win/ports.h"
+#include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
+#include "setup/core/TextTables.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -375,22 +383,139 @@ TEST_F(CoreSettings, LevelZeroCodeIsOneByte)
     }
 }
 
-TEST_F(CoreSettings, FailedSaveIsReportedAndKeepsTheFile)
+// Watches one name in a folder: the files renamed onto it, and the writes
+// into the file of that name itself.
+class RenameWatch {
+public:
+    RenameWatch(const std::string& folder, std::string name) : name_(std::move(name))
+    {
+        fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (fd_ >= 0)
+            ::inotify_add_watch(fd_, folder.c_str(), IN_MOVED_TO | IN_MODIFY);
+    }
+    ~RenameWatch()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool Ok() const { return fd_ >= 0; }
+    int Replacements() { return Read(), renames_; }
+    int WritesInPlace() { return Read(), writes_; }
+
+private:
+    void Read()
+    {
+        alignas(inotify_event) char buffer[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                return;
+            for (ssize_t at = 0; at < n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (event->len > 0 && name_ == event->name) {
+                    renames_ += (event->mask & IN_MOVED_TO) ? 1 : 0;
+                    writes_ += (event->mask & IN_MODIFY) ? 1 : 0;
+                }
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    int fd_ = -1;
+    std::string name_;
+    int renames_ = 0;
+    int writes_ = 0;
+};
+
+// A save of both sections replaces the file once: a crash during the save
+// leaves the old file or the new one, never some keys of each.
+TEST_F(CoreSettings, SaveReplacesTheFileOnceWithEveryKey)
 {
-    const std::string original = "[USER]\r\nLanguage=ENGLISH\r\n";
-    const std::string file = WriteSettings(original);
-    ::chmod(dir.Path().c_str(), 0755);
-    ::chmod(file.c_str(), 0644);
-    ::chmod((dir / "Config").c_str(), 0555);
+    WriteSettings("[USER]\r\nLanguage=ENGLISH\r\nBootType=1\r\n[COM]\r\nPort=1\r\nSpeed=9600\r\n[BOOT]\r\nA=1\r\n");
     NvTarvikInfo::LoadSettings();
     CMMISettings mmi = NvTarvikInfo::GetMmiSettings();
     mmi.Language = "EUSKERA";
+    mmi.BootType = 7;
     NvTarvikInfo::SetMmiSettings(mmi);
+    CComSettings com = NvTarvikInfo::GetComSettings();
+    com.Port = 4;
+    com.Speed = "115200";
+    NvTarvikInfo::SetComSettings(com);
 
-    const bool failed = RunUnprivileged([] { return NvTarvikInfo::SaveSettings() == 0; });
-    ::chmod((dir / "Config").c_str(), 0755);
-    EXPECT_TRUE(failed) << "a folder that cannot be written is no success";
-    EXPECT_EQ(SettingsText(), original);
+    RenameWatch watch(dir / "Config", "Tarvik.ini");
+    ASSERT_TRUE(watch.Ok());
+    ASSERT_EQ(NvTarvikInfo::SaveSettings(), 1);
+    EXPECT_EQ(watch.Replacements(), 1);
+    EXPECT_EQ(watch.WritesInPlace(), 0);
+    const std::string saved = SettingsText();
+    for (const char* line : {"Language=EUSKERA\r\n", "BootType=7\r\n", "Port=4\r\n", "Speed=115200\r\n",
+                             "SkipRamReading=0\r\n", "CommProtocol=0\r\n", "[BOOT]\r\nA=1\r\n"}) {
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir / "Config"), {}), 1) << "no temporary file left";
+}
+
+// A save that fails says so, names the file and why, and leaves the file as
+// it was; settings that did not change need no save and show nothing.
+TEST_F(CoreSettings, FailedSaveIsReportedAndKeepsTheFile)
+{
+    std::filesystem::copy(testsupport::SourcePath("data/lang"), dir / "lang", std::filesystem::copy_options::recursive);
+    const std::string original = "[USER]\r\nLanguage=ENGLISH\r\n";
+    struct Case {
+        const char* name;
+        bool folderAsFile;  // Config/Tarvik.ini is a folder
+        bool changed;
+        bool saved;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"folder that cannot be written", false, true, false, std::strerror(EACCES)},
+        {"settings file is a folder", true, true, false, std::strerror(EISDIR)},
+        {"unchanged settings in a folder that cannot be written", false, false, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir / "Config");
+        std::string file = dir / "Config/Tarvik.ini";
+        if (c.folderAsFile)
+            dir.MakeFolder("Config/Tarvik.ini");
+        else
+            file = WriteSettings(original);
+        ::chmod(dir.Path().c_str(), 0755);
+        ::chmod(file.c_str(), 0644);
+        NvTarvikInfo::ResetProcessState();
+        win::SetProgramFolder(dir.Path());
+        NvTarvikInfo::LoadSettings();
+        if (!c.folderAsFile)
+            ::chmod((dir / "Config").c_str(), 0555);
+        CMMISettings mmi = NvTarvikInfo::GetMmiSettings();
+        if (c.changed)
+            mmi.Language = "EUSKERA";
+        NvTarvikInfo::SetMmiSettings(mmi);
+        // Unchanged settings are the defaults of every key missing from the file.
+        if (!c.changed && !c.folderAsFile) {
+            ::chmod((dir / "Config").c_str(), 0755);
+            ASSERT_EQ(NvTarvikInfo::SaveSettings(), 1);
+            ::chmod((dir / "Config").c_str(), 0555);
+        }
+        const std::string before = c.folderAsFile ? "" : SettingsText();
+
+        const bool asExpected = RunUnprivileged([&] {
+            win::HeadlessHost host;
+            win::ScopedHost scoped(host);
+            const bool saved = NvTarvikInfo::SaveSettings() == 1;
+            const std::vector<win::BoxRecord> boxes = host.Boxes();
+            if (saved != c.saved || boxes.size() != (c.saved ? 0u : 1u))
+                return false;
+            const std::string text = LoadResourceString(kStringSettingsNotSaved);
+            return c.saved || (!text.empty() && boxes[0].text == FillTextFields(text, {file, c.reason}));
+        });
+        ::chmod((dir / "Config").c_str(), 0755);
+        EXPECT_TRUE(asExpected);
+        if (!c.folderAsFile) {
+            EXPECT_EQ(SettingsText(), before);
+        }
+    }
 }
 
 TEST_F(CoreSettings, SaveCreatesTheSettingsFolder)

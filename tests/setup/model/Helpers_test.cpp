@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -481,6 +482,53 @@ TEST_F(DateLineFiles, WriteParameterFileWithHeader)
               "\r\n"
               "P1=100\r\n"
               "P2=-5\r\n");
+}
+
+// Header lines go in as comment lines, bounded, so a copy for the drive
+// (FilterTextFile, which drops ';' lines) is the parameter lines alone.
+TEST_F(DateLineFiles, HeaderLinesBecomeBoundedCommentLines)
+{
+    const std::string manyLines = [] {
+        std::string text;
+        for (size_t i = 0; i < kMaxHeaderLines + 10; ++i)
+            text += "PP" + std::to_string(i) + " 1\n";
+        return text;
+    }();
+    std::string binary(20u << 20, '\0');
+    for (size_t i = 0; i < binary.size(); ++i)
+        binary[i] = static_cast<char>((i * 7919u) >> 3);
+    struct Case {
+        const char* name;
+        std::string header;
+        std::string expected;  // the header part of the file; empty: only bounds checked
+    };
+    const Case cases[] = {
+        {"plain lines get the mark", "Workshop 3\nPP1 99\n", ";Workshop 3\r\n;PP1 99\r\n"},
+        {"comments stay", "; site\n  ;indented\n;;two\n", "; site\r\n  ;indented\r\n;;two\r\n"},
+        {"a mark later in the line is no comment", "Line 4; cell 2\n", ";Line 4; cell 2\r\n"},
+        {"empty lines stay empty", "a\n\n   \nb", ";a\r\n\r\n   \r\n;b\r\n"},
+        {"a CR inside a line", "; x\rPP1 5\r\n", "; x PP1 5\r\n"},
+        {"too many lines", manyLines, ""},
+        {"a large binary file", binary, ""},
+    };
+    dir_.Write("TMP/BODY.TMP", "PP1 100\r\nPP2 -5\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir_.Write("CONFIG/HEADER.TXT", c.header);
+        ASSERT_TRUE(WriteParameterFile("CONFIG\\HEADER.TXT", "TMP\\BODY.TMP", "OUT.PAR", ";", "V06.02", "HW"));
+        const std::string saved = dir_.Read("OUT.PAR");
+        const size_t dateLine = saved.find(";;Tuesday, March 14, 1995");
+        ASSERT_NE(dateLine, std::string::npos);
+        const std::string header = saved.substr(0, dateLine);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(header, c.expected);
+        }
+        EXPECT_LE(header.size(), kMaxHeaderBytes + 2 * kMaxHeaderLines);
+        EXPECT_LE(static_cast<size_t>(std::count(header.begin(), header.end(), '\n')), kMaxHeaderLines);
+
+        ASSERT_TRUE(FilterTextFile("OUT.PAR", "TMP\\TMP.TMP", ";"));
+        EXPECT_EQ(dir_.Read("TMP/TMP.TMP"), "PP1 100\r\nPP2 -5\r\n") << "only the parameters go to the drive";
+    }
 }
 
 TEST_F(DateLineFiles, WriteParameterFileWithoutHeaderFile)
