@@ -201,6 +201,7 @@ bool NvTarvikApp::InitInstance()
     if (QScreen* screen = QGuiApplication::primaryScreen())
         frame_->setGeometry(screen->availableGeometry());
     frame_->showMaximized();
+    NvTarvikInfo::ReportDamagedTextFiles();
     frame_->ConnectOrSelectDevice();
     return true;
 }

@@ -2,9 +2,15 @@
 
 #include "setup/core/LanguageLibrary.h"
 
+#include <mutex>
+#include <utility>
+
 CListaGruposMensajes g_Texts;
 
 namespace {
+
+std::mutex g_DamagedMutex;
+std::vector<DamagedTextFile> g_DamagedTextFiles;
 
 bool IsLetterOrDigit(char c)
 {
@@ -30,8 +36,21 @@ std::string CommErrorFilePath(const std::string& language)
     return "ERROR\\COMERROR." + letters;
 }
 
+void RecordDamagedTextFile(const std::string& path, const UnreadLines& unread)
+{
+    std::lock_guard lock(g_DamagedMutex);
+    g_DamagedTextFiles.push_back({path, unread});
+}
+
+std::vector<DamagedTextFile> TakeDamagedTextFiles()
+{
+    std::lock_guard lock(g_DamagedMutex);
+    return std::exchange(g_DamagedTextFiles, {});
+}
+
 void ResetTextTables()
 {
+    TakeDamagedTextFiles();
     g_Texts.RemoveAll();
     SetCurrentLanguageLibrary(nullptr);
 }

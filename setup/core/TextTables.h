@@ -15,6 +15,10 @@
 // LoadTextFile and ParseTextLine (NvTarvikInfo.h, defined in
 // NvTarvikInfo_TextTables.cpp).
 #include "setup/model/CMensaje.h"
+#include "setup/model/DescriptorLoader.h"
+
+#include <string>
+#include <vector>
 
 extern CListaGruposMensajes g_Texts;
 
@@ -102,6 +106,15 @@ inline constexpr int kStringItemsFileFailed = 50133;          // the file
 inline constexpr int kStringNoItemsReader = 50134;            // the file
 inline constexpr int kStringDescriptorFilesMissing = 50135;   // the files, one a line
 
+// A file read, but not whole, and a setting that stops a connection.
+inline constexpr int kStringParameterFileBadLines = 50460;     // the file, the count, the first line's number and text
+inline constexpr int kStringParameterFileRefusedValues = 50461; // the file, the count, the values (each after a line end)
+inline constexpr int kStringSpeedSetting = 50462;              // the Speed text
+inline constexpr int kStringProtocolSetting = 50463;           // the CommProtocol number
+inline constexpr int kStringNoBaudList = 50464;
+inline constexpr int kStringTextFileDamaged = 50465;           // the file, the first line's number and text, the count
+inline constexpr int kStringAccessCodeRefused = 50466;         // appended to "<ERROR %d><GV7>"
+
 inline constexpr int kCoreStringIds[] = {
     kStringFindBaudRate,        kStringIdentifyDrive,        kStringFindDescriptorFolder,
     kStringLoadDescriptors,     kStringReadOptions,          kStringReadHardware,
@@ -117,6 +130,9 @@ inline constexpr int kCoreStringIds[] = {
     kStringReadPositioningTable, kStringWritePositioningTable, kStringLanguageAtNextStart,
     kStringSpeedNotNumber,      kStringDescriptorUnsafeName, kStringItemsFileFailedDetail,
     kStringItemsFileFailed,     kStringNoItemsReader,        kStringDescriptorFilesMissing,
+    kStringParameterFileBadLines, kStringParameterFileRefusedValues, kStringSpeedSetting,
+    kStringProtocolSetting,     kStringNoBaudList,           kStringTextFileDamaged,
+    kStringAccessCodeRefused,
 };
 
 // The language file of a Language setting ("IDIOMA\ENGLISH.LEN"), and the
@@ -125,6 +141,16 @@ inline constexpr int kCoreStringIds[] = {
 // letters or digits, so no setting can reach into another folder.
 std::string LanguageFilePath(const std::string& language);
 std::string CommErrorFilePath(const std::string& language);
+
+// Language and error files read into the tables with lines that are no
+// text lines (a damaged file), kept until the shell, its window up, reports
+// them (NvTarvikInfo::ReportDamagedTextFiles). Any thread.
+struct DamagedTextFile {
+    std::string path;  // as the program names it ("IDIOMA\ENGLISH.LEN")
+    UnreadLines unread;
+};
+void RecordDamagedTextFile(const std::string& path, const UnreadLines& unread);
+std::vector<DamagedTextFile> TakeDamagedTextFiles();
 
 // Empties the tables and installs an empty language library: the state at
 // program load. For tests, which start up many times in one process.

@@ -5,6 +5,7 @@
 // files.
 #include "tests/setup/params/ParamsFixture.h"
 
+#include "platform/vcom/LineTiming.h"
 #include "platform/win/textfile.h"
 #include "setup/app/CommandBarLogic.h"
 #include "setup/core/LanguageLibrary.h"
@@ -242,6 +243,47 @@ TEST(ParameterView, ApplyOnlineWritesAndOfflineStores)
     FindControl<QPushButton>(view, 1029)->click();
     EXPECT_EQ(shell.DriveValue("CP10"), "1400");
     EXPECT_EQ(RowTexts(view, "CP10").value(3), "14");
+}
+
+// A value whose write got no answer may be in the drive: the row and the
+// value edit show what the drive holds once the core has read it back, or
+// "-" when that read fails too.
+TEST(ParameterView, ApplyWhoseAnswerIsLostShowsWhatTheDriveHolds)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    GoTo(view, "AP3");
+    ASSERT_EQ(view->CurrentMnemonic(), "AP3");
+    auto* edit = FindControl<QLineEdit>(view, 1025);
+    ASSERT_FALSE(edit->isHidden());
+    const struct {
+        const char* name;
+        int lostAnswers;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"the read back answered", vcom::kAttempts, "55", "55"},
+        {"the read back lost too", -1, "60", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.boxes.texts.clear();
+        drivesim::DriveFaults faults;
+        faults.loseAnswers = c.lostAnswers;
+        shell.Simulator().SetFaults(faults);
+        edit->setText(QString::fromLatin1(c.typed));
+        FindControl<QPushButton>(view, 1029)->click();
+        shell.Simulator().SetFaults({});
+        testsupport::ProcessEvents(50);
+        EXPECT_EQ(shell.DriveValue("AP3"), c.typed);
+        EXPECT_EQ(Item(shell, "AP3")->GetValueText(true, 0), c.shown);
+        EXPECT_EQ(RowTexts(view, "AP3").value(3), c.shown);
+        EXPECT_EQ(FromQString(edit->text()), c.shown);
+        ASSERT_EQ(shell.boxes.texts.size(), 1u);
+        EXPECT_EQ(shell.boxes.texts[0].rfind("<ERROR 4001><AP3>", 0), 0u) << shell.boxes.texts[0];
+    }
 }
 
 TEST(ParameterView, SortsByTitleAndShowsTheChosenSet)
