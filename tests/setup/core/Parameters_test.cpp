@@ -337,8 +337,8 @@ TEST_F(Parameters, WriteWhoseAnswerIsLostShowsWhatTheDriveHolds)
          true},
         {"answers damaged",
          [](drivesim::DriveFaults& f) {
-             f.corruptRate = 1.0;
-             f.corruptSeed = 3;
+             f.corruptRate = 0.3;
+             f.corruptSeed = 7;
          },
          "-", "55", "<ERROR 4002><AP3>", true},
         {"the drive fell silent", [](drivesim::DriveFaults& f) { f.silentAfterFrames = 1; }, "-", "0",
