@@ -149,6 +149,56 @@ TEST(ParameterView, KelAxisSendsReadsSavesAndLoadsTables)
     EXPECT_EQ(shell.boxes.texts.back(), NvTarvikInfo::GetText(kTextParameterFileNotLoaded));
 }
 
+// A file that is not whole loads nothing: the values and the file label of
+// the file before stay, and the box names what is wrong.
+TEST(ParameterView, ADamagedParameterFileLoadsNothingAndSaysWhy)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Disconnect(shell));
+    const std::string good = shell.shell.Folder() / "good.par";
+    shell.shell.Folder().Write("good.par", "CP10 777\r\n");
+    shell.dialogs.Answer({good});
+    view->OnLoadFile();
+    const std::string label = view->FileLabel();
+    ASSERT_EQ(label, FromQString(ToQString(good).toUpper()));
+    ASSERT_EQ(RowTexts(view, "CP10").value(3), "7.77");
+    const std::string pp1 = Item(shell, "PP1")->GetValueText(false, 0);
+
+    std::string noise(200 * 1024, '\0');
+    uint32_t state = 24;
+    for (char& c : noise) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        std::string named;  // in the box
+    } cases[] = {
+        {"random bytes", noise, "The parameter file"},
+        {"a line damaged midway", "CP10 555\r\nPP1 10\r\n#?garbage\r\n", "line 3"},
+        {"an identifier file broken part-way", "[P]\r\n33858=5\r\nCP10 555\r\n", "line 3"},
+        {"a value beyond its item's length", "CP10 555\r\nAP4 1099511627775\r\n", "AP4 1099511627775"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.boxes.texts.clear();
+        shell.shell.Folder().Write("damaged.par", c.text);
+        shell.dialogs.Answer({shell.shell.Folder() / "damaged.par"});
+        view->OnLoadFile();
+        ASSERT_EQ(shell.boxes.texts.size(), 1u);
+        const std::string& box = shell.boxes.texts[0];
+        EXPECT_NE(box.find("damaged.par"), std::string::npos) << box;
+        EXPECT_NE(box.find(c.named), std::string::npos) << box;
+        EXPECT_EQ(view->FileLabel(), label);
+        EXPECT_EQ(RowTexts(view, "CP10").value(3), "7.77");
+        EXPECT_EQ(Item(shell, "PP1")->GetValueText(false, 0), pp1);
+    }
+}
+
 TEST(ParameterView, SendWithAnUnwritableWorkFileReportsAndSendsNothing)
 {
     ParamsShell shell;
