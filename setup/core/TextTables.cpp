@@ -39,7 +39,10 @@ std::string CommErrorFilePath(const std::string& language)
 void RecordDamagedTextFile(const std::string& path, const UnreadLines& unread)
 {
     std::lock_guard lock(g_DamagedMutex);
-    g_DamagedTextFiles.push_back({path, unread});
+    // A start-up reads two such files; a caller that reads many and never
+    // reports them keeps the first few.
+    if (g_DamagedTextFiles.size() < kMaxDamagedTextFiles)
+        g_DamagedTextFiles.push_back({path, unread});
 }
 
 std::vector<DamagedTextFile> TakeDamagedTextFiles()

@@ -149,6 +149,7 @@ struct DamagedTextFile {
     std::string path;  // as the program names it ("IDIOMA\ENGLISH.LEN")
     UnreadLines unread;
 };
+inline constexpr size_t kMaxDamagedTextFiles = 8;  // kept until reported; more are dropped
 void RecordDamagedTextFile(const std::string& path, const UnreadLines& unread);
 std::vector<DamagedTextFile> TakeDamagedTextFiles();
 
