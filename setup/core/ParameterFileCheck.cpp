@@ -76,7 +76,8 @@ void ParameterFileChecker::Line(const std::string& line)
 
 void ParameterFileChecker::MnemonicLine(const std::string& text)
 {
-    if (IsSkippedParameterLine(text))
+    // A section line names no parameter; the loader passes it by as well.
+    if (IsSkippedParameterLine(text) || text.front() == '[')
         return;
     // Split as the loader splits: the value is everything after the first
     // blank; a mnemonic alone gives an empty value (a text parameter's).

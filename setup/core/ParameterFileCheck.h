@@ -4,8 +4,8 @@
 // every line of it passes, so a damaged file never leaves half of itself (or
 // the previous file's values under its name) in the descriptor copy.
 //
-// Mnemonic form: "mnemonic[.set] value" lines; after trimming, empty lines and
-// lines holding ';' are skipped. Identifier form: "IDN=value" lines, IDN a
+// Mnemonic form: "mnemonic[.set] value" lines; after trimming, empty lines,
+// lines holding ';' and section lines ('[' first) are skipped. Identifier form: "IDN=value" lines, IDN a
 // decimal SERCOS identifier; empty lines and lines beginning with '[' or ';'
 // are skipped. A line that names no parameter of the drive (another version's
 // item, a set the parameter does not have) is skipped as the loaders skip it.

@@ -247,7 +247,7 @@ TEST_F(ParameterTextFiles, LoadTakesNothingFromADamagedFileAndSaysWhy)
         EXPECT_NE(message.find(named), std::string::npos) << message;
     }
     // Lines every load skips stay skipped, and a clean file is taken.
-    sim.home.Write("TMP/clean.par", ";; header\r\n\r\nPP1 10\r\nAP3 100\r\nAP4 255\r\nPP10.9 3\r\nZZ1 7\r\n");
+    sim.home.Write("TMP/clean.par", ";; header\r\n\r\n[TABLE]\r\nPP1 10\r\nAP3 100\r\nAP4 255\r\nPP10.9 3\r\nZZ1 7\r\n");
     ParameterFileFaults faults;
     EXPECT_EQ(NvTarvikInfo::LoadParameterTextFile(0, sim.home / "TMP/clean.par", 0, &faults), 1);
     EXPECT_TRUE(faults.Clean());
