@@ -4,8 +4,9 @@
 //   - the conversion gives 1 exactly when no data line begins with a letter,
 //     and leaves a target file exactly then; every line it writes is "mnemonic value" for a parameter of the drive,
 //     and loading a whole conversion takes every one of its lines;
-//   - loading gives 1, and a parameter keeps its value when the file holds
-//     not even its group and kind letters.
+//   - loading gives 1 exactly when the file checks clean; a refused file
+//     changes no value, a loaded one none whose group and kind letters it
+//     does not hold.
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "platform/win/text.h"
 #include "platform/win/textfile.h"
 #include "setup/core/NvTarvikInfo.h"
+#include "setup/core/ParameterFileCheck.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/CParametro.h"
 #include "setup/model/DriveArray.h"
@@ -111,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (converted == 1) {
         NvDriveInfo& loaded = *g_Drives.GetAt(1);
         LoadItems(loaded);
-        Require(NvTarvikInfo::LoadParameterTextFile(1, target, 0) == 1);
+        const bool clean = CheckParameterFile(loaded.m_Groups, target, ParameterFileForms::Mnemonic).Clean();
+        Require(NvTarvikInfo::LoadParameterTextFile(1, target, 0) == (clean ? 1 : 0));
         for (const std::string& line : *written)
             Require(loaded.m_Groups.SetParameterFromLine(line, 0));
     }
@@ -121,11 +124,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NvDriveInfo& drive = *g_Drives.GetAt(1);
     LoadItems(drive);
     const int which = size > 0 ? data[0] % 3 : 0;
-    Require(NvTarvikInfo::LoadParameterTextFile(1, source, which) == 1);
+    ParameterFileFaults faults;
+    const int taken = NvTarvikInfo::LoadParameterTextFile(1, source, which, &faults);
+    Require(faults.opened && taken == (faults.Clean() ? 1 : 0));
+    Require(faults.Clean() == (faults.badLines == 0 && faults.refusedValues == 0));
+    Require((faults.badLines > 0) == (faults.firstBadLine > 0));
+    Require(faults.refused.size() <= ParameterFileFaults::kShownRefusedValues);
     const std::string upper = win::AsciiUpper(bytes);
     for (int g = 0; const CGrupo* group = drive.m_Groups.GetGroupAt(g); ++g)
         for (int i = 0; const CParametro* p = group->GetParameterAt(i); ++i) {
-            if (upper.find(p->GetMnemonic(group->GetLetter(), -1).substr(0, 2)) != std::string::npos)
+            // A refused file changes nothing at all.
+            if (taken == 1 && upper.find(p->GetMnemonic(group->GetLetter(), -1).substr(0, 2)) != std::string::npos)
                 continue;
             for (int set = 0; set < p->GetNumberOfSets(); ++set) {
                 Require(p->GetValueText(false, set) == "-");

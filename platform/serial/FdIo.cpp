@@ -84,6 +84,7 @@ SerialError ErrorFromErrno(int errnum)
     case EWOULDBLOCK: return SerialError::Busy;
     case ENOTTY:
     case EISDIR: return SerialError::NotATerminal;
+    case ENAMETOOLONG: return SerialError::PathTooLong;
     default: return SerialError::IoError;
     }
 }

@@ -147,7 +147,9 @@ SerialError SerialDevice::Open(const std::string& path, uint32_t baud, const Ser
     if (::stat(path.c_str(), &st) != 0) {
         int e = errno;
         SerialError error = detail::ErrorFromErrno(e);
-        return Fail(error == SerialError::AccessDenied || error == SerialError::NotFound ? error : SerialError::IoError, e);
+        const bool told = error == SerialError::AccessDenied || error == SerialError::NotFound ||
+                          error == SerialError::PathTooLong;
+        return Fail(told ? error : SerialError::IoError, e);
     }
     if (!S_ISCHR(st.st_mode))
         return Fail(SerialError::NotATerminal, 0);

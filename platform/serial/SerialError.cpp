@@ -21,6 +21,7 @@ const char* SerialErrorText(SerialError error)
     case SerialError::Closed: return "the serial device was disconnected or closed by the other side";
     case SerialError::Unsupported: return "the serial device does not support this operation";
     case SerialError::IoError: return "input/output error on the serial device";
+    case SerialError::PathTooLong: return "the path of the serial device is too long";
     }
     return "unknown serial error";
 }

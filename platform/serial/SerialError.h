@@ -19,6 +19,7 @@ enum class SerialError {
     Closed,           // hung up: adapter unplugged, far end of a pseudo-terminal closed
     Unsupported,      // the device lacks the feature (modem lines on a pseudo-terminal)
     IoError,          // any other failure of the system; see the kept errno
+    PathTooLong,      // the path, or a part of it, is longer than the system takes
 };
 
 // A short English sentence for logs and messages; never null.

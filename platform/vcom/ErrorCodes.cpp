@@ -31,6 +31,9 @@ constexpr CodeText kTexts[] = {
     {kTransferStopped, "The file transfer was stopped."},
     {kTooManyLinks, "Too many links are open."},
     {kDriveError, "The drive reported an error."},
+    {kLocalDiskFull, "There is no space left on the disk of this computer."},
+    {kNotSerialPort, "The port's device is not a serial port."},
+    {kPortPathTooLong, "The port's path is too long."},
 };
 
 }  // namespace

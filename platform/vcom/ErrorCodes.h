@@ -32,6 +32,9 @@ inline constexpr int kTransferFailed = 4016;    // the drive refused the file, o
 inline constexpr int kTransferStopped = 4017;   // the progress callback asked to stop
 inline constexpr int kTooManyLinks = 4018;      // no free handle
 inline constexpr int kDriveError = 4019;        // the drive answered with an error this library does not know
+inline constexpr int kLocalDiskFull = 4020;     // no space left on this computer's disk for the file
+inline constexpr int kNotSerialPort = 4021;     // the port's path names a file, a folder or a device that is no serial port
+inline constexpr int kPortPathTooLong = 4022;   // the port's path is longer than the system takes
 
 // A short English sentence for logs and for the shipped error texts; never
 // null. Unknown codes give a text that names no cause.

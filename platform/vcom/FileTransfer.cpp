@@ -5,6 +5,7 @@
 #include "platform/win/paths.h"
 #include "platform/win/textfile.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -60,12 +61,23 @@ int ReadLocalFile(const std::string& path, std::vector<uint8_t>& content)
     return kOk;
 }
 
+// A full disk (or a used-up quota) is told apart: no folder or permission
+// the user could check would mend it.
+int LocalWriteError(int errnum)
+{
+    return errnum == ENOSPC || errnum == EDQUOT ? kLocalDiskFull : kLocalFileError;
+}
+
 int SaveLocalFile(const std::string& path, const std::vector<uint8_t>& content)
 {
+    errno = 0;
     if (!win::CreateParentFolders(path))
-        return kLocalFileError;
+        return LocalWriteError(errno);
     std::string_view bytes(reinterpret_cast<const char*>(content.data()), content.size());
-    return win::SaveFileSafely(path, bytes) ? kOk : kLocalFileError;
+    errno = 0;
+    // errno is that of the write, flush or close that failed: the clean-up
+    // after it succeeds and leaves it.
+    return win::SaveFileSafely(path, bytes) ? kOk : LocalWriteError(errno);
 }
 
 int ReadTable(DriveLink& link, std::string_view localDir, std::string_view remoteName, std::string_view localName,

@@ -12,7 +12,8 @@ TransportError TransportErrorOfSerial(serial::SerialError error)
     case SerialError::Ok: return TransportError::Ok;
     case SerialError::NotOpen: return TransportError::NotOpen;
     case SerialError::NotFound: return TransportError::NotFound;
-    case SerialError::NotATerminal: return TransportError::NotFound;
+    case SerialError::NotATerminal: return TransportError::NotSerialPort;
+    case SerialError::PathTooLong: return TransportError::PathTooLong;
     case SerialError::AccessDenied: return TransportError::AccessDenied;
     case SerialError::Busy: return TransportError::Busy;
     case SerialError::BadSettings: return TransportError::BadSettings;

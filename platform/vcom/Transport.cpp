@@ -16,6 +16,8 @@ int ResultCodeOfTransport(TransportError error)
     case TransportError::Timeout: return kNoAnswer;
     case TransportError::Closed: return kPortLost;
     case TransportError::IoError: return kPortLost;
+    case TransportError::NotSerialPort: return kNotSerialPort;
+    case TransportError::PathTooLong: return kPortPathTooLong;
     }
     return kPortLost;
 }
@@ -32,6 +34,8 @@ const char* TransportErrorText(TransportError error)
     case TransportError::Timeout: return "time-out";
     case TransportError::Closed: return "the line hung up";
     case TransportError::IoError: return "input/output error";
+    case TransportError::NotSerialPort: return "the path is not a serial port";
+    case TransportError::PathTooLong: return "the path is too long";
     }
     return "unknown error";
 }

@@ -24,11 +24,13 @@ enum class TransportError {
     Timeout,       // the time-out passed first
     Closed,        // hung up: adapter unplugged, the peer went away
     IoError,       // any other failure of the system
+    NotSerialPort, // the path names something that is no serial device
+    PathTooLong,   // the path is longer than the system takes
 };
 
 // The library's result code for a transport failure (ErrorCodes.h): NotFound
 // kPortNotFound, Busy kPortBusy, Timeout kNoAnswer, Closed and IoError
-// kPortLost, ...; kOk for Ok.
+// kPortLost, NotSerialPort kNotSerialPort, ...; kOk for Ok.
 int ResultCodeOfTransport(TransportError error);
 const char* TransportErrorText(TransportError error);
 

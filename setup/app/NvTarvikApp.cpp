@@ -274,6 +274,7 @@ bool NvTarvikApp::InitInstance()
     frame_->showMaximized();
     if (!language.problem.empty())
         win::MessageBox(frame_->Id(), language.problem, "", win::MB_OK | win::MB_ICONWARNING);
+    NvTarvikInfo::ReportDamagedTextFiles();
     frame_->ConnectOrSelectDevice();
     return true;
 }

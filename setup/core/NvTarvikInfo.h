@@ -32,6 +32,7 @@ class CGrupoMensajes;
 class CHardware;
 class CItemRegulador;
 struct DescriptorLoadResult;
+struct ParameterFileFaults;
 class CListaGruposMensajes;
 class CMotorList;
 class NvMicroAddressList;
@@ -288,8 +289,14 @@ public:
     // Kind 6 fills g_Texts; every other kind fills the current drive through
     // the model's own reader. 1 when the file was read, 0 when it cannot be
     // opened or its kind needs a current drive and there is none. Lines are
-    // read whole, whatever their length.
+    // read whole, whatever their length. A kind-6 file with lines that are no
+    // text lines is recorded (TextTables.h) for ReportDamagedTextFiles.
     static int LoadTextFile(const std::string& relativePath, int kind);
+    // One box, owned by the main window, naming each language or error file
+    // read with lines that are no text lines: the file, its first such line
+    // and their count. Nothing when there was none; each is told once. The
+    // shell calls it when its window is up.
+    static void ReportDamagedTextFiles();
     // One line, cut before its first line feed. A line holding ';' anywhere,
     // or no comma, is skipped; kind 6 goes to g_Texts, the others to the
     // current drive (nothing when there is none).
@@ -470,6 +477,15 @@ public:
     // drives a gear ratio that overflows the drive's scaling is then warned
     // of. Nothing happens while a reload rebuilds the drive's descriptors.
     static void SetParameter(int drive, std::string& value, const std::string& mnemonic, int set);
+    // Whether a write that failed with this code may still have reached the
+    // drive (no answer, damaged answers, the line lost).
+    static bool IsWriteOutcomeUnknown(int code);
+    // Writes a parameter's raw text under its drive name ("PP159.3"),
+    // reporting a failure. When the outcome is unknown the parameter is read
+    // back (silently): the copy takes what the drive holds, or "-" when that
+    // read fails too, and APPN_VALUESREAD (100) tells the windows. SetParameter
+    // and the parameter view write through here. Returns the write's code.
+    static int WriteParameterValue(int drive, const std::string& name, const std::string& raw);
     // 1 with out = the scaled value text of that set; 0 when no such
     // parameter (out untouched).
     static int GetParameterText(int drive, std::string& out, const std::string& mnemonic, int set);
@@ -547,9 +563,13 @@ public:
     // reads end at once, without APPN_VALUESREAD, when the status is 0.
     //
     // "mnemonic[.set] value" lines (trimmed; empty lines and lines holding
-    // ';' skipped) into the drive's values. Empty path: TMP\TMP.TMP. 1 read,
-    // 0 when the file cannot be opened or the drive does not exist.
-    static int LoadParameterTextFile(int drive, const std::string& path, int which);
+    // ';' skipped) into the drive's values. Empty path: TMP\TMP.TMP. 1 read;
+    // 0 when the file cannot be opened, the drive does not exist, or the file
+    // holds a line of no parameter form or a value its parameter cannot hold
+    // (ParameterFileCheck.h): then nothing of it is taken, and faults, when
+    // given, tells what was found.
+    static int LoadParameterTextFile(int drive, const std::string& path, int which,
+                                     ParameterFileFaults* faults = nullptr);
     // Reads %V30 and applies each text to the drive (not to the current one)
     // until a text repeats the first or the second empty text in all came,
     // pausing 50 ms (pumping) between reads; then APPN_VALUESREAD (100). A

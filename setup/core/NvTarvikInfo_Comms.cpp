@@ -14,6 +14,7 @@
 #include "platform/win/window.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/RegisterFile.h"
+#include "setup/core/TextTables.h"
 #include "setup/model/CComando.h"
 #include "setup/model/CData.h"
 #include "setup/model/CGrupo.h"
@@ -34,6 +35,8 @@
 namespace {
 
 constexpr const char* kMemoryVariable = "%V28";
+// The drive takes the access code as a write of this variable.
+constexpr const char* kAccessCodeVariable = "GV7";
 constexpr int kMaxRegisterRun = 16;
 constexpr int kRegisterFilePause = 10;  // ms after each entry, windows kept alive
 
@@ -224,8 +227,13 @@ int NvTarvikInfo::WriteVar(int drive, const std::string& name, const std::string
     const std::optional<ScaledItem> scaled = ScalingFor(drive, name);
     const std::string sent = scaled ? scaled->item->ToDriveByScalingWord(value, scaled->word) : value;
     const int code = vcom::VCOM_WriteVar(HandleOf(drive), name.c_str(), sent.c_str());
-    if (code != vcom::kOk && report)
-        ReportFailure(ErrorPrefix(code) + Field(name), code, true);
+    if (code != vcom::kOk && report) {
+        // A refused access code is no value out of its limits.
+        if (code == vcom::kRefusedValue && win::Trim(name) == kAccessCodeVariable)
+            ReportFailure(ErrorPrefix(code) + Field(name) + LoadResourceString(kStringAccessCodeRefused), code, false);
+        else
+            ReportFailure(ErrorPrefix(code) + Field(name), code, true);
+    }
     return code;
 }
 

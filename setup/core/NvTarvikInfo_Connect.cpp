@@ -261,7 +261,7 @@ void StepStart()
 {
     g_BaudTries = 0;
     if (BaudRates().empty()) {
-        ShowBox("Wrong tarvik.ini", "", win::MB_OK);
+        ShowBox(LoadResourceString(kStringNoBaudList), "Error", win::MB_OK | win::MB_ICONERROR);
         g_ConnState = CS_END;
         return;
     }
@@ -471,6 +471,9 @@ void StepLoad(int index)
         EndRunFailed(index);
         return;
     }
+    // A damaged file is read as far as it goes; the user is told which.
+    if (result.HasDamagedFile())
+        ShowBox(DescriptorDamageMessage(result), "Error", win::MB_OK | win::MB_ICONEXCLAMATION);
     if (!(drive = CurrentOrEnd(index)))
         return;
     drive->LoadMicroAddressLists(false);
@@ -698,8 +701,18 @@ int NvTarvikInfo::AccessLevelOfCode(const std::string& code)
 int NvTarvikInfo::ConnectWithSettings()
 {
     const CComSettings com = GetComSettings();
-    if (!com.IsSpeedNumber())
+    // A setting no run can use is named with its value, not left to fail
+    // without a word.
+    if (!com.IsSpeedNumber()) {
+        ShowBox(FillTextFields(LoadResourceString(kStringSpeedSetting), {com.Speed.substr(0, kMaxQuotedAnswer)}),
+                "Error", win::MB_OK | win::MB_ICONERROR);
         return 0;
+    }
+    if (com.CommProtocol < 0 || com.CommProtocol > 3) {
+        ShowBox(FillTextFields(LoadResourceString(kStringProtocolSetting), {win::FormatInt(com.CommProtocol)}),
+                "Error", win::MB_OK | win::MB_ICONERROR);
+        return 0;
+    }
     const int baud = win::LeadingInt(com.Speed);
     return StartConnect(com.Port, com.CommProtocol, com.CommConnection, baud, com.ActiveAxis) == 0 ? 1 : 0;
 }

@@ -31,6 +31,9 @@ void LoadOfflineDescriptors(int index)
     DescriptorLoadResult result;
     if (!NvTarvikInfo::ReloadDrive(index, false, false, &result))
         win::MessageBox(g_hMainWnd.load(), DescriptorLoadMessage(result), "Error", win::MB_OK | win::MB_ICONERROR);
+    else if (result.HasDamagedFile())
+        win::MessageBox(g_hMainWnd.load(), DescriptorDamageMessage(result), "Error",
+                        win::MB_OK | win::MB_ICONEXCLAMATION);
 }
 
 void ClearOfflineDescriptors(NvDriveInfo& drive)

@@ -5,6 +5,7 @@
 // A box, a write or a read may run other code before it returns (a box
 // pumps the user-interface thread's messages), so the drive record and the
 // parameter are looked up again after each of them, never kept across.
+#include "platform/vcom/ErrorCodes.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/numbers.h"
 #include "setup/core/CoreServices.h"
@@ -103,6 +104,30 @@ std::string DriveName(const std::string& mnemonic, int set)
     return set == 0 ? mnemonic : mnemonic + "." + win::FormatInt(set);
 }
 
+// What a read gives is taken only as a value the parameter can hold.
+bool HoldsRawText(const CParametro& parameter, const std::string& raw)
+{
+    if (parameter.IsDataType(1))
+        return true;
+    uint32_t value = 0;
+    return parameter.TextToValue(raw, &value, false) == 0;
+}
+
+// A write whose answer never came may have reached the drive: the copy takes
+// what the drive holds now, or "-" (not known) when it cannot be read either.
+void ReadBackAfterLostWrite(int drive, const std::string& name)
+{
+    std::string mnemonic;
+    int set = 0;
+    NvTarvikInfo::SplitSetSuffix(name, mnemonic, set);
+    std::string held;
+    const bool read = NvTarvikInfo::ReadVar(drive, name, held, false) == vcom::kOk;
+    WithParameter(drive, mnemonic, [&](CParametro& parameter) {
+        parameter.SetValueText(read && HoldsRawText(parameter, held) ? held : "-", false, set);
+    });
+    NvTarvikInfo::Notify(APPN_VALUESREAD, kValuesChanged);
+}
+
 }  // namespace
 
 void NvTarvikInfo::SetParameter(int drive, std::string& value, const std::string& mnemonic, int set)
@@ -133,9 +158,13 @@ void NvTarvikInfo::SetParameter(int drive, std::string& value, const std::string
                 raw = parameter.GetValueText(false, set);
             }))
             return;
-        if (WriteVar(drive, name, raw, true) != 0) {
-            value = old;
-            StoreValue(drive, mnemonic, old, set);
+        if (const int code = WriteParameterValue(drive, name, raw); code != 0) {
+            if (IsWriteOutcomeUnknown(code)) {
+                GetParameterText(drive, value, mnemonic, set);  // what the read back found
+            } else {
+                value = old;
+                StoreValue(drive, mnemonic, old, set);
+            }
         } else {
             if (mnemonic == kMotorCode) {
                 std::string readBack;
@@ -152,6 +181,20 @@ void NvTarvikInfo::SetParameter(int drive, std::string& value, const std::string
 
     if (IsGearRatioFamily(drive))
         CheckGearRatio(drive, set);
+}
+
+bool NvTarvikInfo::IsWriteOutcomeUnknown(int code)
+{
+    // The request went out, or may have, and no whole answer came back.
+    return code == vcom::kNoAnswer || code == vcom::kBadFrame || code == vcom::kPortLost;
+}
+
+int NvTarvikInfo::WriteParameterValue(int drive, const std::string& name, const std::string& raw)
+{
+    const int code = WriteVar(drive, name, raw, true);
+    if (IsWriteOutcomeUnknown(code))
+        ReadBackAfterLostWrite(drive, name);
+    return code;
 }
 
 int NvTarvikInfo::GetParameterText(int drive, std::string& out, const std::string& mnemonic, int set)

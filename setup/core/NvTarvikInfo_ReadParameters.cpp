@@ -11,6 +11,7 @@
 #include "platform/win/window.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/ReadFailureReport.h"
+#include "setup/core/ParameterFileCheck.h"
 #include "setup/core/TextTables.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/CParametro.h"
@@ -202,18 +203,27 @@ std::optional<std::string> ConvertIdLine(const CGroupList& groups, const std::st
 
 }  // namespace
 
-int NvTarvikInfo::LoadParameterTextFile(int drive, const std::string& path, int which)
+int NvTarvikInfo::LoadParameterTextFile(int drive, const std::string& path, int which, ParameterFileFaults* faults)
 {
+    if (faults)
+        *faults = {};
     NvDriveInfo* record = g_Drives.GetAt(drive);
     if (!record)
         return 0;
+    const std::string file = path.empty() ? GetFullPath(kTableCopy) : path;
+    // The whole file is checked first: a damaged one changes nothing.
+    const ParameterFileFaults found = CheckParameterFile(record->m_Groups, file, ParameterFileForms::Mnemonic);
+    if (faults)
+        *faults = found;
+    if (!found.Clean())
+        return 0;
     win::TextReader in;
-    if (!in.Open(path.empty() ? GetFullPath(kTableCopy) : path))
+    if (!in.Open(file))
         return 0;
     std::string line;
     while (in.ReadLine(line)) {
         const std::string text = win::Trim(line);
-        if (text.empty() || text.find(';') != std::string::npos)
+        if (IsSkippedParameterLine(text))
             continue;
         if ((record = g_Drives.GetAt(drive)) == nullptr)
             break;

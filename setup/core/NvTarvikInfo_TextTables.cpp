@@ -1,7 +1,10 @@
 // Loading the language library and the text tables, and reading them.
 #include "setup/core/NvTarvikInfo.h"
 
+#include "platform/win/messagebox.h"
+#include "platform/win/text.h"
 #include "platform/win/textfile.h"
+#include "setup/core/DescriptorMessages.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/TextTables.h"
 #include "setup/model/DescriptorLoader.h"
@@ -28,6 +31,19 @@ LibraryState ReadLibrary(const std::string& language, std::shared_ptr<LanguageLi
         return LibraryState::Damaged;
     out = std::move(library);
     return LibraryState::Usable;
+}
+
+}  // namespace
+
+namespace {
+
+// A line of a text table, or one every reader skips (a comment, a blank).
+bool IsReadableTextLine(const std::string& text)
+{
+    const std::string line = text.substr(0, text.find('\n'));
+    if (line.find(';') != std::string::npos || win::Trim(line).empty())
+        return true;
+    return IsTextTableLine(line);
 }
 
 }  // namespace
@@ -94,10 +110,25 @@ int NvTarvikInfo::LoadTextFile(const std::string& relativePath, int kind)
     win::TextReader reader;
     if (!reader.Open(path))
         return 0;
+    UnreadLines unread;
     std::string line;
-    while (reader.ReadLine(line))
+    for (int number = 1; reader.ReadLine(line); ++number) {
         ParseTextLine(line, kind);
+        if (!IsReadableTextLine(line))
+            unread.Add(number, line);
+    }
+    if (unread.count > 0)
+        RecordDamagedTextFile(relativePath, unread);
     return 1;
+}
+
+void NvTarvikInfo::ReportDamagedTextFiles()
+{
+    std::string text;
+    for (const DamagedTextFile& file : TakeDamagedTextFiles())
+        text += (text.empty() ? "" : "\n\n") + TextFileDamageMessage(file.path, file.unread);
+    if (!text.empty())
+        win::MessageBox(g_hMainWnd.load(), text, "Error", win::MB_OK | win::MB_ICONEXCLAMATION);
 }
 
 void NvTarvikInfo::ParseTextLine(const std::string& text, int kind)

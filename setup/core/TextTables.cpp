@@ -9,6 +9,9 @@ CListaGruposMensajes g_Texts;
 
 namespace {
 
+std::mutex g_DamagedMutex;
+std::vector<DamagedTextFile> g_DamagedTextFiles;
+
 bool IsLetterOrDigit(char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -52,9 +55,25 @@ void SetLanguageOutcome(LanguageOutcome outcome)
     g_LanguageOutcome = std::move(outcome);
 }
 
+void RecordDamagedTextFile(const std::string& path, const UnreadLines& unread)
+{
+    std::lock_guard lock(g_DamagedMutex);
+    // A start-up reads two such files; a caller that reads many and never
+    // reports them keeps the first few.
+    if (g_DamagedTextFiles.size() < kMaxDamagedTextFiles)
+        g_DamagedTextFiles.push_back({path, unread});
+}
+
+std::vector<DamagedTextFile> TakeDamagedTextFiles()
+{
+    std::lock_guard lock(g_DamagedMutex);
+    return std::exchange(g_DamagedTextFiles, {});
+}
+
 void ResetTextTables()
 {
     SetLanguageOutcome({});
+    TakeDamagedTextFiles();
     g_Texts.RemoveAll();
     SetCurrentLanguageLibrary(nullptr);
 }

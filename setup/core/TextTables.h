@@ -15,6 +15,10 @@
 // LoadTextFile and ParseTextLine (NvTarvikInfo.h, defined in
 // NvTarvikInfo_TextTables.cpp).
 #include "setup/model/CMensaje.h"
+#include "setup/model/DescriptorLoader.h"
+
+#include <string>
+#include <vector>
 
 #include <string>
 
@@ -115,6 +119,14 @@ inline constexpr int kStringMoreNames = 50414;            // the names listed, h
 inline constexpr int kStringLanguageUnknown = 50415;         // the Language setting
 inline constexpr int kStringLanguageLibraryMissing = 50416;  // the library's path
 inline constexpr int kStringLanguageLibraryDamaged = 50417;  // the library's path
+// A file read, but not whole, and a setting that stops a connection.
+inline constexpr int kStringParameterFileBadLines = 50460;     // the file, the count, the first line's number and text
+inline constexpr int kStringParameterFileRefusedValues = 50461; // the file, the count, the values (each after a line end)
+inline constexpr int kStringSpeedSetting = 50462;              // the Speed text
+inline constexpr int kStringProtocolSetting = 50463;           // the CommProtocol number
+inline constexpr int kStringNoBaudList = 50464;
+inline constexpr int kStringTextFileDamaged = 50465;           // the file, the first line's number and text, the count
+inline constexpr int kStringAccessCodeRefused = 50466;         // appended to "<ERROR %d><GV7>"
 
 inline constexpr int kCoreStringIds[] = {
     kStringFindBaudRate,        kStringIdentifyDrive,        kStringFindDescriptorFolder,
@@ -135,6 +147,9 @@ inline constexpr int kCoreStringIds[] = {
     kStringReadFailuresOfCode,  kStringMoreNames,            kStringLanguageUnknown,
     kStringLanguageLibraryMissing, kStringLanguageLibraryDamaged,
     kStringSettingsNotSaved,
+    kStringParameterFileBadLines, kStringParameterFileRefusedValues, kStringSpeedSetting,
+    kStringProtocolSetting,     kStringNoBaudList,           kStringTextFileDamaged,
+    kStringAccessCodeRefused,
 };
 
 // The language file of a Language setting ("IDIOMA\ENGLISH.LEN"), and the
@@ -154,6 +169,16 @@ struct LanguageOutcome {
 };
 LanguageOutcome LastLanguageOutcome();
 void SetLanguageOutcome(LanguageOutcome outcome);
+// Language and error files read into the tables with lines that are no
+// text lines (a damaged file), kept until the shell, its window up, reports
+// them (NvTarvikInfo::ReportDamagedTextFiles). Any thread.
+struct DamagedTextFile {
+    std::string path;  // as the program names it ("IDIOMA\ENGLISH.LEN")
+    UnreadLines unread;
+};
+inline constexpr size_t kMaxDamagedTextFiles = 8;  // kept until reported; more are dropped
+void RecordDamagedTextFile(const std::string& path, const UnreadLines& unread);
+std::vector<DamagedTextFile> TakeDamagedTextFiles();
 
 // Empties the tables and installs an empty language library: the state at
 // program load. For tests, which start up many times in one process.

@@ -80,6 +80,11 @@ bool CParametro::ValidateText(const std::string&) const
     return true;
 }
 
+bool CParametro::ValidateRawText(const std::string&) const
+{
+    return true;
+}
+
 void CParametro::WriteTableLines(win::TextWriter&, char, bool) const {}
 
 void CParametro::SetListedTextsFromLine(const std::string&) {}

@@ -47,6 +47,9 @@ public:
     virtual int SetNumberOfSets(int count);
     // True when the text may be stored and written to the drive.
     virtual bool ValidateText(const std::string& text) const;
+    // The same rule for a raw text, as parameter files and the drive's table
+    // hold values; "-" (no value) passes.
+    virtual bool ValidateRawText(const std::string& text) const;
     // This parameter's lines of the parameter-table text (each ends "\n").
     virtual void WriteTableLines(win::TextWriter& file, char groupLetter, bool annotated) const;
 

@@ -2,11 +2,15 @@
 
 #include "platform/win/numbers.h"
 #include "platform/win/paths.h"
+#include "platform/win/text.h"
 #include "platform/win/textfile.h"
+#include "setup/model/CGrupo.h"
+#include "setup/model/CItemRegulador.h"
 #include "setup/model/Helpers.h"
 #include "setup/model/NvDriveInfo.h"
 
 #include <atomic>
+#include <string_view>
 
 namespace {
 
@@ -24,8 +28,13 @@ public:
 
     void Text(const std::string& path, int kind, bool required)
     {
-        if (!files_.LoadTextFile(drive_, path, kind) && required)
+        UnreadLines unread;
+        if (!files_.ReadTextFile(drive_, path, kind, unread) && required)
             Missing(path);
+        if (unread.count > 0 && result_.damagedLines.count == 0) {
+            result_.damagedFile = path;
+            result_.damagedLines = unread;
+        }
     }
 
     void Fail(DescriptorLoadStatus status, const std::string& path, const std::string& detail)
@@ -53,13 +62,52 @@ private:
 
 }  // namespace
 
-void ParseDescriptorLine(NvDriveInfo& drive, const std::string& line, int kind)
+void UnreadLines::Add(int line, const std::string& text)
+{
+    if (count++ == 0) {
+        firstLine = line;
+        firstText = text.substr(0, kKeptChars);
+    }
+}
+
+bool IsTextTableLine(const std::string& line)
+{
+    const size_t first = line.find(',');
+    if (first == std::string::npos)
+        return false;
+    const size_t second = line.find(',', first + 1);
+    if (second == std::string::npos)
+        return false;
+    const std::string_view text(line);
+    return ParseItemNumber(text.substr(0, first)) && ParseItemNumber(text.substr(first + 1, second - first - 1));
+}
+
+namespace {
+
+// "id,text" of a drive's warning texts.
+bool IsNumberedTextLine(const std::string& line)
+{
+    return ParseItemNumber(std::string_view(line).substr(0, line.find(','))).has_value();
+}
+
+// The first field of an item-text line names an item by its mnemonic; one of
+// a group-name line is the group's letter.
+bool IsItemTextLine(const std::string& line, int commas)
+{
+    const std::string first = win::Trim(std::string_view(line).substr(0, line.find(',')));
+    return commas == 1 ? first.size() == 1 : ParseMnemonic(first).has_value();
+}
+
+}  // namespace
+
+bool ParseDescriptorLine(NvDriveInfo& drive, const std::string& line, int kind)
 {
     if (line.find(';') != std::string::npos)
-        return;
+        return true;
     const int commas = CountSeparators(line, ',');
     if (commas == 0)
-        return;
+        return win::Trim(line).empty() || kind == FileKindToolFlags || kind == FileKindNone ||
+               kind == FileKindApplicationTexts;
 
     switch (kind) {
     case FileKindItemTexts:
@@ -67,45 +115,44 @@ void ParseDescriptorLine(NvDriveInfo& drive, const std::string& line, int kind)
             drive.m_Groups.SetGroupNameLine(line);
         else
             drive.m_Groups.SetItemTexts(line);
-        break;
+        return IsItemTextLine(line, commas);
     case FileKindMotors:
         drive.m_Motors.AddLine(line);
-        break;
+        return true;
     case FileKindWarnings:
         drive.m_WarningTexts.AddLine(line);
-        break;
+        return IsNumberedTextLine(line);
     case FileKindErrors:
         if (commas == 3)
             drive.m_ErrorGroups.AddGroupLine(line);
         else
             drive.m_ErrorGroups.AddEntryLine(line);
-        break;
+        return true;
     case FileKindCommands:
-        drive.m_Commands.AddLine(line);
-        break;
+        return drive.m_Commands.AddLine(line);
     case FileKindApplicationTexts:
     case FileKindNone:
-        break;
+        return true;
     case FileKindHardwareTexts:
         drive.m_DriveTexts.AddLine(line);
-        break;
+        return IsTextTableLine(line);
     case FileKindToolFlags:
         drive.SetToolFlags(true, line);
-        break;
+        return true;
     default:
-        drive.m_Groups.AddItemLine(drive.m_IsMcFamily, drive.m_VersionFolder, line);
-        break;
+        return drive.m_Groups.AddItemLine(drive.m_IsMcFamily, drive.m_VersionFolder, line);
     }
 }
 
-bool LoadDescriptorTextFile(NvDriveInfo& drive, const std::string& path, int kind)
+bool LoadDescriptorTextFile(NvDriveInfo& drive, const std::string& path, int kind, UnreadLines* unread)
 {
     win::TextReader reader;
     if (!reader.Open(win::ResolvePath(path)))
         return false;
     std::string line;
-    while (reader.ReadLine(line))
-        ParseDescriptorLine(drive, line, kind);
+    for (int number = 1; reader.ReadLine(line); ++number)
+        if (!ParseDescriptorLine(drive, line, kind) && unread)
+            unread->Add(number, line);
     return true;
 }
 
@@ -132,6 +179,11 @@ bool ProgramFolderFiles::Exists(const std::string& path)
 bool ProgramFolderFiles::LoadTextFile(NvDriveInfo& drive, const std::string& path, int kind)
 {
     return LoadDescriptorTextFile(drive, path, kind);
+}
+
+bool ProgramFolderFiles::ReadTextFile(NvDriveInfo& drive, const std::string& path, int kind, UnreadLines& unread)
+{
+    return LoadDescriptorTextFile(drive, path, kind, &unread);
 }
 
 ItemsReadResult ProgramFolderFiles::ReadItemsFiles(NvDriveInfo& drive, const std::vector<std::string>& paths,

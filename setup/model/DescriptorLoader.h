@@ -37,13 +37,31 @@ enum DescriptorFileKind : int {
     FileKindNone = 9,             // lines go nowhere
 };
 
+// The lines of a text file its reader could not read: how many, and the
+// first of them (its number, 1-based, and its text cut to kKeptChars).
+struct UnreadLines {
+    static constexpr size_t kKeptChars = 200;
+    int count = 0;
+    int firstLine = 0;
+    std::string firstText;
+    void Add(int line, const std::string& text);
+};
+
 // One line of a descriptor text file into the drive's lists, by kind. A line
 // that holds ';' anywhere, or no ',', is skipped; so is every line of kind 6,
 // whose texts the core keeps. Lines are whole: nothing cuts a long line.
-void ParseDescriptorLine(NvDriveInfo& drive, const std::string& line, int kind);
+// False for a line that is not of its kind's form: text left after blanks
+// and comments with no ',' (TOOLS.DSC may hold one number), an item line
+// that adds no item, a text line whose mnemonic or number fields are no
+// such thing, a command line without a command name.
+bool ParseDescriptorLine(NvDriveInfo& drive, const std::string& line, int kind);
 // Every line of the file (a program path or an absolute one, LF or CRLF)
-// through ParseDescriptorLine. False when the file cannot be opened.
-bool LoadDescriptorTextFile(NvDriveInfo& drive, const std::string& path, int kind);
+// through ParseDescriptorLine; unread, when given, counts the lines it could
+// not read. False when the file cannot be opened.
+bool LoadDescriptorTextFile(NvDriveInfo& drive, const std::string& path, int kind, UnreadLines* unread = nullptr);
+// A "table,index,text" line of a text table (language, error and hardware
+// texts): table and index decimal numbers 0-65535, blanks around allowed.
+bool IsTextTableLine(const std::string& line);
 
 // "." + the first three characters of the language ("" gives ".").
 std::string LanguageExtension(const std::string& language);
@@ -89,6 +107,12 @@ public:
     virtual bool Exists(const std::string& path) = 0;
     // False when the file cannot be opened.
     virtual bool LoadTextFile(NvDriveInfo& drive, const std::string& path, int kind) = 0;
+    // The same, counting the lines it could not read; by default as
+    // LoadTextFile, counting none.
+    virtual bool ReadTextFile(NvDriveInfo& drive, const std::string& path, int kind, UnreadLines&)
+    {
+        return LoadTextFile(drive, path, kind);
+    }
     virtual ItemsReadResult ReadItemsFiles(NvDriveInfo& drive, const std::vector<std::string>& paths,
                                            const std::string& language) = 0;
     // 1 read, 0 missing or not a PLC errors file.
@@ -99,6 +123,7 @@ class ProgramFolderFiles : public DescriptorFiles {
 public:
     bool Exists(const std::string& path) override;
     bool LoadTextFile(NvDriveInfo& drive, const std::string& path, int kind) override;
+    bool ReadTextFile(NvDriveInfo& drive, const std::string& path, int kind, UnreadLines& unread) override;
     // Through the registered reader; NoReader when there is none.
     ItemsReadResult ReadItemsFiles(NvDriveInfo& drive, const std::vector<std::string>& paths,
                                    const std::string& language) override;
@@ -120,8 +145,13 @@ struct DescriptorLoadResult {
     std::string failedFile;                 // program path of what failed first
     std::string detail;                     // the items reader's words, when it failed
     std::vector<std::string> missingFiles;  // required files not read, in load order
+    // The first text file read with lines it could not read (a damaged
+    // file); the load still counts as done.
+    std::string damagedFile;
+    UnreadLines damagedLines;
 
     bool Succeeded() const { return status == DescriptorLoadStatus::Loaded; }
+    bool HasDamagedFile() const { return damagedLines.count > 0; }
     // What failed and what to do, in English, for the core's box.
     std::string Describe() const;
 };

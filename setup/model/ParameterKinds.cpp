@@ -125,6 +125,16 @@ bool CVParameter::ValidateText(const std::string& text) const
     return WithinLimits(*value);
 }
 
+bool CVParameter::ValidateRawText(const std::string& text) const
+{
+    if (text == "-")
+        return true;
+    const std::optional<int64_t> value = TextToNumber(text, false);
+    if (!value || !FitsLengthAndSign(*value))
+        return false;
+    return HasEnumeratedValues() ? IsListedOrFits(*value) : WithinLimits(*value);
+}
+
 void CVParameter::WriteTableLines(win::TextWriter& file, char groupLetter, bool annotated) const
 {
     WriteTableText(file, groupLetter, annotated);
@@ -282,6 +292,11 @@ int CBParameter::SetNumberOfSets(int count)
 bool CBParameter::ValidateText(const std::string& text) const
 {
     return IsBitFieldText(text, GetBitWidth());
+}
+
+bool CBParameter::ValidateRawText(const std::string& text) const
+{
+    return text == "-" || TextToValue(text, nullptr, false) == 0;
 }
 
 bool CBParameter::GetBitName(int bit, std::string* out) const

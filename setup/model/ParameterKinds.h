@@ -36,6 +36,9 @@ public:
     // means (no 32-bit wrap). With listed values: a listed value, or a number
     // that fits the length and sign. Without range: any number that fits.
     bool ValidateText(const std::string& text) const override;
+    // A whole integer that fits the length and sign and, by the rule above,
+    // is listed or lies between the limits.
+    bool ValidateRawText(const std::string& text) const override;
     void WriteTableLines(win::TextWriter& file, char groupLetter, bool annotated) const override;
     void SetListedTextsFromLine(const std::string& fields) override { SetEnumTextsFromLine(fields); }
     void SetListedTexts(const std::vector<std::string>& texts) override { SetEnumTexts(texts); }
@@ -121,6 +124,8 @@ public:
     int SetNumberOfSets(int count) override;
     // 1 to GetBitWidth() binary digits, blanks around allowed.
     bool ValidateText(const std::string& text) const override;
+    // A whole unsigned integer that fits the length.
+    bool ValidateRawText(const std::string& text) const override;
     // Bit parameters have no lines in the parameter table.
     void WriteTableLines(win::TextWriter&, char, bool) const override {}
 

@@ -12,6 +12,7 @@
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/CoreServices.h"
 #include "setup/core/NvTarvikInfo.h"
+#include "setup/core/ParameterFileCheck.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/Helpers.h"
 #include "setup/model/NvDriveInfo.h"
@@ -667,7 +668,9 @@ void CParameterConfigurationView::ApplyValue(const std::string& text)
     if (item->HasSets())
         mnemonic += "." + std::to_string(set_);
     const uint32_t key = currentKey_;
-    const int result = NvTarvikInfo::WriteVar(drive_, mnemonic, raw, true);
+    // A write whose answer was lost is read back by the core, which then
+    // tells every window what the drive holds.
+    const int result = NvTarvikInfo::WriteParameterValue(drive_, mnemonic, raw);
     applyButton_->setEnabled(true);
     // The write may have let a reload run: look the item up again.
     item = ItemOfRow(key);
@@ -854,14 +857,26 @@ void CParameterConfigurationView::OnLoadFile()
         return;
     NvTarvikInfo::SetLastFolderFromPath(path);
     int loaded = 0;
+    ParameterFileFaults faults;
     {
         WaitCursor wait;
-        const std::string work = NvTarvikInfo::GetFullPath("TMP\\TMP.TMP");
-        const int current = g_Drives.GetCurrentIndex();
-        g_Drives.SetCurrentIndex(drive_);
-        const bool converted = NvTarvikInfo::ConvertIdParameterFile(path, work) == 1;
-        g_Drives.SetCurrentIndex(current);
-        loaded = NvTarvikInfo::LoadParameterTextFile(drive_, converted ? work : path, 0);
+        // A file with a line of neither form, or a value out of its
+        // parameter's range, is not taken at all.
+        if (const CGroupList* groups = Groups())
+            faults = CheckParameterFile(*groups, path, ParameterFileForms::Either);
+        if (faults.Clean()) {
+            const std::string work = NvTarvikInfo::GetFullPath("TMP\\TMP.TMP");
+            const int current = g_Drives.GetCurrentIndex();
+            g_Drives.SetCurrentIndex(drive_);
+            const bool converted = NvTarvikInfo::ConvertIdParameterFile(path, work) == 1;
+            g_Drives.SetCurrentIndex(current);
+            loaded = NvTarvikInfo::LoadParameterTextFile(drive_, converted ? work : path, 0, &faults);
+        }
+    }
+    if (faults.opened && !faults.Clean()) {
+        win::MessageBox(Id(), ParameterFileMessage(path, faults), ParamsText(kParameterTable, 0),
+                        win::MB_OK | win::MB_ICONEXCLAMATION);
+        return;
     }
     if (!loaded) {
         ShowBox(NvTarvikInfo::GetText(kTextParameterFileNotLoaded));

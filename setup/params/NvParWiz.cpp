@@ -136,8 +136,14 @@ void NvParWizPage::ShowStoredFlag()
     if (!item)
         return;
     const int state = CheckStateOfText(item->GetValueText(true, 0));
-    if (state >= 0)
-        check_->setChecked(state == 1);
+    if (state < 0) {
+        // Not known (never read, or a write whose answer was lost and whose
+        // read back failed): neither on nor off.
+        check_->setCheckState(Qt::PartiallyChecked);
+        return;
+    }
+    check_->setTristate(false);
+    check_->setChecked(state == 1);
 }
 
 void NvParWizPage::RefreshPage()

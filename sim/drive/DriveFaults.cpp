@@ -63,6 +63,8 @@ bool SetFaultSwitch(DriveFaults& faults, std::string_view name, std::string_view
         return SetCount(faults.ignoreFirstAttempts, text, true);
     if (name == "LoseFirstAnswers")
         return SetCount(faults.loseFirstAnswers, text, true);
+    if (name == "LoseAnswers")
+        return SetCount(faults.loseAnswers, text, true);
     if (name == "DropLinkAfterChunks")
         return SetCount(faults.dropLinkAfterChunks, text, false);
     if (name == "CorruptRate") {

@@ -26,6 +26,10 @@ struct DriveFaults {
     // lost; a retry is answered (on the native protocol from the drive's
     // memory of the last request, so nothing runs twice). -1: every request.
     int loseFirstAnswers = 0;
+    // LoseAnswers: this many answers never reach the line, a retry's answer
+    // counted like any other (the drive's sending wire drops out for a
+    // while); the requests are executed all the same. -1: every answer.
+    int loseAnswers = 0;
     // CorruptRate: each byte the drive sends has one bit flipped with this
     // probability (0-1); CorruptSeed makes the choice repeatable.
     double corruptRate = 0.0;
@@ -46,9 +50,10 @@ struct DriveFaults {
     bool operator==(const DriveFaults&) const = default;
 };
 
-inline constexpr std::array<std::string_view, 10> kFaultSwitchNames = {
-    "SilentBauds", "SilentAfterFrames", "IgnoreFirstAttempts", "LoseFirstAnswers",    "CorruptRate",
-    "CorruptSeed", "RefusedNames",      "SlowAnswerMs",        "DropLinkAfterChunks", "FailingCommands",
+inline constexpr std::array<std::string_view, 11> kFaultSwitchNames = {
+    "SilentBauds", "SilentAfterFrames", "IgnoreFirstAttempts", "LoseFirstAnswers",    "LoseAnswers",
+    "CorruptRate", "CorruptSeed",       "RefusedNames",        "SlowAnswerMs",        "DropLinkAfterChunks",
+    "FailingCommands",
 };
 
 // Sets the switch of that name from its profile text. False (and the switch

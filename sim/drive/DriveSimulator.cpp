@@ -252,6 +252,12 @@ void DriveLine::ServeRequests(std::vector<Outgoing>& out)
 
         ServedAnswer answer = server_->Serve();
         sim.Log(answer.log);
+        if (faults.loseAnswers != 0 && request.answered) {
+            countDown(faults.loseAnswers);
+            ++sim.counters_.lostAnswers;
+            sim.Log("its answer is lost on the line");
+            continue;
+        }
         if (!lostAnswer_.empty() && lostAnswer_ == request.identity) {
             lostAnswer_.clear();
         } else if (faults.loseFirstAnswers != 0 && request.answered) {

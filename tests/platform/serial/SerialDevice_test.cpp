@@ -445,6 +445,8 @@ TEST(SerialDeviceOpen, PathsThatAreNoSerialDeviceAreRefused)
         {"regular file", file, SerialError::NotATerminal, 0},
         {"folder", folder, SerialError::NotATerminal, 0},
         {"character device, no terminal", "/dev/null", SerialError::NotATerminal, 0},
+        {"a 2 MB path", "/dev/" + std::string(2 * 1024 * 1024, 't'), SerialError::PathTooLong, ENAMETOOLONG},
+        {"a name too long", dir / std::string(300, 't'), SerialError::PathTooLong, ENAMETOOLONG},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -132,7 +132,11 @@ TEST_F(SerialTransportTest, OpenFailuresBecomeTheirCodes)
     };
     const Case cases[] = {
         {"no such device", dir / "ttyNothing", 9600, TransportError::NotFound, vcom::kPortNotFound},
-        {"not a serial device", plain, 9600, TransportError::NotFound, vcom::kPortNotFound},
+        {"a plain file", plain, 9600, TransportError::NotSerialPort, vcom::kNotSerialPort},
+        {"a folder", dir.Path(), 9600, TransportError::NotSerialPort, vcom::kNotSerialPort},
+        {"a device that is no serial port", "/dev/null", 9600, TransportError::NotSerialPort, vcom::kNotSerialPort},
+        {"a 2 MB path", "/dev/" + std::string(2 * 1024 * 1024, 't'), 9600, TransportError::PathTooLong,
+         vcom::kPortPathTooLong},
         {"held by another link", pty_.SlavePath(), 9600, TransportError::Busy, vcom::kPortBusy},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 #include "platform/vcom/PortTransport.h"
 #include "platform/win/paths.h"
 #include "tests/platform/vcom/ScriptedDrives.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -124,6 +125,32 @@ TEST_F(VComTest, OpenRefusesBadArgumentsAndPortsWithoutADrive)
     int handle = 0;
     ASSERT_EQ(DRIVE_Open(kSimPort, kBaud, kModeHalfDuplex, 254, &handle), kOk);
     EXPECT_EQ(VCOM_Close(handle), kOk);
+}
+
+// A port mapped to what is no serial port says so, not that it is missing
+// or that the line was lost.
+TEST_F(VComTest, OpenTellsAPathThatIsNoSerialPort)
+{
+    const std::string plain = home_.Write("plain.txt", "x");
+    MapPorts("4=" + plain + "\r\n5=/dev/null\r\n6=" + home_.Path() + "\r\n7=/dev/" + std::string(2 * 1024 * 1024, 't') +
+             "\r\n");
+    const struct {
+        const char* name;
+        int port;
+        int code;
+    } cases[] = {
+        {"a plain file", 4, kNotSerialPort},
+        {"a device that is no serial port", 5, kNotSerialPort},
+        {"a folder", 6, kNotSerialPort},
+        {"a 2 MB path", 7, kPortPathTooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int handle = -7;
+        EXPECT_EQ(DRIVE_Open(c.port, kBaud, kModeFullDuplex, 0, &handle), c.code);
+        EXPECT_EQ(handle, -7);
+    }
+    EXPECT_EQ(LinkTable::Instance().Count(), 0u);
 }
 
 TEST_F(VComTest, ClosingAHandleThatIsNotOpenIsTheSilentCode)
@@ -252,6 +279,28 @@ TEST_F(VComTest, ReadTabWritesTheLocalFileWithProgressPerChunk)
     ASSERT_EQ(VCOM_ReadTab(handle, "TMP", "EMPTY.CFG", "empty.cfg"), kOk);
     EXPECT_EQ(home_.Read("TMP/empty.cfg"), "");
     EXPECT_EQ(progress_, (std::vector<ProgressCall>{{0, 0}}));
+}
+
+// A drive file that finds no space on this computer's disk says so: no
+// folder or permission the user could check would mend it.
+TEST_F(VComTest, ReadTabOntoAFullDiskSaysTheDiskIsFull)
+{
+    drive_->files["1.PAR"] = Pattern(2000, 9);
+    const std::string full = home_.MakeFolder("full");
+    const testsupport::FullDiskOutcome outcome = testsupport::RunWithFullDisk(full, [&] {
+        int handle = 0;
+        if (DRIVE_Open(kSimPort, kBaud, kModeFullDuplex, 0, &handle) != kOk)
+            return false;
+        const int code = VCOM_ReadTab(handle, full.c_str(), "1.PAR", "TMP.TMP");
+        VCOM_Close(handle);
+        return code == kLocalDiskFull;
+    });
+    if (outcome == testsupport::FullDiskOutcome::Unavailable)
+        GTEST_SKIP() << "no private mount can be made here";
+    EXPECT_EQ(outcome, testsupport::FullDiskOutcome::Passed);
+    // Elsewhere the same transfer goes through.
+    int handle = Open();
+    EXPECT_EQ(VCOM_ReadTab(handle, full.c_str(), "1.PAR", "TMP.TMP"), kOk);
 }
 
 TEST_F(VComTest, AFailedReadTabLeavesTheLocalFileAsItWas)

@@ -6,7 +6,9 @@
 
 #include "platform/vcom/ErrorCodes.h"
 #include "setup/core/FamilyCapabilities.h"
+#include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
+#include "setup/core/TextTables.h"
 #include "setup/model/DriveFamily.h"
 #include "setup/model/ItemsFile.h"
 #include "setup/model/NvDriveInfo.h"
@@ -180,6 +182,24 @@ TEST_P(NativeSpecials, DomainMemoryAndChannels)
     const std::vector<win::BoxRecord> boxes = sim.host.Boxes();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, "<ERROR 4003><%V28>" + NvTarvikInfo::GetText(vcom::kRefusedValue, 0));
+    EXPECT_EQ(boxes[1].text, "<ERROR 4003><%V5>" + NvTarvikInfo::GetText(vcom::kRefusedValue, 0));
+}
+
+// An access code the drive does not take is told as such, not as a value
+// beyond its limits; any other refused value keeps the general text.
+TEST_P(NativeSpecials, ARefusedAccessCodeIsToldAsSuch)
+{
+    SimulatedDrive sim;
+    ASSERT_TRUE(sim.Attach("kel-axis", GetParam()));
+    ASSERT_EQ(sim.Open(), 0);
+    EXPECT_EQ(NvTarvikInfo::WriteVar(0, "GV7", "1234", true), vcom::kRefusedValue);
+    EXPECT_EQ(NvTarvikInfo::WriteVar(0, "GV7", "6293", true), 0) << "a code the drive knows";
+    EXPECT_EQ(NvTarvikInfo::WriteChannel(0, 0, "4096", "x"), vcom::kRefusedValue);
+    const std::vector<win::BoxRecord> boxes = sim.host.Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "<ERROR 4003><GV7>" + LoadResourceString(kStringAccessCodeRefused));
+    EXPECT_NE(boxes[0].text.find("access code"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(boxes[0].text.find(NvTarvikInfo::GetText(vcom::kRefusedValue, 0)), std::string::npos);
     EXPECT_EQ(boxes[1].text, "<ERROR 4003><%V5>" + NvTarvikInfo::GetText(vcom::kRefusedValue, 0));
 }
 

@@ -186,6 +186,46 @@ TEST_P(ConnectMissingFolder, VersionDialogDecides)
 INSTANTIATE_TEST_SUITE_P(ConnectFaults, ConnectMissingFolder, ::testing::ValuesIn(kFolderCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// ---- A damaged descriptor file -----------------------------------------------------
+
+// A file of the set with lines its reader cannot read is read as far as it
+// goes: the run connects, and one box names the file and its first such line.
+TEST(ConnectFaults, DamagedDescriptorFileIsNamedAndTheRunGoesOn)
+{
+    const struct {
+        const char* file;      // below the program folder
+        const char* shown;     // as the box names it
+    } cases[] = {
+        {"DESCRIP/0602/PAR.DSC", "DESCRIP\\0602\\PAR.DSC"},
+        {"DESCRIP/0602/VAR.DSC", "DESCRIP\\0602\\VAR.DSC"},
+        {"DESCRIP/0602/PAR.ENG", "DESCRIP\\0602\\PAR.ENG"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ConnectRig rig;
+        // Lines 1-3 as shipped, then two damaged ones, then the rest.
+        std::string text = rig.home.Read(c.file);
+        size_t cut = 0;
+        for (int i = 0; i < 3; ++i)
+            cut = text.find('\n', cut) + 1;
+        text.insert(cut, "\x01\x7f\xfe" "damaged,\x02\r\nbroken line without a field\r\n");
+        rig.home.Write(c.file, text);
+        ASSERT_TRUE(Start(rig, kKel));
+        ASSERT_TRUE(rig.Connect());
+        EXPECT_EQ(g_ConnStatus.load(), kConnected);
+        const std::vector<win::BoxRecord> boxes = rig.host.Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << BoxTexts(rig);
+        EXPECT_NE(boxes[0].text.find(c.shown), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("line 4 "), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("??\xfe" "damaged,?"), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("2 lines"), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(boxes[0].flags, win::MB_OK | win::MB_ICONEXCLAMATION);
+        // The rest of the file was read.
+        ASSERT_NE(rig.CurrentDrive(), nullptr);
+        EXPECT_NE(rig.CurrentDrive()->m_Groups.FindItem("PP76"), nullptr);
+    }
+}
+
 // ---- Refused reads ----------------------------------------------------------------
 
 // A name the drive answers as unknown: the wrapper's box, then the step

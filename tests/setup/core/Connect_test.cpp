@@ -287,16 +287,17 @@ TEST_F(ConnectRun, BaudScanStartsAtTheConfiguredRateAndTriesEachOnce)
     }
 }
 
-TEST_F(ConnectRun, EmptyBaudListSaysWrongIniAndLeavesTheStatus)
+TEST_F(ConnectRun, EmptyBaudListSaysWhichSectionIsMissingAndLeavesTheStatus)
 {
     SetBauds({});
     g_ConnStatus = kConnected;
     ASSERT_EQ(NvTarvikInfo::StartConnect(1, 0, 0, 57600, 0), 0);
     WaitForRun();
     ASSERT_EQ(sim.host.Boxes().size(), 1u);
-    EXPECT_EQ(sim.host.Boxes()[0].text, "Wrong tarvik.ini");
-    EXPECT_EQ(sim.host.Boxes()[0].caption, "");
-    EXPECT_EQ(sim.host.Boxes()[0].flags, win::MB_OK);
+    EXPECT_EQ(sim.host.Boxes()[0].text, LoadResourceString(kStringNoBaudList));
+    EXPECT_NE(sim.host.Boxes()[0].text.find("COM_SPEED_0"), std::string::npos) << sim.host.Boxes()[0].text;
+    EXPECT_EQ(sim.host.Boxes()[0].caption, "Error");
+    EXPECT_EQ(sim.host.Boxes()[0].flags, win::MB_OK | win::MB_ICONERROR);
     EXPECT_EQ(g_ConnStatus.load(), kConnected);
     EXPECT_EQ(g_ConnState.load(), CS_END);
     EXPECT_EQ(NvTarvikInfo::GetTaskCount(), 0);
@@ -594,14 +595,35 @@ TEST_F(ConnectRun, StartConnectRefusesANodeThatNamesNoDrive)
     }
 }
 
-TEST_F(ConnectRun, ConnectWithSettingsNeedsANumericSpeed)
+TEST_F(ConnectRun, ConnectWithSettingsNamesASettingNoRunCanUse)
 {
     SetBauds({});
+    struct Case {
+        const char* speed;
+        int protocol;
+        const char* named;  // in the box
+    };
+    const Case cases[] = {
+        {"abc", 0, "Speed=abc"},
+        {"", 1, "Speed="},
+        {"19200", 7, "CommProtocol=7"},
+        {"19200", -1, "CommProtocol=-1"},
+    };
     CComSettings com = NvTarvikInfo::GetComSettings();
-    com.Speed = "fast";
-    NvTarvikInfo::SetComSettings(com);
-    EXPECT_EQ(NvTarvikInfo::ConnectWithSettings(), 0);
-    EXPECT_FALSE(NvTarvikInfo::IsConnectWorkerRunning());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        sim.host.ClearBoxes();
+        com.Speed = c.speed;
+        com.CommProtocol = c.protocol;
+        NvTarvikInfo::SetComSettings(com);
+        EXPECT_EQ(NvTarvikInfo::ConnectWithSettings(), 0);
+        EXPECT_FALSE(NvTarvikInfo::IsConnectWorkerRunning());
+        EXPECT_EQ(g_ConnStatus.load(), kDisconnected);
+        ASSERT_EQ(sim.host.Boxes().size(), 1u);
+        EXPECT_NE(sim.host.Boxes()[0].text.find(c.named), std::string::npos) << sim.host.Boxes()[0].text;
+        EXPECT_EQ(sim.host.Boxes()[0].flags, win::MB_OK | win::MB_ICONERROR);
+    }
+    com.CommProtocol = 0;
     com.Speed = " 38400";
     NvTarvikInfo::SetComSettings(com);
     EXPECT_EQ(NvTarvikInfo::ConnectWithSettings(), 1);

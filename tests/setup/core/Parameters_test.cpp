@@ -3,6 +3,8 @@
 // the small lookups.
 #include "tests/setup/core/SimulatedDrive.h"
 
+#include "platform/vcom/ErrorCodes.h"
+#include "platform/vcom/LineTiming.h"
 #include "platform/win/headless_host.h"
 #include "platform/win/host.h"
 #include "platform/win/messagebox.h"
@@ -313,6 +315,83 @@ TEST_F(Parameters, ValueTheDriveRefusesIsRestored)
                   c.start);
     }
     EXPECT_TRUE(ValuesRead().empty());
+}
+
+// A write that may have reached the drive without its answer coming back is
+// read back: the copy and the caller's text show what the drive holds, or
+// "-" when that cannot be read either; a refusal keeps the old value.
+TEST_F(Parameters, WriteWhoseAnswerIsLostShowsWhatTheDriveHolds)
+{
+    struct Case {
+        const char* name;
+        std::function<void(drivesim::DriveFaults&)> fault;
+        const char* shown;      // the caller's text and the copy afterwards
+        const char* held;       // the drive's value afterwards
+        const char* boxStart;
+        bool valuesRead;        // APPN_VALUESREAD (100) for the windows
+    };
+    const Case cases[] = {
+        {"every attempt's answer lost, the read back answered",
+         [](drivesim::DriveFaults& f) { f.loseAnswers = vcom::kAttempts; }, "55", "55", "<ERROR 4001><AP3>", true},
+        {"every answer lost", [](drivesim::DriveFaults& f) { f.loseAnswers = -1; }, "-", "55", "<ERROR 4001><AP3>",
+         true},
+        {"answers damaged",
+         [](drivesim::DriveFaults& f) {
+             f.corruptRate = 0.3;
+             f.corruptSeed = 7;
+         },
+         "-", "55", "<ERROR 4002><AP3>", true},
+        {"the drive fell silent", [](drivesim::DriveFaults& f) { f.silentAfterFrames = 1; }, "-", "0",
+         "<ERROR 4001><AP3>", true},
+        {"refused: nothing to read back", [](drivesim::DriveFaults& f) { f.refusedNames = {"AP3"}; }, "0", "0",
+         "<ERROR 4005><AP3>", false},
+    };
+    Connect();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.Simulator().SetFaults({});
+        Seed("AP3", 0, "0");
+        ValuesRead();
+        sim.MainWindow().Clear();
+        sim.host.ClearBoxes();
+        drivesim::DriveFaults faults;
+        c.fault(faults);
+        // SilentAfterFrames counts from here: the drive's next answer is its last.
+        sim.Simulator().SetFaults(faults);
+        if (faults.silentAfterFrames > 0) {
+            std::string unused;
+            ASSERT_EQ(NvTarvikInfo::ReadVar(0, "AP1", unused, false), 0);
+        }
+
+        std::string value = "55";
+        NvTarvikInfo::SetParameter(0, value, "AP3", 0);
+        EXPECT_EQ(value, c.shown);
+        EXPECT_EQ(CopyText("AP3", 0), c.shown);
+        sim.Simulator().SetFaults({});
+        EXPECT_EQ(DriveValue("AP3"), c.held);
+        const std::vector<win::BoxRecord> boxes = sim.host.Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << "the write's box alone: the read back is silent";
+        EXPECT_EQ(boxes[0].text.rfind(c.boxStart, 0), 0u) << boxes[0].text;
+        EXPECT_EQ(ValuesRead(), c.valuesRead ? std::vector<win::LPARAM>{100} : std::vector<win::LPARAM>{});
+    }
+}
+
+// The parameter view writes raw texts under its own drive names.
+TEST_F(Parameters, RawWriteReadsBackUnderTheSetName)
+{
+    Connect();
+    Seed("PP159", 3, "100");
+    Seed("PP159", 0, "40");
+    drivesim::DriveFaults faults;
+    faults.loseAnswers = vcom::kAttempts;
+    sim.Simulator().SetFaults(faults);
+    TakeRequests();
+    EXPECT_EQ(NvTarvikInfo::WriteParameterValue(0, "PP159.3", "125"), vcom::kNoAnswer);
+    const std::vector<std::string> requests = TakeRequests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests.back(), "read PP159.3");
+    EXPECT_EQ(CopyText("PP159", 3), "12.5");
+    EXPECT_EQ(CopyText("PP159", 0), "4") << "another set is not touched";
 }
 
 TEST_F(Parameters, UnchangedValueGoesOnlyForAffectsZeroAndTwo)

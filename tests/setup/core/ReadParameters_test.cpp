@@ -10,6 +10,8 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/textfile.h"
 #include "setup/core/NvTarvikInfo.h"
+#include "setup/core/DescriptorMessages.h"
+#include "setup/core/ParameterFileCheck.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/CParametro.h"
 #include "setup/model/DescriptorLoader.h"
@@ -27,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -185,6 +188,105 @@ TEST_F(ParameterTextFiles, LoadOfAFileThatCannotBeOpenedChangesNothing)
     sim.home.Write("TMP/TMP.TMP", "PP1 5\r\n");
     EXPECT_EQ(NvTarvikInfo::LoadParameterTextFile(5, "", 2), 0) << "no such drive";
     EXPECT_EQ(Value(0, "PP1"), "-");
+}
+
+// A file with a line of no parameter form, or a value its parameter cannot
+// hold, is not taken at all; the faults name the first bad line, the count
+// and the refused values.
+TEST_F(ParameterTextFiles, LoadTakesNothingFromADamagedFileAndSaysWhy)
+{
+    std::string noise(200 * 1024, '\0');
+    std::mt19937 random(24);
+    for (char& c : noise)
+        c = static_cast<char>(random() & 0xFF);
+    struct Case {
+        const char* name;
+        std::string text;
+        int badLines;        // -1: some
+        int firstBadLine;    // -1: any
+        std::string firstBadText;
+        std::vector<std::string> refused;
+    };
+    const Case cases[] = {
+        {"random bytes", noise, -1, -1, "", {}},
+        {"a damaged line midway", "PP1 10\r\nPP2.4 44\r\n\x01\x02garbage here\r\nPP7 9\r\nPP 3\r\n", 2, 3,
+         "??garbage here", {}},
+        {"a number without its value", "PP1 10\r\nPP2\r\n", 0, 0, "", {"PP2"}},
+        {"values out of range",
+         "PP1 10\r\nAP4 1099511627775\r\nAP3 150\r\nAP3 -\r\nAP4 255\r\nAP1 70000\r\nZZ1 5\r\n", 0, 0, "",
+         {"AP4 1099511627775", "AP3 150", "AP1 70000"}},
+        {"a long damaged line is cut", "PP1 10\r\n" + std::string(500, 'x') + "\r\n", 1, 2,
+         std::string(kMessageLineChars, 'x') + "...", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        g_Drives.GetAt(0)->m_Groups.FindItem("PP1")->SetValueText("4711", false, 0);
+        sim.home.Write("TMP/damaged.par", c.text);
+        ParameterFileFaults faults;
+        EXPECT_EQ(NvTarvikInfo::LoadParameterTextFile(0, sim.home / "TMP/damaged.par", 0, &faults), 0);
+        EXPECT_EQ(Value(0, "PP1"), "4711") << "nothing of the file was taken";
+        EXPECT_EQ(Value(0, "PP2", 4), "-");
+        EXPECT_TRUE(faults.opened);
+        if (c.badLines >= 0) {
+            EXPECT_EQ(faults.badLines, c.badLines);
+        } else {
+            EXPECT_GT(faults.badLines, 0);
+        }
+        if (c.firstBadLine >= 0) {
+            EXPECT_EQ(faults.firstBadLine, c.firstBadLine);
+        }
+        if (!c.firstBadText.empty()) {
+            EXPECT_EQ(faults.firstBadText, c.firstBadText);
+        }
+        for (char ch : faults.firstBadText)
+            EXPECT_FALSE(static_cast<unsigned char>(ch) < 0x20) << "no control bytes in a message";
+        EXPECT_EQ(faults.refused, c.refused);
+        EXPECT_EQ(faults.refusedValues, static_cast<int>(c.refused.size()));
+        const std::string message = ParameterFileMessage("damaged.par", faults);
+        EXPECT_NE(message.find("damaged.par"), std::string::npos) << message;
+        const std::string named = c.refused.empty() ? std::to_string(faults.firstBadLine) : c.refused.front();
+        EXPECT_NE(message.find(named), std::string::npos) << message;
+    }
+    // Lines every load skips stay skipped, and a clean file is taken.
+    sim.home.Write("TMP/clean.par", ";; header\r\n\r\n[TABLE]\r\nPP1 10\r\nAP3 100\r\nAP4 255\r\nPP10.9 3\r\nZZ1 7\r\n");
+    ParameterFileFaults faults;
+    EXPECT_EQ(NvTarvikInfo::LoadParameterTextFile(0, sim.home / "TMP/clean.par", 0, &faults), 1);
+    EXPECT_TRUE(faults.Clean());
+    EXPECT_EQ(ParameterFileMessage("clean.par", faults), "");
+    EXPECT_EQ(Value(0, "PP1"), "10");
+    EXPECT_EQ(Value(0, "AP4"), "255");
+}
+
+// A file the user loads may be in either form; an identifier file that turns
+// into mnemonic lines part-way is damaged there.
+TEST_F(ParameterTextFiles, CheckOfEitherForm)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        int badLines;
+        int firstBadLine;
+        std::vector<std::string> refused;
+    };
+    const Case cases[] = {
+        {"identifier lines", "[PARAMETERS]\n; comment\n33858=12345\n50353=7\n12345=1\n", 0, 0, {}},
+        {"broken part-way", "[PARAMETERS]\n33858=5\n50353=7\nPP1 10\nPP2 3\n", 2, 4, {}},
+        {"no equals sign", "33858=5\n33858\n", 1, 2, {}},
+        {"identifier value out of range", "33858=99999999999\n32933=32997\n", 0, 0, {"PP1 99999999999"}},
+        {"mnemonic lines", "; header\nPP1 10\nAP3 101\n", 0, 0, {"AP3 101"}},
+    };
+    const CGroupList& groups = g_Drives.GetAt(0)->m_Groups;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim.home.Write("TMP/ID.DP", c.text);
+        const ParameterFileFaults faults = CheckParameterFile(groups, sim.home / "TMP/ID.DP", ParameterFileForms::Either);
+        EXPECT_TRUE(faults.opened);
+        EXPECT_EQ(faults.badLines, c.badLines);
+        EXPECT_EQ(faults.firstBadLine, c.firstBadLine);
+        EXPECT_EQ(faults.refused, c.refused);
+    }
+    EXPECT_FALSE(CheckParameterFile(groups, sim.home / "TMP/none.dp", ParameterFileForms::Either).opened);
 }
 
 TEST_F(ParameterTextFiles, WrittenTableReadsBackIntoAnotherDrive)

@@ -1,6 +1,8 @@
 #include "setup/core/TextTables.h"
 
 #include "platform/vcom/ErrorCodes.h"
+#include "platform/win/headless_host.h"
+#include "platform/win/host.h"
 #include "platform/win/paths.h"
 #include "platform/win/textfile.h"
 #include "setup/core/LanguageLibrary.h"
@@ -54,6 +56,12 @@ const Language kLanguages[] = {
     {"ENGLISH", "english", "ENG"},
     {"EUSKERA", "basque", "EUS"},
 };
+
+// The shipped English library: the damage message is its text.
+std::string LanguageLibraryText()
+{
+    return win::ReadFileBytes(testsupport::SourcePath("data/lang/english/ltarvik.txt")).value_or("");
+}
 
 }  // namespace
 
@@ -184,6 +192,40 @@ TEST_F(TextTables, MissingFilesLeaveTablesAbsent)
     EXPECT_EQ(LoadResourceString(50107), "library ENGLISH");
     EXPECT_EQ(NvTarvikInfo::GetText(1, 1), "");
     EXPECT_EQ(NvTarvikInfo::GetMmiSettings().Language, "EUSKERA");
+}
+
+// A language or error file with lines that are no text lines is read as
+// far as it goes, and named once the window is up: the file, its first such
+// line, their count.
+TEST_F(TextTables, DamagedLanguageAndErrorFilesAreNamedOnce)
+{
+    dir.Write("lang/english/ltarvik.txt", LanguageLibraryText());
+    dir.Write("IDIOMA/ENGLISH.LEN", "; texts\r\n2,1,Ready\r\n\r\n2,x,\x01" "broken\r\nno field at all\r\n2,2,Connected\r\n");
+    dir.Write("ERROR/COMERROR.ENG", "0,4001, No answer.\r\n");
+    SetLanguage("ENGLISH");
+    ASSERT_EQ(NvTarvikInfo::LoadLanguage(), 1);
+    ASSERT_EQ(NvTarvikInfo::LoadCommErrorTexts(), 1);
+    EXPECT_EQ(NvTarvikInfo::GetText(2, 2), "Connected") << "read as far as it goes";
+
+    win::HeadlessHost host;
+    win::ScopedHost scoped(host);
+    NvTarvikInfo::ReportDamagedTextFiles();
+    const std::vector<win::BoxRecord> boxes = host.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, FillTextFields(LoadResourceString(kStringTextFileDamaged),
+                                            {"IDIOMA\\ENGLISH.LEN", "4", "2,x,?broken", "2"}));
+    EXPECT_NE(boxes[0].text.find("IDIOMA\\ENGLISH.LEN"), std::string::npos) << boxes[0].text;
+    NvTarvikInfo::ReportDamagedTextFiles();
+    EXPECT_EQ(host.Boxes().size(), 1u) << "told once";
+
+    // Clean files tell nothing.
+    NvTarvikInfo::ResetProcessState();
+    dir.Write("lang/english/ltarvik.txt", LanguageLibraryText());
+    dir.Write("IDIOMA/ENGLISH.LEN", "; texts\r\n2,1,Ready, with a comma\r\n\r\n");
+    SetLanguage("ENGLISH");
+    ASSERT_EQ(NvTarvikInfo::LoadLanguage(), 1);
+    NvTarvikInfo::ReportDamagedTextFiles();
+    EXPECT_EQ(host.Boxes().size(), 1u);
 }
 
 TEST_F(TextTables, ApplicationTextLines)
@@ -441,6 +483,9 @@ TEST_F(TextTables, ShippedLanguagesHoldEveryTextTheCoreAsksFor)
             EXPECT_NE(NvTarvikInfo::GetText(code, 0), "") << code;
         }
         EXPECT_GT(codes, 10);
+        // Every line of the shipped files is read.
+        for (const DamagedTextFile& file : TakeDamagedTextFiles())
+            ADD_FAILURE() << file.path << " line " << file.unread.firstLine << ": " << file.unread.firstText;
 
         // Two numbers, node then baud rate, and no other directive.
         const std::string connecting = library->GetString(kStringConnecting);

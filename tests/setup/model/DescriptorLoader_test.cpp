@@ -294,6 +294,84 @@ TEST(DescriptorLoader, LinesAreRoutedByKind)
     EXPECT_EQ(drive.m_ToolFlags, (std::array<int, 3>{0, 0, 1}));
 }
 
+// Which lines each reader could read: the loader counts the others.
+TEST(DescriptorLoader, LinesOfNoFormAreTold)
+{
+    const struct {
+        int kind;
+        const char* line;
+        bool read;
+    } cases[] = {
+        {FileKindItemDefinitions, "PP1,1,,2,2,0,0,1,0,0,2,1,0,0,100", true},
+        {FileKindItemDefinitions, "; a comment, with commas", true},
+        {FileKindItemDefinitions, "   ", true},
+        {FileKindItemDefinitions, "no field at all", false},
+        {FileKindItemDefinitions, "\x01\x7f\xfe" "damaged,\x02", false},
+        {FileKindItemDefinitions, "PPx,1,,2,2,0,0,1,0,0,2,1,0,0,100", false},
+        {FileKindItemTexts, "P,Position loop", true},
+        {FileKindItemTexts, "Q,No such group", true},
+        {FileKindItemTexts, "PP1,Speed limit,rpm,Highest speed", true},
+        {FileKindItemTexts, "PP99,Another version's item,,", true},
+        {FileKindItemTexts, "damaged,x", false},
+        {FileKindItemTexts, "P1x,Name,,", false},
+        {FileKindWarnings, "4,Temperature high", true},
+        {FileKindWarnings, "four,Temperature high", false},
+        {FileKindHardwareTexts, "1,2,Power board, rev. 2", true},
+        {FileKindHardwareTexts, "1,two,Power board", false},
+        {FileKindHardwareTexts, "1,Power board", false},
+        {FileKindCommands, "GC1,2,3,Reset,Clears the errors,500", true},
+        {FileKindCommands, "#?,2,3,Reset", false},
+        {FileKindToolFlags, "1", true},
+        {FileKindApplicationTexts, "anything at all", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        NvDriveInfo drive;
+        drive.m_VersionFolder = "0602";
+        ParseDescriptorLine(drive, "PP1,1,,2,2,0,0,1,0,0,2,1,0,0,100", FileKindItemDefinitions);
+        EXPECT_EQ(ParseDescriptorLine(drive, c.line, c.kind), c.read);
+    }
+    const struct {
+        const char* line;
+        bool table;
+    } tables[] = {
+        {"0,4001, No answer, at all", true}, {" 2 , 5 ,Ready", true}, {"2,5", false},
+        {"2,70000,x", false},                {"x,5,Ready", false},   {",,", false},
+    };
+    for (const auto& t : tables)
+        EXPECT_EQ(IsTextTableLine(t.line), t.table) << t.line;
+}
+
+// Every line of the shipped descriptor folders is read, in every language.
+TEST(DescriptorLoader, ShippedFoldersReadWhole)
+{
+    win::SetProgramFolder(testsupport::SourcePath("data"));
+    const struct {
+        const char* folder;
+        int family;
+        const char* version;
+    } folders[] = {
+        {"0602", FamilyKEL, "V06.02"},
+        {"PUX0602", FamilyPUX, "V06.02"},
+        {"GRU100", FamilyGRU, "V01.00"},
+    };
+    for (const auto& f : folders) {
+        for (const char* language : {"CASTELLANO", "ENGLISH", "EUSKERA"}) {
+            SCOPED_TRACE(std::string(f.folder) + " " + language);
+            NvDriveInfo drive;
+            drive.m_Family = f.family;
+            drive.m_IsMcFamily = IsMcDriveFamily(f.family);
+            drive.m_SoftwareVersion = f.version;
+            drive.m_VersionFolder = f.folder;
+            const DescriptorLoadResult result = drive.LoadDescriptor(language);
+            // The items route needs the core's reader: only its text files count here.
+            EXPECT_FALSE(result.HasDamagedFile()) << result.damagedFile << " line " << result.damagedLines.firstLine
+                                                  << ": " << result.damagedLines.firstText;
+        }
+    }
+    win::SetProgramFolder("");
+}
+
 // A small DSC folder on disk, in the program folder of a temporary tree.
 class DescriptorFolder : public ::testing::Test {
 protected:

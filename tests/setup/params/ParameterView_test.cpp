@@ -5,6 +5,7 @@
 // files.
 #include "tests/setup/params/ParamsFixture.h"
 
+#include "platform/vcom/LineTiming.h"
 #include "platform/win/textfile.h"
 #include "setup/app/CommandBarLogic.h"
 #include "setup/core/LanguageLibrary.h"
@@ -155,6 +156,56 @@ TEST(ParameterView, KelAxisSendsReadsSavesAndLoadsTables)
     shell.dialogs.Answer({shell.shell.Folder() / "missing.par"});
     view->OnLoadFile();
     EXPECT_EQ(shell.boxes.texts.back(), NvTarvikInfo::GetText(kTextParameterFileNotLoaded));
+}
+
+// A file that is not whole loads nothing: the values and the file label of
+// the file before stay, and the box names what is wrong.
+TEST(ParameterView, ADamagedParameterFileLoadsNothingAndSaysWhy)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(Disconnect(shell));
+    const std::string good = shell.shell.Folder() / "good.par";
+    shell.shell.Folder().Write("good.par", "CP10 777\r\n");
+    shell.dialogs.Answer({good});
+    view->OnLoadFile();
+    const std::string label = view->FileLabel();
+    ASSERT_EQ(label, FromQString(ToQString(good).toUpper()));
+    ASSERT_EQ(RowTexts(view, "CP10").value(3), "7.77");
+    const std::string pp1 = Item(shell, "PP1")->GetValueText(false, 0);
+
+    std::string noise(200 * 1024, '\0');
+    uint32_t state = 24;
+    for (char& c : noise) {
+        state = state * 1664525u + 1013904223u;
+        c = static_cast<char>(state >> 24);
+    }
+    const struct {
+        const char* name;
+        std::string text;
+        std::string named;  // in the box
+    } cases[] = {
+        {"random bytes", noise, "The parameter file"},
+        {"a line damaged midway", "CP10 555\r\nPP1 10\r\n#?garbage\r\n", "line 3"},
+        {"an identifier file broken part-way", "[P]\r\n33858=5\r\nCP10 555\r\n", "line 3"},
+        {"a value beyond its item's length", "CP10 555\r\nAP4 1099511627775\r\n", "AP4 1099511627775"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.boxes.texts.clear();
+        shell.shell.Folder().Write("damaged.par", c.text);
+        shell.dialogs.Answer({shell.shell.Folder() / "damaged.par"});
+        view->OnLoadFile();
+        ASSERT_EQ(shell.boxes.texts.size(), 1u);
+        const std::string& box = shell.boxes.texts[0];
+        EXPECT_NE(box.find("damaged.par"), std::string::npos) << box;
+        EXPECT_NE(box.find(c.named), std::string::npos) << box;
+        EXPECT_EQ(view->FileLabel(), label);
+        EXPECT_EQ(RowTexts(view, "CP10").value(3), "7.77");
+        EXPECT_EQ(Item(shell, "PP1")->GetValueText(false, 0), pp1);
+    }
 }
 
 TEST(ParameterView, SendWithAnUnwritableWorkFileReportsAndSendsNothing)
@@ -426,6 +477,47 @@ TEST(ParameterView, FileDialogsStartInTheLastFolderOrTheWorkFolderAndTheLabelKee
     EXPECT_EQ(FromQString(FindControl<QLabel>(view, 1159)->text()), saved.string());
     EXPECT_TRUE(fs::exists(view->FileLabel()));
     EXPECT_TRUE(fs::equivalent(startFolder(), saved.parent_path()));
+}
+
+// A value whose write got no answer may be in the drive: the row and the
+// value edit show what the drive holds once the core has read it back, or
+// "-" when that read fails too.
+TEST(ParameterView, ApplyWhoseAnswerIsLostShowsWhatTheDriveHolds)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    GoTo(view, "AP3");
+    ASSERT_EQ(view->CurrentMnemonic(), "AP3");
+    auto* edit = FindControl<QLineEdit>(view, 1025);
+    ASSERT_FALSE(edit->isHidden());
+    const struct {
+        const char* name;
+        int lostAnswers;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"the read back answered", vcom::kAttempts, "55", "55"},
+        {"the read back lost too", -1, "60", "-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.boxes.texts.clear();
+        drivesim::DriveFaults faults;
+        faults.loseAnswers = c.lostAnswers;
+        shell.Simulator().SetFaults(faults);
+        edit->setText(QString::fromLatin1(c.typed));
+        FindControl<QPushButton>(view, 1029)->click();
+        shell.Simulator().SetFaults({});
+        testsupport::ProcessEvents(50);
+        EXPECT_EQ(shell.DriveValue("AP3"), c.typed);
+        EXPECT_EQ(Item(shell, "AP3")->GetValueText(true, 0), c.shown);
+        EXPECT_EQ(RowTexts(view, "AP3").value(3), c.shown);
+        EXPECT_EQ(FromQString(edit->text()), c.shown);
+        ASSERT_EQ(shell.boxes.texts.size(), 1u);
+        EXPECT_EQ(shell.boxes.texts[0].rfind("<ERROR 4001><AP3>", 0), 0u) << shell.boxes.texts[0];
+    }
 }
 
 TEST(ParameterView, SortsByTitleAndShowsTheChosenSet)

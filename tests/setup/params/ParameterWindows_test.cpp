@@ -6,6 +6,7 @@
 #include "tests/support/qt/LanguageTestSupport.h"
 
 #include "setup/app/CComboInListView.h"
+#include "platform/vcom/LineTiming.h"
 #include "setup/model/CGrupo.h"
 #include "setup/params/CParameterConfigurationView.h"
 #include "setup/params/CVariableConfigurationView.h"
@@ -127,7 +128,8 @@ TEST(ParameterWindows, WizardPagesBindWhenShownRefreshOnValuesAndShowTheStoredFl
     EXPECT_FALSE(wizard->Page(2).IsBound());
     EXPECT_EQ(win::qt::FromQString(wizard->Sheet().tabText(2)), NvTarvikInfo::GetText(0, 45));
 
-    // IP6 as stored sets or clears check box 1101; any other text leaves it.
+    // IP6 as stored sets or clears check box 1101; any other text shows it
+    // neither on nor off.
     CParametro* ip6 = NvTarvikInfo::GetGroups(NvTarvikInfo::GetCurrentDrive())->FindItem("IP6");
     ASSERT_NE(ip6, nullptr);
     QCheckBox* check = wizard->Page(0).CheckBox();
@@ -214,6 +216,52 @@ TEST(ParameterWindows, WizardOptionGridsWriteTheOptionPickedInTheirList)
         EXPECT_EQ(shell.DriveValue(name), item->GetValueText(false, grid->Set()));
         EXPECT_NE(grid->GetCellText(0, grid->ValueColumn()), before);
     }
+}
+
+TEST(ParameterWindows, WizardFlagWhoseWriteGotNoAnswerShowsWhatTheDriveHolds)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    ASSERT_NE(OpenWindow(shell, ID_PARAMETER_WIZARD, 10), nullptr);
+    auto* wizard = shell.Find<NvParWiz>();
+    ASSERT_NE(wizard, nullptr);
+    QCheckBox* check = wizard->Page(0).CheckBox();
+    ASSERT_NE(check, nullptr);
+    CParametro* ip6 = NvTarvikInfo::GetGroups(NvTarvikInfo::GetCurrentDrive())->FindItem("IP6");
+    ASSERT_NE(ip6, nullptr);
+    ip6->SetValueText("0", true, 0);
+    shell.Simulator().With([](drivesim::DriveModel& model) { model.SetValue("IP6", "0"); });
+    win::SendMessage(wizard->Id(), win::WM_APPNOTIFY, APPN_VALUESREAD, 100);
+    ASSERT_EQ(check->checkState(), Qt::Unchecked);
+
+    // The answer lost, the read back answered: the drive took the "1".
+    drivesim::DriveFaults faults;
+    faults.loseAnswers = vcom::kAttempts;
+    shell.Simulator().SetFaults(faults);
+    shell.boxes.texts.clear();
+    check->click();
+    testsupport::ProcessEvents(50);
+    EXPECT_EQ(shell.DriveValue("IP6"), "1");
+    EXPECT_EQ(ip6->GetValueText(true, 0), "1");
+    EXPECT_EQ(check->checkState(), Qt::Checked);
+    EXPECT_EQ(shell.boxes.texts.size(), 1u);
+
+    // Nothing answers: the drive holds "0" again, but the program cannot know.
+    faults.loseAnswers = -1;
+    shell.Simulator().SetFaults(faults);
+    check->click();
+    testsupport::ProcessEvents(50);
+    shell.Simulator().SetFaults({});
+    EXPECT_EQ(shell.DriveValue("IP6"), "0");
+    EXPECT_EQ(ip6->GetValueText(true, 0), "-");
+    EXPECT_EQ(check->checkState(), Qt::PartiallyChecked);
+
+    // A click from there writes "1", and the box is a two-state box again.
+    check->click();
+    testsupport::ProcessEvents(50);
+    EXPECT_EQ(shell.DriveValue("IP6"), "1");
+    EXPECT_EQ(check->checkState(), Qt::Checked);
+    EXPECT_FALSE(check->isTristate());
 }
 
 TEST(ParameterWindows, WizardTables)

@@ -2,6 +2,7 @@
 // library's client over an in-process line: the call gives the fault's code,
 // nothing hangs, and with the switch off again the next call works.
 #include "platform/vcom/ErrorCodes.h"
+#include "platform/vcom/LineTiming.h"
 #include "platform/vcom/NativeClient.h"
 #include "sim/drive/DriveFaults.h"
 #include "sim/drive/DriveSimulator.h"
@@ -103,6 +104,20 @@ INSTANTIATE_TEST_SUITE_P(
                                     return code;
                                 },
                                 kOk, [](const auto& n) { EXPECT_EQ(n.lostAnswers, 1u); }},
+                      // Every attempt's answer is lost, the write done all the same,
+                      // once: the drive holds the value the client was never told of.
+                      FaultCase{"LoseAnswers", [](DriveFaults& f) { f.loseAnswers = vcom::kAttempts; },
+                                [](native::NativeClient& client) {
+                                    const int code = client.WriteVar("AP3", "55");
+                                    std::string held;
+                                    EXPECT_EQ(client.ReadVar("AP3", held), kOk);
+                                    EXPECT_EQ(held, "55");
+                                    return code;
+                                },
+                                kNoAnswer, [](const auto& n) {
+                                    EXPECT_EQ(n.lostAnswers, static_cast<uint64_t>(vcom::kAttempts));
+                                    EXPECT_EQ(n.answers, 1u);
+                                }},
                       // Answers come, but never whole with a right CRC.
                       FaultCase{"CorruptRate", [](DriveFaults& f) { f.corruptRate = 0.5; }, ReadGv2, kBadFrame,
                                 [](const auto& n) { EXPECT_GT(n.corruptedBytes, 0u); }},

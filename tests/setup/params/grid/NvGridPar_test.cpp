@@ -2,6 +2,7 @@
 // in-process simulator: what it shows per style, what an edit writes, the
 // stored value after a refused write, variables read only while connected,
 // its messages, its tool tip and the set menu.
+#include "platform/vcom/LineTiming.h"
 #include "setup/app/CComboInListView.h"
 #include "setup/model/ParameterKinds.h"
 #include "setup/params/grid/NvGridPar.h"
@@ -177,6 +178,36 @@ TEST_F(GridParTest, TypedValueIsWrittenAndARefusedOneShowsTheStoredValue)
             EXPECT_EQ(now, old);
         }
         EXPECT_EQ(grid->GetCellText(0, 1), now);  // never the refused text
+    }
+    sim.host.ClearBoxes();
+}
+
+// A value whose write got no answer may be in the drive: the cell shows what
+// the read back found, or "-" when nothing answers.
+TEST_F(GridParTest, AWriteWhoseAnswerIsLostShowsWhatTheDriveHolds)
+{
+    Connect();
+    NvGridPar* grid = Bound("AP3");
+    grid->Refresh();
+    const struct {
+        int lostAnswers;
+        const char* typed;
+        const char* shown;
+    } cases[] = {{vcom::kAttempts, "55", "55"}, {-1, "60", "-"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        drivesim::DriveFaults faults;
+        faults.loseAnswers = c.lostAnswers;
+        sim.Simulator().SetFaults(faults);
+        gridtest::ClickCell(grid, 0, 1);
+        auto* editor = gridtest::OpenEditor<QLineEdit>(grid, NvGridCtrl::kTextEditorId);
+        ASSERT_NE(editor, nullptr);
+        editor->setText(QString::fromLatin1(c.typed));
+        gridtest::Key(editor, Qt::Key_Return);
+        sim.Simulator().SetFaults({});
+        EXPECT_EQ(DriveValue("AP3"), c.typed);
+        EXPECT_EQ(Stored("AP3"), c.shown);
+        EXPECT_EQ(grid->GetCellText(0, 1), c.shown);
     }
     sim.host.ClearBoxes();
 }
