@@ -224,9 +224,9 @@ TEST_F(NvXStatusBarTest, StatusBarInTaskMode)
 // it while the frame's text for it is empty: no pane is an empty box.
 TEST_F(NvXStatusBarTest, EachPaneStartsWithTheStringOfItsId)
 {
-    for (const char* language : {"english", "spanish", "basque"}) {
+    for (const char* language : testsupport::kLanguages) {
         SCOPED_TRACE(language);
-        UseLanguage(language);
+        testsupport::UseLanguageLibrary(language);
         QMainWindow owner;
         NvXStatusBar languageBar;  // goes before its owner
         ASSERT_TRUE(languageBar.CreateStatusBar(&owner, kNormalIndicators, SBPS_STRETCH));
@@ -238,7 +238,7 @@ TEST_F(NvXStatusBarTest, EachPaneStartsWithTheStringOfItsId)
             EXPECT_GT(languageBar.GetPaneWidth(pane), 2 * kPaneMargin) << "the pane is as wide as its string";
         }
     }
-    UseLanguage("english");
+    testsupport::UseLanguageLibrary("ENGLISH");
     ASSERT_TRUE(bar.CreateStatusBar(&frame, kNormalIndicators, SBPS_STRETCH));
     EXPECT_EQ(bar.GetBasePaneText(bar.CommandToIndex(kPaneAccessLevel)), "No drive");
     EXPECT_EQ(bar.GetBasePaneText(bar.CommandToIndex(kPaneSoftwareVersion)), "XX.XX");
