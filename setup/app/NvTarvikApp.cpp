@@ -2,6 +2,7 @@
 
 #include "platform/win/paths.h"
 #include "setup/app/AboutDialog.h"
+#include "setup/app/DriveIoDriveData.h"
 #include "setup/app/NvTarvikMainFrm.h"
 #include "setup/app/ShellDialogs.h"
 #include "setup/app/WindowFactories.h"
@@ -22,6 +23,7 @@
 namespace {
 
 NvTarvikApp* g_App = nullptr;
+DriveIoDriveData g_DriveData;
 
 // What the core asks of the shell, answered by the main frame and the
 // shell's dialogs.
@@ -95,6 +97,7 @@ NvTarvikApp::~NvTarvikApp()
 {
     frame_.reset();
     NvTarvikInfo::SetShellServices(nullptr);
+    NvTarvikInfo::SetDriveDataServices(nullptr);
     services_.reset();
     if (g_App == this)
         g_App = nullptr;
@@ -189,6 +192,7 @@ bool NvTarvikApp::InitInstance()
 
     services_ = std::make_unique<QtShellServices>(*this);
     NvTarvikInfo::SetShellServices(services_.get());
+    NvTarvikInfo::SetDriveDataServices(&g_DriveData);
 
     frame_ = std::make_unique<NvTarvikMainFrm>();
     if (!frame_->OnCreate()) {

@@ -6,6 +6,7 @@
 #include "platform/win/wait.h"
 #include "setup/app/AppIcons.h"
 #include "setup/app/CommandBarLogic.h"
+#include "setup/app/DriveIoRunner.h"
 #include "setup/app/FileDialogs.h"
 #include "setup/app/MainFrameCommands.h"
 #include "setup/core/LanguageLibrary.h"
@@ -640,7 +641,7 @@ void CParameterConfigurationView::OnApply()
             if (const CParametro* motor = groups->FindItem("MP1"))
                 mp1 = motor->GetValueText(true, 0);
         if (IsLockedMotorParameter(mnemonic, mp1))
-            NvTarvikInfo::ReadParameterStream(drive_);
+            DriveIoRunner::Run(Id(), [drive = drive_] { NvTarvikInfo::ReadParameterStream(drive); });
     }
 }
 
@@ -786,7 +787,11 @@ void CParameterConfigurationView::SendToDrive()
         sendButton_->setEnabled(true);
         return;
     }
-    if (NvTarvikInfo::WriteTab(drive_, NvTarvikInfo::GetFullPath("TMP") + "/", "TMP.TMP", "1.PAR") != 0)
+    int code = 0;
+    if (!DriveIoRunner::Run(Id(), [&, drive = drive_] {
+            code = NvTarvikInfo::WriteTab(drive, NvTarvikInfo::GetFullPath("TMP") + "/", "TMP.TMP", "1.PAR");
+        }) ||
+        code != 0)
         return;
     ShowSource(true);
     RefreshValues();
@@ -801,7 +806,11 @@ void CParameterConfigurationView::ReadFromDrive()
     if (entries_.empty())
         return;
     readButton_->setEnabled(false);
-    if (NvTarvikInfo::ReadTabIntoTmp(drive_, "1.PAR", "TMP.TMP", true) != 0)
+    int code = 0;
+    if (!DriveIoRunner::Run(Id(), [&, drive = drive_] {
+            code = NvTarvikInfo::ReadTabIntoTmp(drive, "1.PAR", "TMP.TMP", true);
+        }) ||
+        code != 0)
         return;
     const NvDriveInfo* record = Record();
     NvTarvikInfo::LoadParameterTextFile(drive_, "", record && record->m_ParamReadMode == 2 ? 1 : 0);

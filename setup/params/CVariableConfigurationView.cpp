@@ -4,6 +4,7 @@
 #include "platform/win/qt/QtHost.h"
 #include "platform/win/wait.h"
 #include "setup/app/AppIcons.h"
+#include "setup/app/DriveIoRunner.h"
 #include "setup/app/MainFrameCommands.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CGrupo.h"
@@ -445,8 +446,9 @@ void CVariableConfigurationView::WriteCurrent()
         NvTarvikInfo::Notify(APPN_REREADPARAMS, affects);
         // The core's own reread covers the table and one-by-one drives.
         const NvDriveInfo* record = g_Drives.GetAt(drive_);
-        if (record && record->m_ParamReadMode == NvDriveInfo::kReadStream)
-            NvTarvikInfo::ReadParameterStream(drive_);
+        if (record && record->m_ParamReadMode == NvDriveInfo::kReadStream &&
+            !DriveIoRunner::Run(Id(), [drive = drive_] { NvTarvikInfo::ReadParameterStream(drive); }))
+            return;
     }
     actionButton_->setEnabled(true);
     list_->setFocus();
