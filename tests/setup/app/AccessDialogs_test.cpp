@@ -164,8 +164,7 @@ TEST_F(AccessDialogTest, OnlineGrantsTheLevelTheDriveGives)
         EXPECT_FALSE(dialog->isEnabled());
         EXPECT_TRUE(dialog->IsClosing());
         EXPECT_FALSE(frame.isEnabled());
-        testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 200);
-        EXPECT_TRUE(dialog_.isNull());
+        EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return dialog_.isNull(); }));
         EXPECT_TRUE(frame.isEnabled());
         NvTarvikInfo::CloseDrive(0);
     }
@@ -267,8 +266,7 @@ TEST_F(AccessDialogTest, ApplyAtOnceShowsTheLevelTheRestartedDriveGrants)
     EXPECT_EQ(DriveCode(), "7048");
     EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 2);
     EXPECT_EQ(Control<QComboBox>(dialog_, 1046)->currentIndex(), 2);
-    testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 200);
-    EXPECT_TRUE(dialog_.isNull());
+    EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return dialog_.isNull(); }));
     EXPECT_TRUE(frame.isEnabled());
 
     // A second resend takes the place of one not yet sent; the frame waits
@@ -284,8 +282,7 @@ TEST_F(AccessDialogTest, ApplyAtOnceShowsTheLevelTheRestartedDriveGrants)
     EXPECT_FALSE(frame.isEnabled());
     EXPECT_EQ(DriveCode(), "7048");
     ASSERT_TRUE(dialog_);
-    testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 200);
-    EXPECT_TRUE(dialog_.isNull());
+    EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return dialog_.isNull(); }));
     EXPECT_TRUE(frame.isEnabled());
 
     // A code the restarted drive does not take leaves it at level 0.

@@ -56,7 +56,7 @@ TEST(QtShellDialogs, FrameCommandsOpenTheRealDialogs)
     testsupport::FindControl<QLineEdit>(access, 1036)->setText(QStringLiteral("7048"));
     testsupport::FindControl<QPushButton>(access, 1)->click();
     EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 2);
-    ASSERT_TRUE(ShellFixture::WaitUntil([&] { return access.isNull(); }, 5000));
+    ASSERT_TRUE(ShellFixture::WaitUntil([&] { return access.isNull(); }));
     EXPECT_TRUE(frame.isEnabled());
 
     // GV11 restarts the drive at level 0; at its end the core asks the
@@ -66,7 +66,7 @@ TEST(QtShellDialogs, FrameCommandsOpenTheRealDialogs)
     ASSERT_TRUE(ShellFixture::WaitUntil([&] { return dialogs.OpenAccessDialog() != nullptr; }, 20000));
     access = dialogs.OpenAccessDialog();
     EXPECT_EQ(access->windowTitle().toStdString(), NvTarvikInfo::GetText(1, 8));
-    ASSERT_TRUE(ShellFixture::WaitUntil([&] { return access.isNull(); }, 5000));
+    ASSERT_TRUE(ShellFixture::WaitUntil([&] { return access.isNull(); }));
     EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 2);
     std::string granted;
     NvTarvikInfo::ReadVar(0, "GV8", granted, false);
