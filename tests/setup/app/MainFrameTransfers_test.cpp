@@ -6,6 +6,7 @@
 #include "platform/win/textfile.h"
 #include "platform/win/window.h"
 #include "setup/app/AppStrings.h"
+#include "setup/app/DriveIoDriveData.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/CMotor.h"
@@ -435,6 +436,37 @@ TEST(Transfers, TheProgramGoesOnWhileTheLineIsBusy)
         t.Simulator().SetPacing(false);
         EXPECT_EQ(t.BoxTexts(), std::vector<std::string>{c.upload ? kFilesRead : kFilesWritten});
         EXPECT_GT(watch.ticksWithTask, 0);
+    }
+}
+
+// The parameters read again after a command or the drive's restart (the
+// core's reaction to APPN_REREADPARAMS on the user-interface thread) go
+// through the shell's reads, so the program goes on meanwhile too.
+TEST(Transfers, TheReadAfterARestartLetsTheProgramGoOn)
+{
+    struct Case {
+        const char* name;
+        const apptest::ConnectTarget& target;
+    };
+    const Case cases[] = {
+        {"kel-v3: the parameter table", apptest::kKelV3},
+        {"pux: one by one", apptest::kPux},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferRig t;
+        ASSERT_TRUE(t.Connect(c.target));
+        DriveIoDriveData reads;
+        NvTarvikInfo::SetDriveDataServices(&reads);
+        t.Simulator().SetPacing(true);
+        {
+            TaskWatch watch;
+            NvTarvikInfo::Notify(APPN_REREADPARAMS, 0);
+            EXPECT_GT(watch.ticksWithTask, 0);
+        }
+        t.Simulator().SetPacing(false);
+        NvTarvikInfo::SetDriveDataServices(nullptr);
+        EXPECT_GE(t.ValuesReadCount(), 1);
     }
 }
 
