@@ -2,7 +2,8 @@
 // 172 blocks) to
 // the LF240x peer over a pseudo-terminal, the peer pacing the line at 38400
 // baud. Printed beside it: the line-time bound, the time the bytes exchanged
-// (both ways, one outstanding at a time) take on the line at 10 bits a byte.
+// (both ways, one outstanding at a time) take on the line at 10 bits a byte,
+// and the ratio of the two (bound 1.35 ×, idle or loaded).
 // A second run without pacing shows what the tool and the pseudo-terminal
 // cost by themselves.
 #include "platform/serial/SerialDevice.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,7 @@ namespace {
 
 constexpr size_t kUserWords = 32768;  // 64 KiB of program
 constexpr int kBitsPerByte = 10;
+constexpr double kBoundRatio = 1.35;
 
 std::string Line(uint32_t value)
 {
@@ -148,10 +151,16 @@ void Run(benchmark::State& state, uint32_t paceBaud)
             return;
         }
         const double exchanged = double(server.BytesReceived() + server.BytesSent());
+        const double lineSeconds = exchanged * kBitsPerByte / bootloader::kBootBaud;
         state.SetIterationTime(seconds);
         state.counters["bytes_exchanged"] = exchanged;
         state.counters["download_s"] = seconds;
-        state.counters["line_bound_s"] = exchanged * kBitsPerByte / bootloader::kBootBaud;
+        state.counters["line_bound_s"] = lineSeconds;
+        if (paceBaud != 0) {
+            state.counters["ratio"] = seconds / lineSeconds;
+            std::printf("paced download: %.2f s for %.2f s of line time, %.2f x (bound %.2f x)\n", seconds,
+                        lineSeconds, seconds / lineSeconds, kBoundRatio);
+        }
     }
 }
 

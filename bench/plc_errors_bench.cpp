@@ -1,5 +1,5 @@
 // Reading a PLC errors file of 16,000 information texts (160 errors of 100
-// texts, about 340 KB), as a descriptor load does. Bound: 200 ms per read.
+// texts, about 340 KB), as a descriptor load does. Bound: 60 ms per read.
 #include "platform/win/numbers.h"
 #include "setup/model/PlcErrorsFile.h"
 

@@ -359,19 +359,25 @@ std::string_view Unquote(std::string_view value)
     return value;
 }
 
-// The value of key in section, or nothing when the file, section or key is missing.
+// The value of key in section, or nothing when the section or key is missing.
+std::optional<std::string> LookUpIn(const Profile& profile, const char* section, const char* key)
+{
+    size_t s = profile.FindSection(TrimView(section));
+    if (s == Profile::npos)
+        return std::nullopt;
+    size_t k = profile.FindKey(s, TrimView(key));
+    if (k == Profile::npos)
+        return std::nullopt;
+    return std::string(Unquote(profile.Lines()[k].value));
+}
+
+// The same in the file as it is now; nothing when the file is missing too.
 std::optional<std::string> LookUp(const char* section, const char* key, const std::string& file)
 {
     std::shared_ptr<const Profile> profile = TheCache().Get(ResolvePath(file));
     if (!profile)
         return std::nullopt;
-    size_t s = profile->FindSection(TrimView(section));
-    if (s == Profile::npos)
-        return std::nullopt;
-    size_t k = profile->FindKey(s, TrimView(key));
-    if (k == Profile::npos)
-        return std::nullopt;
-    return std::string(Unquote(profile->Lines()[k].value));
+    return LookUpIn(*profile, section, key);
 }
 
 // Names of the lines of one kind in [first, end), each once.
@@ -654,6 +660,24 @@ bool WritePrivateProfileStrings(const std::vector<ProfileChange>& changes, const
     if (refused && systemError)
         *systemError = EINVAL;
     return !refused;
+}
+
+struct ProfileSnapshot::Content {
+    std::shared_ptr<const Profile> profile;
+};
+
+ProfileSnapshot::ProfileSnapshot(const std::string& file)
+{
+    if (std::shared_ptr<const Profile> profile = TheCache().Get(ResolvePath(file)))
+        content_ = std::make_shared<const Content>(Content{std::move(profile)});
+}
+
+std::string ProfileSnapshot::GetString(const char* section, const char* key, const char* defaultText) const
+{
+    std::optional<std::string> value;
+    if (content_ && section && key)
+        value = LookUpIn(*content_->profile, section, key);
+    return value ? std::move(*value) : DefaultValue(defaultText);
 }
 
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file)

@@ -9,6 +9,7 @@
 // The rules each function follows are listed at the top of profile.cpp.
 #include <cstdint>
 #include <optional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,23 @@ struct ProfileChange {
 // (when given) then holds the reason (errno; EINVAL for a refused change).
 bool WritePrivateProfileStrings(const std::vector<ProfileChange>& changes, const std::string& file,
                                 int* systemError = nullptr);
+
+// One file read once, for a reader that asks many keys of it at one moment:
+// lookups follow GetPrivateProfileString's rules on the file as it was when
+// the snapshot was made, without looking at the disk again for each key.
+class ProfileSnapshot {
+public:
+    explicit ProfileSnapshot(const std::string& file);
+    // False when the file could not be read: every lookup gives its default.
+    bool Read() const { return content_ != nullptr; }
+    // The key's value, or the default (trailing blanks removed) when the
+    // key, its section or the file is missing, or section or key is null.
+    std::string GetString(const char* section, const char* key, const char* defaultText) const;
+
+private:
+    struct Content;
+    std::shared_ptr<const Content> content_;
+};
 
 // Section names in file order, each once, spelled as first found.
 std::vector<std::string> GetPrivateProfileSectionNames(const std::string& file);

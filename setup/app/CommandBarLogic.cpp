@@ -3,6 +3,7 @@
 #include "platform/win/messagebox.h"
 #include "platform/win/wait.h"
 #include "setup/app/AppStrings.h"
+#include "setup/app/DriveIoRunner.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CComando.h"
@@ -245,7 +246,8 @@ void CommandBarLogic::OnTimer(uintptr_t id)
     win::ReentryGuard guard(busy_);
     if (!guard)
         return;
-    if (id == kCommandPollTimer)
+    // While a window's drive I/O holds the line the poll waits for a later tick.
+    if (id == kCommandPollTimer && !DriveIoRunner::IsRunning())
         OnPollTimer();
     else if (id == kCommandProgressTimer)
         OnProgressTimer();
@@ -347,5 +349,5 @@ void CommandBarLogic::RereadAfterCommand(int drive, const std::string& mnemonic)
             win::SendMessage(view, ReadFromDriveMessage(), 0, 0);
         return;
     }
-    NvTarvikInfo::ReadParameterStream(drive);
+    DriveIoRunner::Run(0, [drive] { NvTarvikInfo::ReadParameterStream(drive); });
 }

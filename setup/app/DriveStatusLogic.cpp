@@ -1,6 +1,7 @@
 #include "setup/app/DriveStatusLogic.h"
 
 #include "setup/app/AppStrings.h"
+#include "setup/app/DriveIoRunner.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/Helpers.h"
 
@@ -113,7 +114,8 @@ win::LRESULT DriveStatusLogic::OnMessage(uint32_t msg, win::WPARAM wParam, win::
 
 void DriveStatusLogic::OnTimer(uintptr_t id)
 {
-    if (id != kDriveStatusTimer)
+    // While a window's drive I/O holds the line, the read would wait for it.
+    if (id != kDriveStatusTimer || DriveIoRunner::IsRunning())
         return;
     win::ReentryGuard guard(busy_);
     if (!guard)

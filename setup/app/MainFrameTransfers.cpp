@@ -4,6 +4,7 @@
 #include "platform/win/textfile.h"
 #include "platform/win/wait.h"
 #include "setup/app/AppStrings.h"
+#include "setup/app/DriveIoRunner.h"
 #include "setup/app/FileDialogs.h"
 #include "setup/app/TransferLines.h"
 #include "setup/core/Extensions.h"
@@ -64,6 +65,24 @@ void FileBox(int stringId, const std::string& path)
 {
     Box(FillTextFields(LoadResourceString(stringId), {path}), NvTarvikInfo::GetText(kTransferCaption),
         win::MB_OK | win::MB_ICONERROR);
+}
+
+// The progress task of a transfer that the core shows none for; 0 when
+// the registry refused it.
+uint32_t AddWriteTask(int drive)
+{
+    NvTask prototype;
+    prototype.m_Drive = drive;
+    prototype.m_TextId = kWriteProgressText;
+    prototype.m_Text = LoadResourceString(kWriteProgressText);
+    uint32_t task = 0;
+    NvTarvikInfo::AddTask(prototype, &task);
+    return task;
+}
+void RemoveTask(uint32_t task)
+{
+    if (task != 0)
+        NvTarvikInfo::RemoveTask(task);
 }
 
 bool CanRead(const std::string& path)
@@ -173,30 +192,13 @@ bool MainFrameTransfers::DownloadParameterValues()
     }
     bool whole = true;
     bool stored = false;
-    std::string text;
-    while (file.ReadLine(text)) {
-        const TransferLine line = ReadParameterValueLine(text);
-        if (line.kind == TransferLine::Kind::Skip)
-            continue;
-        if (line.kind == TransferLine::Kind::BadSet) {
-            BadSetBox();
-            whole = false;
-            break;
-        }
-        CGroupList* groups = NvTarvikInfo::GetGroups(drive);
-        const CParametro* parameter = groups ? groups->FindItem(line.item) : nullptr;
-        if (!parameter || !parameter->IsWritable())
-            continue;
-        if (NvTarvikInfo::WriteVar(drive, line.name, line.value, true) != 0) {
-            whole = false;  // the core has shown why
-            break;
-        }
-        if (line.NamesSet()) {
-            StoreValue(drive, line.item, line.value, line.set);
-            stored = true;
-        }
-    }
+    const uint32_t task = AddWriteTask(drive);
+    const bool frameLives =
+        DriveIoRunner::Run(g_hMainWnd.load(), [&] { whole = WriteParameterValues(drive, file, stored); });
+    RemoveTask(task);
     file.Close();
+    if (!frameLives)
+        return false;
     // Values written before a stop are in the descriptor copy too.
     if (stored || whole)
         NvTarvikInfo::Notify(APPN_VALUESREAD, 100);
@@ -204,6 +206,31 @@ bool MainFrameTransfers::DownloadParameterValues()
         return false;
     win::Beep();
     InformationBox(kFilesWritten);
+    return true;
+}
+
+bool MainFrameTransfers::WriteParameterValues(int drive, win::TextReader& file, bool& stored)
+{
+    std::string text;
+    while (file.ReadLine(text)) {
+        const TransferLine line = ReadParameterValueLine(text);
+        if (line.kind == TransferLine::Kind::Skip)
+            continue;
+        if (line.kind == TransferLine::Kind::BadSet) {
+            BadSetBox();
+            return false;
+        }
+        CGroupList* groups = NvTarvikInfo::GetGroups(drive);
+        const CParametro* parameter = groups ? groups->FindItem(line.item) : nullptr;
+        if (!parameter || !parameter->IsWritable())
+            continue;
+        if (NvTarvikInfo::WriteVar(drive, line.name, line.value, true) != 0)
+            return false;  // the core has shown why
+        if (line.NamesSet()) {
+            StoreValue(drive, line.item, line.value, line.set);
+            stored = true;
+        }
+    }
     return true;
 }
 
@@ -220,7 +247,10 @@ void MainFrameTransfers::DownloadParameterFile(int drive)
     const std::string remote = "1" + TransferExtension(path, typePattern);
     if (CopyToTmp(path, path) != CopyResult::Copied)
         return;
-    if (NvTarvikInfo::WriteTab(drive, TmpFolder(), "TMP.TMP", remote) != 0)
+    int code = 0;
+    if (!DriveIoRunner::Run(g_hMainWnd.load(),
+                            [&] { code = NvTarvikInfo::WriteTab(drive, TmpFolder(), "TMP.TMP", remote); }) ||
+        code != 0)
         return;
     NvTarvikInfo::LoadParameterTextFile(drive, TmpFile(), 0);
     NvTarvikInfo::Notify(APPN_VALUESREAD, 100);
@@ -270,17 +300,13 @@ void MainFrameTransfers::DownloadFiles(int drive)
             break;
         }
         const std::string remote = DriveFileNameFor(extension);
-        uint32_t task = 0;
-        if (extension != ".DP") {
-            NvTask prototype;
-            prototype.m_Drive = drive;
-            prototype.m_TextId = kWriteProgressText;
-            prototype.m_Text = LoadResourceString(kWriteProgressText);
-            NvTarvikInfo::AddTask(prototype, &task);
-        }
-        const int code = NvTarvikInfo::WriteTab(drive, TmpFolder(), "TMP.TMP", remote);
-        if (task != 0)
-            NvTarvikInfo::RemoveTask(task);
+        const uint32_t task = extension != ".DP" ? AddWriteTask(drive) : 0;
+        int code = 0;
+        const bool frameLives = DriveIoRunner::Run(
+            g_hMainWnd.load(), [&] { code = NvTarvikInfo::WriteTab(drive, TmpFolder(), "TMP.TMP", remote); });
+        RemoveTask(task);
+        if (!frameLives)
+            return;
         if (code != 0)
             continue;  // the core has reported it
         sent = true;
@@ -307,6 +333,15 @@ bool MainFrameTransfers::DownloadVariableList(int drive, const std::string& path
         FileBox(kStringTransferFileUnreadable, path);
         return false;
     }
+    const bool frameLives = DriveIoRunner::Run(g_hMainWnd.load(), [&] { WriteVariableList(drive, file); });
+    file.Close();
+    if (frameLives)
+        NvTarvikInfo::Notify(APPN_VALUESREAD, 100);
+    return true;
+}
+
+void MainFrameTransfers::WriteVariableList(int drive, win::TextReader& file)
+{
     std::string text;
     bool go = true;
     while (go && file.ReadLine(text)) {
@@ -336,9 +371,6 @@ bool MainFrameTransfers::DownloadVariableList(int drive, const std::string& path
             go = NvTarvikInfo::WriteVar(drive, line.name, line.value, true) == 0;
         }
     }
-    file.Close();
-    NvTarvikInfo::Notify(APPN_VALUESREAD, 100);
-    return true;
 }
 
 void MainFrameTransfers::UploadFiles(int drive)
@@ -359,7 +391,10 @@ void MainFrameTransfers::UploadFiles(int drive)
     const std::string pattern =
         record->m_ParamReadMode == NvDriveInfo::kReadStream ? "*" + TransferExtension(path, "") : "*.PAR";
     const std::string identification = record->m_IdentText;
-    if (NvTarvikInfo::ReadTabIntoTmp(drive, pattern, "TMP.TMP", true) != 0)
+    int code = 0;
+    if (!DriveIoRunner::Run(g_hMainWnd.load(),
+                            [&] { code = NvTarvikInfo::ReadTabIntoTmp(drive, pattern, "TMP.TMP", true); }) ||
+        code != 0)
         return;
     if (!WriteParameterFile(NvTarvikInfo::GetFullPath("CONFIG\\HEADER.TXT"), TmpFile(), path, ";", identification,
                             NvTarvikInfo::GetHardwareReference(drive))) {

@@ -14,6 +14,9 @@
 #include <string>
 
 class NvDriveInfo;
+namespace win {
+class TextReader;
+}
 
 class MainFrameTransfers {
 public:
@@ -35,5 +38,10 @@ private:
     void DownloadFiles(int drive);
     // False when the file cannot be opened (reported).
     bool DownloadVariableList(int drive, const std::string& path);
+    // The drive's side of the two item-by-item downloads (run on a worker):
+    // false when a line ended the download; stored, when a value went into
+    // the descriptor copy.
+    bool WriteParameterValues(int drive, win::TextReader& file, bool& stored);
+    void WriteVariableList(int drive, win::TextReader& file);
     void UploadFiles(int drive);
 };

@@ -6,6 +6,7 @@
 #include "setup/app/AboutDialog.h"
 #include "setup/app/AppIcons.h"
 #include "setup/app/AppStrings.h"
+#include "setup/app/DriveIoDriveData.h"
 #include "setup/app/NvTarvikMainFrm.h"
 #include "setup/app/ShellDialogs.h"
 #include "setup/app/ToolkitTexts.h"
@@ -31,6 +32,7 @@
 namespace {
 
 NvTarvikApp* g_App = nullptr;
+DriveIoDriveData g_DriveData;
 
 // How long a start waits for the instance that holds the folder's lock to
 // answer (it may have just started), and how often it asks.
@@ -132,6 +134,7 @@ NvTarvikApp::~NvTarvikApp()
 {
     frame_.reset();
     NvTarvikInfo::SetShellServices(nullptr);
+    NvTarvikInfo::SetDriveDataServices(nullptr);
     services_.reset();
     if (g_App == this)
         g_App = nullptr;
@@ -260,6 +263,7 @@ bool NvTarvikApp::InitInstance()
 
     services_ = std::make_unique<QtShellServices>(*this);
     NvTarvikInfo::SetShellServices(services_.get());
+    NvTarvikInfo::SetDriveDataServices(&g_DriveData);
 
     frame_ = std::make_unique<NvTarvikMainFrm>();
     if (!frame_->OnCreate()) {

@@ -7,6 +7,7 @@
 #include "setup/app/AppIcons.h"
 #include "setup/app/DialogSupport.h"
 #include "setup/app/CommandBarLogic.h"
+#include "setup/app/DriveIoRunner.h"
 #include "setup/app/FileDialogs.h"
 #include "setup/app/WindowKit.h"
 #include "setup/core/LanguageLibrary.h"
@@ -631,7 +632,7 @@ void CParameterConfigurationView::OnApply()
             if (const CParametro* motor = groups->FindItem("MP1"))
                 mp1 = motor->GetValueText(true, 0);
         if (IsLockedMotorParameter(mnemonic, mp1))
-            NvTarvikInfo::ReadParameterStream(drive_);
+            DriveIoRunner::Run(Id(), [drive = drive_] { NvTarvikInfo::ReadParameterStream(drive); });
     }
 }
 
@@ -779,7 +780,11 @@ void CParameterConfigurationView::SendToDrive()
         sendButton_->setEnabled(true);
         return;
     }
-    if (NvTarvikInfo::WriteTab(drive_, NvTarvikInfo::GetFullPath("TMP") + "/", "TMP.TMP", kDriveTableFile) != 0)
+    int code = 0;
+    if (!DriveIoRunner::Run(Id(), [&, drive = drive_] {
+            code = NvTarvikInfo::WriteTab(drive, NvTarvikInfo::GetFullPath("TMP") + "/", "TMP.TMP", kDriveTableFile);
+        }) ||
+        code != 0)
         return;
     ShowSource(true);
     RefreshValues();
@@ -794,7 +799,11 @@ void CParameterConfigurationView::ReadFromDrive()
     if (entries_.empty())
         return;
     readButton_->setEnabled(false);
-    if (NvTarvikInfo::ReadTabIntoTmp(drive_, kDriveTableFile, "TMP.TMP", true) != 0)
+    int code = 0;
+    if (!DriveIoRunner::Run(Id(), [&, drive = drive_] {
+            code = NvTarvikInfo::ReadTabIntoTmp(drive, kDriveTableFile, "TMP.TMP", true);
+        }) ||
+        code != 0)
         return;
     const NvDriveInfo* record = Record();
     NvTarvikInfo::LoadParameterTextFile(drive_, "", record && record->m_ParamReadMode == 2 ? 1 : 0);

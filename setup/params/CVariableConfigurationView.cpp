@@ -6,6 +6,7 @@
 #include "setup/app/AppIcons.h"
 #include "setup/app/DialogSupport.h"
 #include "setup/app/WindowKit.h"
+#include "setup/app/DriveIoRunner.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/NvDriveInfo.h"
@@ -396,8 +397,9 @@ void CVariableConfigurationView::WriteCurrent()
         NvTarvikInfo::Notify(APPN_REREADPARAMS, affects);
         // The core's own reread covers the table and one-by-one drives.
         const NvDriveInfo* record = g_Drives.GetAt(drive_);
-        if (record && record->m_ParamReadMode == NvDriveInfo::kReadStream)
-            NvTarvikInfo::ReadParameterStream(drive_);
+        if (record && record->m_ParamReadMode == NvDriveInfo::kReadStream &&
+            !DriveIoRunner::Run(Id(), [drive = drive_] { NvTarvikInfo::ReadParameterStream(drive); }))
+            return;
     }
     actionButton_->setEnabled(true);
     list_->setFocus();

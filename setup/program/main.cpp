@@ -5,7 +5,9 @@
 // TARVIK_SCREENSHOT=<file.png> (the demo and its checks): once the drive is
 // connected and no progress task runs, the main window is saved to that file
 // and the program ends with 0; after TARVIK_SCREENSHOT_TIMEOUT seconds (60)
-// without a connection it ends with 1.
+// without a connection it ends with 1. With TARVIK_SCREENSHOT_OPEN=<command
+// id> the main window first runs that command once connected (the demo opens
+// the parameter table view with it) and is saved when that has settled too.
 //
 // TARVIK_STARTUP_REPORT=1 (the start-up benchmark): the program writes
 // "shown <ns>" when the main window is first shown and "connected <ns>" when
@@ -75,11 +77,14 @@ void ArmScreenshot(NvTarvikApp& app)
         return;
     const char* limitText = std::getenv("TARVIK_SCREENSHOT_TIMEOUT");
     const int limitMs = (limitText && std::atoi(limitText) > 0 ? std::atoi(limitText) : 60) * 1000;
+    const char* openText = std::getenv("TARVIK_SCREENSHOT_OPEN");
     struct Watch {
         QElapsedTimer clock;
         qint64 settledSince = -1;
+        int command = 0;  // still to run
     };
     auto watch = std::make_shared<Watch>();
+    watch->command = openText ? std::atoi(openText) : 0;
     watch->clock.start();
     auto* timer = new QTimer(qApp);
     const std::string target = path;
@@ -97,8 +102,15 @@ void ArmScreenshot(NvTarvikApp& app)
         // A moment for the bars and panes to show what the connection brought.
         if (watch->clock.elapsed() - watch->settledSince < 700)
             return;
-        timer->stop();
         NvTarvikMainFrm* frame = app.MainFrame();
+        if (watch->command > 0 && frame) {
+            const int command = watch->command;
+            watch->command = 0;
+            watch->settledSince = -1;
+            frame->OnCommand(command);
+            return;
+        }
+        timer->stop();
         const bool saved = frame && frame->grab().save(QString::fromStdString(target));
         QCoreApplication::exit(saved ? 0 : 1);
     });

@@ -1,6 +1,7 @@
 #include "setup/params/grid/NvGridPar.h"
 
 #include "platform/win/qt/QtHost.h"
+#include "setup/app/DriveIoRunner.h"
 #include "setup/app/MenuBuilder.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
@@ -169,7 +170,7 @@ void NvGridPar::SetValue(const std::string& entered, int option)
         const NvDriveInfo* record = g_Drives.GetAt(m_Drive);
         if (NvTarvikInfo::GetConnectionStatus() == kConnected && record &&
             record->m_ParamReadMode == NvDriveInfo::kReadStream && parameter->GetAffectsParameters() != 3)
-            NvTarvikInfo::ReadParameterStream(m_Drive);
+            DriveIoRunner::Run(0, [drive = m_Drive] { NvTarvikInfo::ReadParameterStream(drive); });
         // What the descriptor copy holds now: the new value, or the old one
         // after a refused or failed write.
         if (auto* stored = dynamic_cast<CParametro*>(NvTarvikInfo::FindItem(m_Drive, m_Name))) {

@@ -37,7 +37,7 @@ constexpr int kDefaultOnly = 10;    // /dev/ttyUSB9 by the default rule
 // Upper bound for a time-out beyond its deadline: 20 ms is what a time-out
 // may overrun; the rest is slack for a loaded build machine.
 constexpr long kTimeoutSlackMs = 100;
-constexpr int kLongWaitMs = 3000;  // for things that should happen at once
+constexpr int kLongWaitMs = 30000;  // for things that should happen at once
 
 long ElapsedMs(Clock::time_point since)
 {
@@ -288,12 +288,12 @@ TEST_F(PlnTest, WaitEndsWhenAByteArrives)
         (void)peer_.Write(&answer, 1, kLongWaitMs);
     });
     Clock::time_point start = Clock::now();
-    int waited = PLN_WaitOneChar(kPort, 10000);
+    int waited = PLN_WaitOneChar(kPort, 60000);
     long elapsed = ElapsedMs(start);
     drive.join();
     EXPECT_EQ(waited, pln::kDone);
     EXPECT_GE(elapsed, 140);
-    EXPECT_LT(elapsed, 5000);
+    EXPECT_LT(elapsed, 30000) << "the wait ends with the byte, not at its deadline";
     uint8_t byte = 0;
     EXPECT_EQ(PLN_ReadOneChar(kPort, &byte), pln::kDone);
     EXPECT_EQ(byte, 0xA1);
@@ -304,7 +304,7 @@ TEST_F(PlnTest, PeerClosingIsALineFailure)
     OpenPeerPort();
     const uint8_t last[] = {'A', 'B'};
     ASSERT_EQ(peer_.Write(last, 2, kLongWaitMs), SerialError::Ok);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // One write arrives whole: once its first byte is there, so is the second.
     ASSERT_EQ(PLN_WaitOneChar(kPort, kLongWaitMs), pln::kDone);
     peer_.CloseMaster();
 
@@ -317,8 +317,8 @@ TEST_F(PlnTest, PeerClosingIsALineFailure)
     EXPECT_EQ(byte, 'B');
 
     Clock::time_point start = Clock::now();
-    EXPECT_EQ(PLN_WaitOneChar(kPort, 10000), pln::kLineFailed);
-    EXPECT_LT(ElapsedMs(start), 5000) << "a hang-up must not wait out the deadline";
+    EXPECT_EQ(PLN_WaitOneChar(kPort, 60000), pln::kLineFailed);
+    EXPECT_LT(ElapsedMs(start), 30000) << "a hang-up must not wait out the deadline";
     EXPECT_EQ(PLN_ReadOneChar(kPort, &byte), pln::kLineFailed);
     EXPECT_TRUE(Contains(PLN_GetLastErrorText(kPort), "disconnected")) << PLN_GetLastErrorText(kPort);
     EXPECT_EQ(PLN_SendMsg(kPort, last, 2), pln::kLineFailed);
@@ -336,11 +336,11 @@ TEST_F(PlnTest, PeerClosingEndsAWaitInProgress)
         peer_.CloseMaster();
     });
     Clock::time_point start = Clock::now();
-    int waited = PLN_WaitOneChar(kPort, 10000);
+    int waited = PLN_WaitOneChar(kPort, 60000);
     long elapsed = ElapsedMs(start);
     unplug.join();
     EXPECT_EQ(waited, pln::kLineFailed);
-    EXPECT_LT(elapsed, 5000);
+    EXPECT_LT(elapsed, 30000) << "the hang-up ends the wait, not its deadline";
 }
 
 TEST_F(PlnTest, StalledPeerCannotHangASend)

@@ -2,6 +2,7 @@
 
 #include "platform/serial/PtyPair.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -57,13 +58,10 @@ long ElapsedMs(Clock::time_point since)
 // Waits (bounded) until a descriptor holds n unread bytes.
 bool WaitQueued(int fd, int n)
 {
-    for (int i = 0; i < 400; ++i) {
+    return testsupport::WaitUntil([&] {
         int queued = 0;
-        if (::ioctl(fd, FIONREAD, &queued) == 0 && queued >= n)
-            return true;
-        ::usleep(5000);
-    }
-    return false;
+        return ::ioctl(fd, FIONREAD, &queued) == 0 && queued >= n;
+    });
 }
 
 // Puts a terminal in the cooked mode a fresh port may be left in by another

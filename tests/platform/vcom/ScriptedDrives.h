@@ -362,6 +362,8 @@ public:
     PtyServer& operator=(const PtyServer&) = delete;
 
     bool Ok() const { return pty_.IsOpen() || hungUp_; }
+    // The master side was closed by a hang-up the peer asked for.
+    bool HungUp() const { return hungUp_; }
     const std::string& SlavePath() const { return pty_.SlavePath(); }
 
 private:

@@ -11,6 +11,7 @@
 #include "tests/platform/vcom/ScriptedDrives.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -471,7 +472,11 @@ TEST_F(VComTest, CloseWaitsForTheCallRunningOnTheHandle)
     std::string value;
     int readCode = -1;
     std::thread reader([&] { readCode = VCOM_ReadVar(handle, "GV2", value); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The request is in: the reader holds the handle until its answer.
+    EXPECT_TRUE(testsupport::WaitUntil([&] {
+        std::lock_guard lock(drive_->mutex);
+        return drive_->requests[static_cast<uint8_t>(native::Function::ReadVar)] > 0;
+    }));
     EXPECT_EQ(VCOM_Close(handle), kOk);
     reader.join();
     EXPECT_EQ(readCode, kOk);
@@ -565,7 +570,7 @@ TEST_F(VComTest, EveryEntryPointOverAPseudoTerminal)
         drive_->faults.hangUpAfterAnswers = 1;
     }
     EXPECT_EQ(VCOM_ReadVar(handle, "GV2", value), kOk);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return server.HungUp(); }));
     EXPECT_EQ(VCOM_ReadVar(handle, "GV2", value), kPortLost);
     EXPECT_EQ(VCOM_IsActive(handle), 0);
     EXPECT_NE(VCOM_ReadVar(handle, "GV2", value), kOk);

@@ -1,6 +1,7 @@
 #include "platform/win/headless_host.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/wait.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -115,8 +116,7 @@ TEST_F(BoxTest, UninstallingTheHostReleasesEveryWaitingCaller)
     int boxed = 0;
     std::thread sender([&] { sent = win::SendMessage(window.id, win::WM_USER, 0, 0); });
     std::thread prompter([&] { boxed = win::MessageBox(window.id, "Exit?", "Setup", win::MB_YESNOCANCEL); });
-    for (int i = 0; i < 2000 && win::PendingUiCalls() < 2; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return win::PendingUiCalls() >= 2; }));
     ASSERT_EQ(win::PendingUiCalls(), 2u);
     win::SetHost(nullptr);  // shut-down: nobody will pump any more
     sender.join();

@@ -94,8 +94,10 @@ TEST(ProfileRead, ValuesFollowWindowsRules)
     };
     TempDir dir;
     auto file = dir.Write("Tarvik.ini", kSettings);
+    const win::ProfileSnapshot snapshot(file);
     for (const auto& c : cases) {
         EXPECT_EQ(win::GetPrivateProfileString(c.section, c.key, c.defaultText, file), c.expected) << c.name;
+        EXPECT_EQ(snapshot.GetString(c.section, c.key, c.defaultText), c.expected) << c.name;
         char buffer[64];
         uint32_t n = win::GetPrivateProfileString(c.section, c.key, c.defaultText, buffer, sizeof buffer, file);
         EXPECT_EQ(std::string(buffer, n), c.expected) << c.name;
@@ -430,6 +432,42 @@ TEST(ProfileRead, AChangedFileIsReadAgain)
     EXPECT_EQ(read(), "eleven");
     std::filesystem::remove(file);
     EXPECT_EQ(read(), "gone");
+}
+
+// A snapshot answers from the file as it was when it was made, however the
+// file changes afterwards; a later snapshot sees the change.
+TEST(ProfileRead, ASnapshotKeepsTheFileAsItWasRead)
+{
+    TempDir dir;
+    const std::string file = dir / "s.ini";
+    dir.Write("s.ini", "[S]\nk=one\n");
+    const win::ProfileSnapshot first(file);
+    dir.Write("s.ini", "[S]\nk=two\nj=new\n");
+    const win::ProfileSnapshot second(file);
+    std::filesystem::remove(file);
+    const win::ProfileSnapshot gone(file);
+
+    struct Case {
+        const char* name;
+        const win::ProfileSnapshot& snapshot;
+        bool read;
+        const char* section;
+        const char* key;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"first: its value", first, true, "S", "k", "one"},
+        {"first: a key added later is missing", first, true, "S", "j", "dflt"},
+        {"second: the changed value", second, true, "S", "k", "two"},
+        {"second: the added key", second, true, "s", "J", "new"},
+        {"after removal: the default", gone, false, "S", "k", "dflt"},
+        {"null section: the default", second, true, nullptr, "k", "dflt"},
+        {"null key: the default", second, true, "S", nullptr, "dflt"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.snapshot.Read(), c.read) << c.name;
+        EXPECT_EQ(c.snapshot.GetString(c.section, c.key, "dflt  "), c.expected) << c.name;
+    }
 }
 
 TEST(ProfilePaths, ProgramPathsResolveWithoutCase)

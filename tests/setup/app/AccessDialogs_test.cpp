@@ -166,8 +166,7 @@ TEST_F(AccessDialogTest, OnlineGrantsTheLevelTheDriveGives)
         EXPECT_FALSE(dialog->isEnabled());
         EXPECT_TRUE(dialog->IsClosing());
         EXPECT_FALSE(frame.isEnabled());
-        testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 200);
-        EXPECT_TRUE(dialog_.isNull());
+        EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return dialog_.isNull(); }));
         EXPECT_TRUE(frame.isEnabled());
         NvTarvikInfo::CloseDrive(0);
     }
@@ -299,13 +298,14 @@ TEST_F(AccessDialogTest, ApplyAtOnceShowsTheLevelTheRestartedDriveGrants)
         EXPECT_EQ(DriveLevel(), c.granted);
         EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), c.granted);
         EXPECT_EQ(Control<QComboBox>(dialog_, 1046)->currentIndex(), c.granted);
-        testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 200);
         if (c.granted == c.before) {
+            EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return dialog_.isNull(); }));
             EXPECT_TRUE(sim.host.Boxes().empty());
-            EXPECT_TRUE(dialog_.isNull());
             EXPECT_TRUE(frame.isEnabled());
             continue;
         }
+        // Past the close delay: the dialog stays for the password.
+        testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 200);
         ASSERT_EQ(sim.host.Boxes().size(), 1u);
         EXPECT_EQ(sim.host.Boxes()[0].text,
                   FillTextFields(LoadResourceString(kStringAccessLevelNotRestored),
@@ -315,8 +315,7 @@ TEST_F(AccessDialogTest, ApplyAtOnceShowsTheLevelTheRestartedDriveGrants)
         Type("3961");
         dialogtest::PressKey(Control<QLineEdit>(dialog_, 1036), Qt::Key_Return);
         EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 3);
-        testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 200);
-        EXPECT_TRUE(dialog_.isNull());
+        EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return dialog_.isNull(); }));
         EXPECT_TRUE(frame.isEnabled());
     }
 
@@ -334,8 +333,7 @@ TEST_F(AccessDialogTest, ApplyAtOnceShowsTheLevelTheRestartedDriveGrants)
     EXPECT_FALSE(frame.isEnabled());
     EXPECT_EQ(DriveCode(), "7048");
     ASSERT_TRUE(dialog_);
-    testsupport::ProcessEvents(CPasswordDlg::kCloseDelayMs + 200);
-    EXPECT_TRUE(dialog_.isNull());
+    EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return dialog_.isNull(); }));
     EXPECT_TRUE(frame.isEnabled());
 
     // A code the restarted drive does not take leaves it at level 0.

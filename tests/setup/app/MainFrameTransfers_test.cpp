@@ -4,7 +4,9 @@
 #include "setup/app/MainFrameTransfers.h"
 
 #include "platform/win/textfile.h"
+#include "platform/win/window.h"
 #include "setup/app/AppStrings.h"
+#include "setup/app/DriveIoDriveData.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/CMotor.h"
@@ -365,6 +367,107 @@ TEST(PuxTransfers, Faults)
     t.dialogs.Answer({unwritable});
     MainFrameTransfers().OnUpload();
     EXPECT_EQ(t.BoxTexts(), std::vector<std::string>{Text(kStringTransferFileNotWritten, unwritable)});
+}
+
+// ---- the program goes on while the line is busy ---------------------------------
+
+// A window of its own whose timer counts the ticks it gets while a progress
+// task is shown; a timer ticks only while the user-interface thread works.
+class TaskWatch : public win::MessageTarget {
+public:
+    TaskWatch() : id_(win::RegisterWindow(this)) { win::SetTimer(id_, 1, 10); }
+    ~TaskWatch() override
+    {
+        win::KillTimer(id_, 1);
+        win::UnregisterWindow(id_);
+    }
+    TaskWatch(const TaskWatch&) = delete;
+    TaskWatch& operator=(const TaskWatch&) = delete;
+
+    win::LRESULT OnMessage(uint32_t msg, win::WPARAM, win::LPARAM) override
+    {
+        if (msg == win::WM_TIMER && NvTarvikInfo::GetTaskCount() > 0)
+            ++ticksWithTask;
+        return 0;
+    }
+    int ticksWithTask = 0;
+
+private:
+    win::WindowId id_;
+};
+
+// Every transfer path, its drive pacing the line: while the file moves the
+// thread keeps delivering timers, and the transfer's progress task is there
+// to see.
+TEST(Transfers, TheProgramGoesOnWhileTheLineIsBusy)
+{
+    struct Case {
+        const char* name;
+        const apptest::ConnectTarget& target;
+        bool upload;
+        const char* file;
+        const char* typePattern;
+    };
+    const Case cases[] = {
+        {"kel-axis upload", apptest::kKelAxis, true, "up.par", "*.PAR"},
+        {"kel-axis download", apptest::kKelAxis, false, "up.par", "*.PAR"},
+        {"kel-v3 download", apptest::kKelV3, false, "v3.par", "*.PAR"},
+        {"pux item-by-item download", apptest::kPux, false, "pux.par", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferRig t;
+        ASSERT_TRUE(t.Connect(c.target));
+        const std::string path = t.Work(c.file);
+        if (!c.upload) {
+            // The drive's own table, as an upload would have saved it.
+            t.dialogs.Answer({path}, c.typePattern);
+            MainFrameTransfers().OnUpload();
+            ASSERT_EQ(t.BoxTexts(), std::vector<std::string>{kFilesRead});
+            t.Clear();
+        }
+        t.Simulator().SetPacing(true);
+        t.dialogs.Answer({path}, c.typePattern);
+        TaskWatch watch;
+        if (c.upload)
+            MainFrameTransfers().OnUpload();
+        else
+            MainFrameTransfers().OnDownload();
+        t.Simulator().SetPacing(false);
+        EXPECT_EQ(t.BoxTexts(), std::vector<std::string>{c.upload ? kFilesRead : kFilesWritten});
+        EXPECT_GT(watch.ticksWithTask, 0);
+    }
+}
+
+// The parameters read again after a command or the drive's restart (the
+// core's reaction to APPN_REREADPARAMS on the user-interface thread) go
+// through the shell's reads, so the program goes on meanwhile too.
+TEST(Transfers, TheReadAfterARestartLetsTheProgramGoOn)
+{
+    struct Case {
+        const char* name;
+        const apptest::ConnectTarget& target;
+    };
+    const Case cases[] = {
+        {"kel-v3: the parameter table", apptest::kKelV3},
+        {"pux: one by one", apptest::kPux},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TransferRig t;
+        ASSERT_TRUE(t.Connect(c.target));
+        DriveIoDriveData reads;
+        NvTarvikInfo::SetDriveDataServices(&reads);
+        t.Simulator().SetPacing(true);
+        {
+            TaskWatch watch;
+            NvTarvikInfo::Notify(APPN_REREADPARAMS, 0);
+            EXPECT_GT(watch.ticksWithTask, 0);
+        }
+        t.Simulator().SetPacing(false);
+        NvTarvikInfo::SetDriveDataServices(nullptr);
+        EXPECT_GE(t.ValuesReadCount(), 1);
+    }
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ TEST(MainFrame, WindowCommandsOpenAndCloseThroughTheirSlots)
     EXPECT_TRUE(win::IsWindow(watch));
     EXPECT_TRUE(frame.Action(ID_WATCH)->isChecked());
     frame.Action(ID_WATCH)->trigger();
-    ASSERT_TRUE(ShellFixture::WaitUntil([&] { return !win::IsWindow(watch); }, 2000));
+    ASSERT_TRUE(ShellFixture::WaitUntil([&] { return !win::IsWindow(watch); }));
     EXPECT_EQ(drive->GetToolWindow(kToolSlotWatch), 0u);
 }
 
@@ -256,7 +256,7 @@ TEST(MainFrame, BootCommandOpensTheBootDialogThatHoldsTheBootStatus)
 
     // The dialog closed by its own button gives the line back.
     win::SendMessage(boot, win::WM_CLOSE, 0, 0);
-    ASSERT_TRUE(ShellFixture::WaitUntil([&] { return !win::IsWindow(boot); }, 2000));
+    ASSERT_TRUE(ShellFixture::WaitUntil([&] { return !win::IsWindow(boot); }));
     testsupport::ProcessEvents(20);
     EXPECT_EQ(NvTarvikInfo::GetConnectionStatus(), kDisconnected);
     EXPECT_FALSE(frame.Action(ID_BOOT)->isChecked());

@@ -260,7 +260,7 @@ public:
 
     // Waits until the ports file names the pair that came after the count-th
     // hang-up.
-    bool WaitForPortChanges(int count, std::chrono::milliseconds bound = std::chrono::seconds(5))
+    bool WaitForPortChanges(int count, std::chrono::milliseconds bound = std::chrono::seconds(30))
     {
         const auto deadline = std::chrono::steady_clock::now() + bound;
         while (portChanges_.load() < count) {

@@ -24,11 +24,13 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -206,6 +208,45 @@ TEST(ParameterView, ADamagedParameterFileLoadsNothingAndSaysWhy)
         EXPECT_EQ(RowTexts(view, "CP10").value(3), "7.77");
         EXPECT_EQ(Item(shell, "PP1")->GetValueText(false, 0), pp1);
     }
+}
+
+// The table moves while the window goes on: a timer of the window's thread
+// ticks while the transfer's progress task is shown, and what the user types
+// meanwhile is held off.
+TEST(ParameterView, TheWindowGoesOnWhileTheTableMoves)
+{
+    ParamsShell shell;
+    ASSERT_TRUE(shell.Connect());
+    auto* view = OpenAtLevel2(shell);
+    ASSERT_NE(view, nullptr);
+    auto* goTo = FindControl<QLineEdit>(view, 1032);
+    struct Case {
+        const char* name;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"send", [&] { view->SendToDrive(); }},
+        {"read", [&] { view->ReadFromDrive(); }},
+    };
+    shell.Simulator().SetPacing(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        goTo->clear();
+        int ticksWithTask = 0;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (NvTarvikInfo::GetTaskCount() == 0)
+                return;
+            ++ticksWithTask;
+            QTest::keyClicks(goTo, QStringLiteral("x"));
+        });
+        watch.start(5);
+        c.run();
+        watch.stop();
+        EXPECT_GT(ticksWithTask, 0);
+        EXPECT_TRUE(goTo->text().isEmpty()) << "typed while the table moved";
+    }
+    shell.Simulator().SetPacing(false);
 }
 
 TEST(ParameterView, SendWithAnUnwritableWorkFileReportsAndSendsNothing)

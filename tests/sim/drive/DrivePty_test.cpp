@@ -7,6 +7,7 @@
 #include "sim/drive/DrivePtyServer.h"
 #include "tests/sim/drive/SimTestSupport.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -170,15 +171,12 @@ TEST(DrivePty, AHungUpLineComesBackOnANewPort)
         std::string taken;
         EXPECT_EQ(client.ReadFile("1.PAR", content, taken, {}), kPortLost);
     }
-    for (int i = 0; i < 100 && server.HangUps() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     std::string path;
-    for (int i = 0; i < 100 && path.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
         std::lock_guard lock(mutex);
         path = reported;
-    }
-    ASSERT_FALSE(path.empty());
+        return server.HangUps() > 0 && !path.empty();
+    }));
     EXPECT_EQ(path, server.PortPath());
     SerialTransport transport(path);
     ASSERT_EQ(transport.Open(19200, {}), TransportError::Ok);
@@ -239,11 +237,8 @@ int ExitCode(const std::string& program, const std::vector<std::string>& args)
         _exit(127);
     }
     int status = 0;
-    for (int i = 0; i < 300; ++i) {
-        if (waitpid(child, &status, WNOHANG) == child)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (testsupport::WaitUntil([&] { return waitpid(child, &status, WNOHANG) == child; }))
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -3;
     kill(child, SIGKILL);
     waitpid(child, &status, 0);
     return -1;

@@ -10,6 +10,7 @@
 #include "sim/drive/DriveProfile.h"
 #include "sim/drive/DriveSimulator.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -130,8 +131,8 @@ inline pid_t StartDrivesim(const std::string& program, const std::string& profil
         _exit(127);
     }
     std::error_code ec;
-    for (int i = 0; child > 0 && i < 300 && !std::filesystem::is_symlink(link, ec); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (child > 0)
+        testsupport::WaitUntil([&] { return std::filesystem::is_symlink(link, ec); });
     *linked = child > 0 && std::filesystem::is_symlink(link, ec);
     return child;
 }

@@ -157,6 +157,18 @@ void ProcessEvents(int ms)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+bool ProcessEventsUntil(const std::function<bool()>& condition, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > ms)
+            return false;
+        ProcessEvents(1);
+    }
+    return true;
+}
+
 std::string SaveScreenshot(QWidget* widget, const std::string& name)
 {
     if (!widget)

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ QApplication& TestApplication();
 // Runs the event loop for a while, so layouts, timers and posted events
 // settle.
 void ProcessEvents(int ms = 0);
+// Runs the event loop until condition holds or a generous deadline passed;
+// whether it held. For what a timer or another thread brings about.
+bool ProcessEventsUntil(const std::function<bool()>& condition, int ms = 30000);
 
 // The child whose objectName is the id ("1071"), or null.
 template <class T = QWidget>

@@ -49,7 +49,8 @@ private:
 
 [[maybe_unused]] const auto* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-constexpr int kRunWaitMs = 30000;
+constexpr int kRunWaitMs = 60000;
+constexpr int kGenerousReplyMs = 30000;
 
 // Runs the event loop until the condition holds. The loop sleeps until an
 // event comes (a byte on the line, a timer), never in fixed steps, so a
@@ -102,8 +103,11 @@ protected:
             dialogShowed_ = initial;
             return nextChoice_;
         };
-        options_.timeouts = {1000, 1000};
-        options_.autobaudIntervalMs = 10;
+        // The tool's own limits, far beyond what a loaded machine takes: a run
+        // meant to pass never meets them. The autobaud gives up after its
+        // 31st carriage return, so its interval bounds the peer's answer too.
+        options_.timeouts = {kGenerousReplyMs, kGenerousReplyMs};
+        options_.autobaudIntervalMs = bootloader::kAutobaudIntervalMs;
     }
     void TearDown() override { win::SetProgramFolder(""); }
 
@@ -277,20 +281,27 @@ TEST_F(Form1Test, EachFaultEndsWithItsMessageAndTheWindowIsReadyForTheNextRun)
     struct Row {
         const char* name;
         PeerFaults faults;
+        int echoMs;  // 0: the fixture's
         const char* says;
     };
     const Row rows[] = {
-        {"wrong echo", {.wrongEchoAt = 40}, "------ Serial Communications Error at  40\nReceived "},
-        {"silence", {.silentAfter = 20}, "------ No reply from DSP within 1000 ms to the echo of byte 20. Exiting"},
-        {"no lock byte", {.lockAtCarriageReturn = 0}, "Baud Did not Match. Exiting..."},
-        {"block refused", {.refuseBlock = 4}, "------ Did Not receive Acknowledge for Algo/Block 4 Exiting"},
-        {"bad handshake", {.badHandshakeBefore = 5}, "------ Failed at WAIT_FOR_MORE_BLOCKS. Ending"},
-        {"two bytes at once", {.lockAtCarriageReturn = 2, .echoBeforeLock = true}, "------ DSP programmed in "},
+        {"wrong echo", {.wrongEchoAt = 40}, 0, "------ Serial Communications Error at  40\nReceived "},
+        {"silence", {.silentAfter = 20}, 3000,
+         "------ No reply from DSP within 3000 ms to the echo of byte 20. Exiting"},
+        {"no lock byte", {.lockAtCarriageReturn = 0}, 0, "Baud Did not Match. Exiting..."},
+        {"block refused", {.refuseBlock = 4}, 0, "------ Did Not receive Acknowledge for Algo/Block 4 Exiting"},
+        {"bad handshake", {.badHandshakeBefore = 5}, 0, "------ Failed at WAIT_FOR_MORE_BLOCKS. Ending"},
+        {"two bytes at once", {.lockAtCarriageReturn = 2, .echoBeforeLock = true}, 0, "------ DSP programmed in "},
     };
     WriteSettings("\"" + userFile_ + "\"\r\n\"1\"\r\n");
-    Form1 window(options_);
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
+        // Only the silence waits for the tool's time-out: the peer keeps
+        // quiet however long it takes, so a short one is safe there.
+        bootloader::Form1Options options = options_;
+        if (row.echoMs > 0)
+            options.timeouts.echoMs = row.echoMs;
+        Form1 window(options);
         server_.Reset(row.faults);
         ASSERT_TRUE(Program(window));
         EXPECT_NE(Log(window).find(row.says), std::string::npos) << Log(window);

@@ -6,6 +6,7 @@
 #include "platform/win/paths.h"
 #include "setup/boot/engine/BootTexts.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 #include <gtest/gtest.h>
 
@@ -347,7 +348,8 @@ TEST(BootLinkRecapture, Scripts) {
         {
             RecapturePeer drive(link.peer, c.script);
             result = BootRecapture(link.engine);
-            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+            // The peer takes the last bytes sent in its own time.
+            testsupport::WaitUntil([&] { return drive.Commands() >= c.commands && drive.FlushBytes() >= 80; });
             commands = drive.Commands();
             flush = drive.FlushBytes();
         }
@@ -371,7 +373,7 @@ TEST(BootLinkRecapture, EndlessOtherAnswersAreBounded) {
     {
         RecapturePeer drive(link.peer, script);
         result = BootRecapture(link.engine);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        testsupport::WaitUntil([&] { return drive.Commands() >= boot::kRecaptureMaxCommands; });
         commands = drive.Commands();
     }
     EXPECT_TRUE(result.IsFailed());
