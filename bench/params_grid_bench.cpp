@@ -5,7 +5,7 @@
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/DescriptorLoader.h"
 #include "setup/model/NvDriveInfo.h"
-#include "setup/params/grid/NvGridOfItems.h"
+#include "setup/grid/NvGridOfItems.h"
 
 #include <QApplication>
 

@@ -5,7 +5,7 @@
 // thread notes the longest gap between its ticks from the command's start
 // until the program has settled again (for the download: the drive's
 // restart and the parameters read after it). Bound: 50 ms each.
-#include "setup/app/FileDialogs.h"
+#include "setup/ui/FileDialogs.h"
 #include "setup/app/MainFrameCommands.h"
 #include "setup/app/NvTarvikMainFrm.h"
 #include "setup/app/CCommandDialogBar.h"

@@ -19,7 +19,7 @@
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"
 #include "setup/app/DriveStatusLogic.h"
-#include "setup/app/AppStrings.h"
+#include "setup/ui/AppStrings.h"
 #include "setup/core/FamilyCapabilities.h"
 #include "setup/model/Helpers.h"
 

@@ -3,7 +3,7 @@
 // to walk. Besides not crashing: a failed read names its line, every row
 // selects inside its options, and a walk that keeps unmatched fields gives
 // back every field of the code it can show.
-#include "setup/params/grid/MotorCode.h"
+#include "setup/grid/MotorCode.h"
 
 #include "fuzz/FuzzSupport.h"
 

@@ -1,9 +1,9 @@
 #include "setup/app/AboutDialog.h"
 
-#include "setup/app/DialogSupport.h"
+#include "setup/ui/DialogSupport.h"
 
 #include "platform/win/qt/QtHost.h"
-#include "setup/app/AppIcons.h"
+#include "setup/ui/AppIcons.h"
 #include "setup/core/LanguageLibrary.h"
 
 #include <QHideEvent>

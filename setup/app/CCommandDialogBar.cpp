@@ -1,7 +1,7 @@
 #include "setup/app/CCommandDialogBar.h"
 
 #include "platform/win/qt/QtHost.h"
-#include "setup/app/AppIcons.h"
+#include "setup/ui/AppIcons.h"
 #include "setup/core/LanguageLibrary.h"
 
 #include <QComboBox>

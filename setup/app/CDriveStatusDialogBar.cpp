@@ -1,7 +1,7 @@
 #include "setup/app/CDriveStatusDialogBar.h"
 
 #include "platform/win/qt/QtHost.h"
-#include "setup/app/AppStrings.h"
+#include "setup/ui/AppStrings.h"
 #include "setup/core/NvTarvikInfo.h"
 
 #include <QFontMetrics>

@@ -1,8 +1,8 @@
 #include "setup/app/CPasswordDlg.h"
 
-#include "setup/app/AccessRules.h"
-#include "setup/app/AppStrings.h"
-#include "setup/app/DialogSupport.h"
+#include "setup/ui/AccessRules.h"
+#include "setup/ui/AppStrings.h"
+#include "setup/ui/DialogSupport.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/wait.h"
 #include "setup/core/LanguageLibrary.h"

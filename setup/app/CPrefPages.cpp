@@ -1,10 +1,10 @@
 #include "setup/app/CPrefPages.h"
 
-#include "setup/app/CDirTreeCtrl.h"
+#include "setup/ui/CDirTreeCtrl.h"
 
-#include "setup/app/AppIcons.h"
-#include "setup/app/DialogSupport.h"
-#include "setup/app/FileDialogs.h"
+#include "setup/ui/AppIcons.h"
+#include "setup/ui/DialogSupport.h"
+#include "setup/ui/FileDialogs.h"
 #include "setup/app/PrefRules.h"
 #include "platform/win/ports.h"
 #include "setup/core/NvTarvikInfo.h"

@@ -1,7 +1,7 @@
 #include "setup/app/CPrefSheet.h"
 
 #include "setup/app/CPrefPages.h"
-#include "setup/app/DialogSupport.h"
+#include "setup/ui/DialogSupport.h"
 #include "setup/core/NvTarvikInfo.h"
 
 #include <QHBoxLayout>

@@ -2,8 +2,8 @@
 
 #include "platform/win/messagebox.h"
 #include "platform/win/wait.h"
-#include "setup/app/AppStrings.h"
-#include "setup/app/DriveIoRunner.h"
+#include "setup/ui/AppStrings.h"
+#include "setup/ui/DriveIoRunner.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CComando.h"
@@ -35,12 +35,6 @@ CommandStatus DecodeCommandStatus(uint16_t word)
     if (word & 0x4)
         return CommandStatus::Running;
     return CommandStatus::Finished;
-}
-
-uint32_t ReadFromDriveMessage()
-{
-    static const uint32_t message = win::RegisterWindowMessage(kReadFromDriveMessageName);
-    return message;
 }
 
 CommandBarLogic::CommandBarLogic(win::WindowId window)

@@ -16,6 +16,7 @@
 // end notice: APPN_GV11DONE after GV11, APPN_GC1DONE after GC1 (which posted
 // APPN_GC1STARTED), APPN_DC1DONE after DC1. A command that did not start
 // posts nothing and leaves the bar idle.
+#include "setup/ui/ShellMessages.h"
 #include "platform/win/window.h"
 
 #include <cstdint>
@@ -38,13 +39,6 @@ inline constexpr int kProgressStepsPerPoll = 10;
 enum class CommandStatus { Finished, Running, Failed };
 CommandStatus DecodeCommandStatus(uint16_t word);
 
-// The message the bar sends (synchronously, wParam and lParam 0) to the
-// parameter view in document slot 0 after a command that changed the
-// parameters on a drive whose values come in the stream: the view reads the
-// parameter table from the drive, as its own read-from-drive command does.
-// The id is the registered window message of kReadFromDriveMessageName.
-inline constexpr const char* kReadFromDriveMessageName = "TarvikSetup.ParameterView.ReadFromDrive";
-uint32_t ReadFromDriveMessage();
 
 class CommandBarLogic {
 public:

@@ -1,6 +1,6 @@
 #include "setup/app/DriveIoDriveData.h"
 
-#include "setup/app/DriveIoRunner.h"
+#include "setup/ui/DriveIoRunner.h"
 #include "setup/core/NvTarvikInfo.h"
 
 int DriveIoDriveData::ReadTab(int drive, const std::string& localDir, const std::string& remoteName,

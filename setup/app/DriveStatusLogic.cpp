@@ -1,7 +1,7 @@
 #include "setup/app/DriveStatusLogic.h"
 
-#include "setup/app/AppStrings.h"
-#include "setup/app/DriveIoRunner.h"
+#include "setup/ui/AppStrings.h"
+#include "setup/ui/DriveIoRunner.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/Helpers.h"
 

@@ -4,7 +4,7 @@
 // current drive, its window slots, the connection status, the bars). The
 // frame re-runs it for every command on the events that can change a state
 // (connection, access level, window slots, views, a menu opening).
-#include "setup/app/WindowSlots.h"
+#include "setup/ui/WindowSlots.h"
 
 #include <array>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "setup/app/NvDeviceSelectionDlg.h"
 
-#include "setup/app/DialogSupport.h"
+#include "setup/ui/DialogSupport.h"
 #include "setup/app/VersionFolders.h"
 #include "setup/model/DriveFamily.h"
 

@@ -7,7 +7,7 @@
 // QApplication; the command line is not read.
 #include "platform/win/instance.h"
 #include "platform/win/library.h"
-#include "setup/app/DocumentFrames.h"
+#include "setup/ui/DocumentFrames.h"
 #include "setup/core/NvTarvikInfo.h"
 
 #include <QObject>

@@ -6,7 +6,7 @@
 // receiver of every application notification and runs the thirty commands of
 // MainFrameCommands.h through the current drive's window slots.
 #include "platform/win/qt/QtWindow.h"
-#include "setup/app/CommandRouting.h"
+#include "setup/ui/CommandRouting.h"
 #include "setup/app/MainFrameCommands.h"
 #include "setup/app/StatusTexts.h"
 

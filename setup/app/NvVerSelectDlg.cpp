@@ -1,6 +1,6 @@
 #include "setup/app/NvVerSelectDlg.h"
 
-#include "setup/app/DialogSupport.h"
+#include "setup/ui/DialogSupport.h"
 #include "setup/app/VersionFolders.h"
 #include "setup/core/LanguageLibrary.h"
 #include "platform/win/host.h"

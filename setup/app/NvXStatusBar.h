@@ -7,7 +7,7 @@
 // resets the panes, so it sets styles, modes and texts again) and calls
 // UpdateTips after it changes pane texts.
 #include "setup/app/StatusTexts.h"
-#include "setup/app/XStatusBar.h"
+#include "setup/ui/XStatusBar.h"
 
 #include <QRect>
 

@@ -8,7 +8,7 @@
 // frame's commands, the core's prompts and the windows then open these.
 #include "setup/app/CPasswordDlg.h"
 #include "setup/app/CPrefSheet.h"
-#include "setup/app/ShellDialogs.h"
+#include "setup/ui/ShellDialogs.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "setup/app/VersionDialogBase.h"
 
-#include "setup/app/AppIcons.h"
-#include "setup/app/DialogSupport.h"
+#include "setup/ui/AppIcons.h"
+#include "setup/ui/DialogSupport.h"
 #include "setup/app/VersionFolders.h"
 #include "setup/core/NvTarvikInfo.h"
 

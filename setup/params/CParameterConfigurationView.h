@@ -8,7 +8,7 @@
 // current one at construction, for the view's whole life. Rows are found by
 // key (ItemTable.h) and their items looked up again each time.
 #include "platform/win/qt/QtWindow.h"
-#include "setup/app/WindowSlots.h"
+#include "setup/ui/WindowSlots.h"
 #include "setup/params/ItemTable.h"
 #include "setup/params/ValueList.h"
 #include "setup/params/ViewSupport.h"

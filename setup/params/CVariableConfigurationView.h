@@ -6,7 +6,7 @@
 // by where the user works (the list: read; the value controls: write). It
 // closes when the variable view's command class no longer holds.
 #include "platform/win/qt/QtWindow.h"
-#include "setup/app/WindowSlots.h"
+#include "setup/ui/WindowSlots.h"
 #include "setup/params/ItemTable.h"
 #include "setup/params/ValueList.h"
 #include "setup/params/VariableViewRules.h"

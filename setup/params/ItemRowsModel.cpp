@@ -1,6 +1,6 @@
 #include "setup/params/ItemRowsModel.h"
 
-#include "setup/app/AppIcons.h"
+#include "setup/ui/AppIcons.h"
 #include "setup/params/ItemTable.h"
 
 #include <QPixmap>

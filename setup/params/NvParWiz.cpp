@@ -1,8 +1,8 @@
 #include "setup/params/NvParWiz.h"
 
 #include "platform/win/qt/QtHost.h"
-#include "setup/app/DialogSupport.h"
-#include "setup/app/WindowKit.h"
+#include "setup/ui/DialogSupport.h"
+#include "setup/ui/WindowKit.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/NvDriveInfo.h"

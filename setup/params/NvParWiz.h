@@ -5,9 +5,9 @@
 // variables. One page class is driven by a table of page descriptors. Grids
 // are bound when a page is first shown, to the active set of that moment.
 #include "platform/win/qt/QtWindow.h"
-#include "setup/app/CPropPgFormView.h"
-#include "setup/app/CViewPropertyPage.h"
-#include "setup/app/WindowSlots.h"
+#include "setup/ui/CPropPgFormView.h"
+#include "setup/ui/CViewPropertyPage.h"
+#include "setup/ui/WindowSlots.h"
 #include "setup/params/WizardGrid.h"
 
 #include <array>

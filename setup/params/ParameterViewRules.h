@@ -3,6 +3,7 @@
 // connection, read mode and family; the locked motor parameters and the
 // value row; the follow-up after the store command; the motor dialog chosen
 // by version and connection.
+#include "setup/ui/MotorDialogs.h"
 #include <functional>
 #include <string>
 
@@ -78,7 +79,6 @@ struct StoreFollowUpActions {
 // as to 35006). Clearing the flag and enabling the button are the caller's.
 int RunStoreFollowUp(const StoreFollowUpInput& input, const StoreFollowUpActions& actions);
 
-enum class MotorDialogKind { Single, PerSet };  // dialog 173, dialog 391
 // By the version number ("V06.05" -> 605) and the connection.
 MotorDialogKind ChooseMotorDialog(int versionNumber, bool connected);
 

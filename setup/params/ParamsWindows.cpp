@@ -1,6 +1,6 @@
 #include "setup/params/ParamsWindows.h"
 
-#include "setup/app/WindowKit.h"
+#include "setup/ui/WindowKit.h"
 #include "setup/params/CParameterConfigurationView.h"
 #include "setup/params/CVariableConfigurationView.h"
 #include "setup/params/NvParWiz.h"

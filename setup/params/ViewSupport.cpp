@@ -1,8 +1,8 @@
 #include "setup/params/ViewSupport.h"
 
 #include "platform/win/qt/QtHost.h"
-#include "setup/app/DialogSupport.h"
-#include "setup/app/WindowSupport.h"
+#include "setup/ui/DialogSupport.h"
+#include "setup/ui/WindowSupport.h"
 #include "setup/params/ItemRowsModel.h"
 
 #include <QItemSelectionModel>

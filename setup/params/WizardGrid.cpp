@@ -1,6 +1,6 @@
 #include "setup/params/WizardGrid.h"
 
-#include "setup/params/grid/NvGridPar.h"
+#include "setup/grid/NvGridPar.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 // set-password right, apply-at-once after a restart, the close 500 ms after
 // a grant with the frame usable again; the boot word prompt and the plain
 // prompt.
-#include "setup/app/AccessRules.h"
-#include "setup/app/AppStrings.h"
-#include "setup/app/CPassDlg.h"
-#include "setup/app/CPasswordDialog.h"
+#include "setup/ui/AccessRules.h"
+#include "setup/ui/AppStrings.h"
+#include "setup/ui/CPassDlg.h"
+#include "setup/ui/CPasswordDialog.h"
 #include "setup/app/CPasswordDlg.h"
 #include "setup/app/QtShellDialogs.h"
 

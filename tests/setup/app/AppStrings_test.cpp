@@ -1,6 +1,6 @@
 // The shell's string ids: the field filler, and the shipped language
 // libraries holding every id in all three languages with the same fields.
-#include "setup/app/AppStrings.h"
+#include "setup/ui/AppStrings.h"
 
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/TextTables.h"

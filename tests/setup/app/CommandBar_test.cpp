@@ -3,8 +3,8 @@
 // their notifications, progress tasks and the drive's own state; the faults
 // of the line (a program-side stand-in refuses chosen requests); the busy
 // and unknown boxes; the list by access level; the widget by control id.
-#include "setup/app/AppIcons.h"
-#include "setup/app/AppStrings.h"
+#include "setup/ui/AppIcons.h"
+#include "setup/ui/AppStrings.h"
 #include "setup/app/CCommandDialogBar.h"
 #include "setup/app/CommandBarLogic.h"
 #include "setup/core/CoreServices.h"

@@ -3,7 +3,7 @@
 // host's timer on a fake clock: the requests each DV31 word raises tick by
 // tick, stopping, hiding, a failed read, and the widget by control id in the
 // three languages.
-#include "setup/app/AppStrings.h"
+#include "setup/ui/AppStrings.h"
 #include "setup/app/CDriveStatusDialogBar.h"
 #include "setup/app/DriveStatusLogic.h"
 #include "tests/setup/app/BarTestSupport.h"

@@ -5,7 +5,7 @@
 
 #include "platform/win/textfile.h"
 #include "platform/win/window.h"
-#include "setup/app/AppStrings.h"
+#include "setup/ui/AppStrings.h"
 #include "setup/app/DriveIoDriveData.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/model/CGrupo.h"

@@ -4,11 +4,11 @@
 // disconnect, the bars, and a frame that is never left disabled.
 #include "tests/setup/app/ShellFixture.h"
 
-#include "setup/app/AppIcons.h"
+#include "setup/ui/AppIcons.h"
 #include "setup/app/DocumentWindowPlacement.h"
 #include "setup/app/MainFrameCommands.h"
-#include "setup/app/PlaceholderWindows.h"
-#include "setup/app/WindowFactories.h"
+#include "setup/ui/PlaceholderWindows.h"
+#include "setup/ui/WindowFactories.h"
 #include "setup/app/WindowMenu.h"
 #include "setup/model/DriveArray.h"
 #include "setup/model/NvDriveInfo.h"

@@ -3,7 +3,7 @@
 // combo, protocol forcing and port list; one sheet at a time.
 #include "setup/app/CPrefPages.h"
 #include "setup/app/CPrefSheet.h"
-#include "setup/app/FileDialogs.h"
+#include "setup/ui/FileDialogs.h"
 #include "setup/app/PrefRules.h"
 #include "setup/app/QtShellDialogs.h"
 
@@ -11,7 +11,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
-#include "setup/app/CDirTreeCtrl.h"
+#include "setup/ui/CDirTreeCtrl.h"
 #include <QPushButton>
 #include <QTreeView>
 #include <QComboBox>

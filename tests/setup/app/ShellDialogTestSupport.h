@@ -6,7 +6,7 @@
 #include "tests/support/qt/LanguageTestSupport.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
-#include "setup/app/ToolkitTexts.h"
+#include "setup/ui/ToolkitTexts.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/core/TextTables.h"

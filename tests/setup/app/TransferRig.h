@@ -2,7 +2,7 @@
 // A program connected to a simulated drive for the shell's transfer and
 // boot tests: a whole connect run on a pseudo-terminal (ConnectRig), the
 // file dialogs answered from a script, the command bar recorded.
-#include "setup/app/FileDialogs.h"
+#include "setup/ui/FileDialogs.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "tests/setup/core/ConnectFixture.h"
 

@@ -7,13 +7,13 @@
 
 #include "platform/vcom/LineTiming.h"
 #include "platform/win/textfile.h"
-#include "setup/app/CommandBarLogic.h"
+#include "setup/ui/ShellMessages.h"
 #include "setup/core/LanguageLibrary.h"
 #include "setup/model/CGrupo.h"
 #include "setup/model/ParameterKinds.h"
 #include "setup/params/CParameterConfigurationView.h"
 #include "setup/params/CParameterListCtrl.h"
-#include "setup/params/MotorDialogs.h"
+#include "setup/ui/MotorDialogs.h"
 #include "setup/params/ParamsTexts.h"
 
 #include <QComboBox>

@@ -5,17 +5,17 @@
 #include "tests/setup/params/ParamsFixture.h"
 #include "tests/support/qt/LanguageTestSupport.h"
 
-#include "setup/app/CComboInListView.h"
+#include "setup/ui/CComboInListView.h"
 #include "platform/vcom/LineTiming.h"
 #include "setup/model/CGrupo.h"
 #include "setup/params/CParameterConfigurationView.h"
 #include "setup/params/CVariableConfigurationView.h"
 #include "setup/params/NvParWiz.h"
 #include "setup/params/ParamsTexts.h"
-#include "setup/app/WindowSupport.h"
-#include "setup/params/grid/NvGridPar.h"
+#include "setup/ui/WindowSupport.h"
+#include "setup/grid/NvGridPar.h"
 #include "tests/setup/app/DropDownTestSupport.h"
-#include "tests/setup/params/grid/GridTestSupport.h"
+#include "tests/setup/grid/GridTestSupport.h"
 
 #include <QCheckBox>
 #include <QMdiSubWindow>

@@ -5,7 +5,7 @@
 // script.
 #include "tests/setup/app/ShellFixture.h"
 
-#include "setup/app/FileDialogs.h"
+#include "setup/ui/FileDialogs.h"
 #include "setup/app/MainFrameCommands.h"
 #include "setup/model/NvDriveInfo.h"
 #include "setup/params/ParamsWindows.h"

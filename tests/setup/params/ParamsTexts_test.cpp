@@ -2,7 +2,7 @@
 // files of all three languages, read as the program reads them; the two
 // failure messages keep both their fields.
 #include "setup/params/ParamsTexts.h"
-#include "setup/app/DialogSupport.h"
+#include "setup/ui/DialogSupport.h"
 
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"

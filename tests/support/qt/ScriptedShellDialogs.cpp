@@ -1,6 +1,6 @@
 #include "tests/support/qt/ScriptedShellDialogs.h"
 
-#include "setup/app/CEditBox.h"
+#include "setup/ui/CEditBox.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -8,7 +8,7 @@
 //     shell.dialogs.Answer("InputValue", {"42"});     // ShellFixture installs one
 //     view->OnTypedAddress();                          // asks InputValue, gets "42"
 //     EXPECT_EQ(shell.dialogs.requests.back().dialog, "InputValue");
-#include "setup/app/ShellDialogs.h"
+#include "setup/ui/ShellDialogs.h"
 
 #include <deque>
 #include <map>
