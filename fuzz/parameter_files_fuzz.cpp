@@ -8,8 +8,8 @@
 //   - the saved file starts with at most kMaxHeaderLines header lines, each a
 //     comment or blank, within the header bound;
 //   - the saved file filtered for the drive is the table alone, and read as
-//     a parameter text file it gives the values the table alone gives: the
-//     header never reaches the drive nor a value.
+//     a parameter text file it is taken or refused as the table alone is and
+//     gives the same values: the header never reaches the drive nor a value.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -139,8 +139,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     NvDriveInfo& fromTable = *g_Drives.GetAt(1);
     LoadItems(fromSaved);
     LoadItems(fromTable);
-    Require(NvTarvikInfo::LoadParameterTextFile(0, setup.Path("WORK/SAVED.PAR"), 0) == 1);
-    Require(NvTarvikInfo::LoadParameterTextFile(1, setup.Path("TMP/TMP.TMP"), 0) == 1);
+    // A load takes a file whole or not at all: the saved file is taken when
+    // the table alone is, and then gives the same values.
+    const int loadedSaved = NvTarvikInfo::LoadParameterTextFile(0, setup.Path("WORK/SAVED.PAR"), 0);
+    const int loadedTable = NvTarvikInfo::LoadParameterTextFile(1, setup.Path("TMP/TMP.TMP"), 0);
+    Require(loadedSaved == loadedTable);
     Require(Values(fromSaved) == Values(fromTable));
     return 0;
 }

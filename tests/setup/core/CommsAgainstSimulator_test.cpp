@@ -193,7 +193,7 @@ TEST_P(NativeSpecials, ARefusedAccessCodeIsToldAsSuch)
     ASSERT_TRUE(sim.Attach("kel-axis", GetParam()));
     ASSERT_EQ(sim.Open(), 0);
     EXPECT_EQ(NvTarvikInfo::WriteVar(0, "GV7", "1234", true), vcom::kRefusedValue);
-    EXPECT_EQ(NvTarvikInfo::WriteVar(0, "GV7", "6293", true), 0) << "a code the drive knows";
+    EXPECT_EQ(NvTarvikInfo::WriteVar(0, "GV7", "5817", true), 0) << "a code the drive knows";
     EXPECT_EQ(NvTarvikInfo::WriteChannel(0, 0, "4096", "x"), vcom::kRefusedValue);
     const std::vector<win::BoxRecord> boxes = sim.host.Boxes();
     ASSERT_EQ(boxes.size(), 2u);

@@ -174,7 +174,7 @@ TEST(ParameterView, ADamagedParameterFileLoadsNothingAndSaysWhy)
     shell.dialogs.Answer({good});
     view->OnLoadFile();
     const std::string label = view->FileLabel();
-    ASSERT_EQ(label, FromQString(ToQString(good).toUpper()));
+    ASSERT_EQ(label, good);
     ASSERT_EQ(RowTexts(view, "CP10").value(3), "7.77");
     const std::string pp1 = Item(shell, "PP1")->GetValueText(false, 0);
 

@@ -172,6 +172,9 @@ KitView* FindKitView(QWidget* top)
 
 KitView* OpenKitWindow(NvTarvikMainFrm& frame)
 {
+    // The template's class asks for the motion-controller option, which the
+    // simulated KEL drive lacks: the test's window stands in for one that has it.
+    g_Drives.GetAt(0)->m_HasMcOption = true;
     frame.OnCommand(ID_DEBUGGER);
     ProcessEvents(20);
     return FindKitView(&frame);
