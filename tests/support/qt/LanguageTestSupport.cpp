@@ -98,8 +98,9 @@ void ExpectTextsInEveryLanguage(const TextList& list)
                 std::vector<int> commands;
                 for (const MenuEntry& entry : popups[p].entries) {
                     commands.push_back(entry.command);
-                    if (entry.command != 0)
+                    if (entry.command != 0) {
                         EXPECT_NE(entry.text, "") << "command " << entry.command;
+                    }
                 }
                 EXPECT_EQ(commands, menu.popups[p]) << "popup " << p;
             }
