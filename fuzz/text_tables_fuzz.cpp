@@ -102,6 +102,14 @@ void CheckResourceFile(const std::string& path, std::string_view bytes)
     fromText.LoadFromText(bytes);
     LanguageLibrary fromFile;
     Require(fromFile.Load(path));
+    // A part read from its file or its bytes finds the same lines unread.
+    UnreadLines textUnread;
+    UnreadLines fileUnread;
+    LanguageLibrary partFromText;
+    partFromText.AppendText(bytes, &textUnread);
+    LanguageLibrary partFromFile;
+    Require(partFromFile.Append(path, &fileUnread));
+    Require(textUnread.count == fileUnread.count && textUnread.firstLine == fileUnread.firstLine);
 
     const std::vector<LanguageLibrary::Entry> strings = fromText.GetSection("STRINGTABLE");
     Require(fromFile.GetSection("STRINGTABLE").size() == strings.size());

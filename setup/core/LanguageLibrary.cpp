@@ -4,6 +4,7 @@
 #include "platform/win/paths.h"
 #include "platform/win/text.h"
 #include "platform/win/textfile.h"
+#include "setup/model/DescriptorLoader.h"
 
 #include <mutex>
 #include <optional>
@@ -57,30 +58,55 @@ std::shared_ptr<const LanguageLibrary> g_Library = std::make_shared<LanguageLibr
 bool LanguageLibrary::Load(const std::string& path)
 {
     Clear();
-    win::TextReader reader;
-    if (!reader.Open(win::ResolvePath(path)))
-        return false;
-    std::string section;
-    std::string line;
-    while (reader.ReadLine(line))
-        AddLine(line, section);
-    return true;
+    return Append(path);
 }
 
 void LanguageLibrary::LoadFromText(std::string_view bytes)
 {
     Clear();
+    AppendText(bytes);
+}
+
+bool LanguageLibrary::Append(const std::string& path, UnreadLines* unread)
+{
+    win::TextReader reader;
+    if (!reader.Open(win::ResolvePath(path)))
+        return false;
     std::string section;
-    while (!bytes.empty()) {
+    std::string line;
+    for (int number = 1; reader.ReadLine(line); ++number)
+        if (!AddLine(line, section) && unread)
+            unread->Add(number, line);
+    return true;
+}
+
+void LanguageLibrary::AppendText(std::string_view bytes, UnreadLines* unread)
+{
+    std::string section;
+    for (int number = 1; !bytes.empty(); ++number) {
         const size_t end = bytes.find('\n');
         std::string_view line = bytes.substr(0, end);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        AddLine(line, section);
+        if (!AddLine(line, section) && unread)
+            unread->Add(number, std::string(line));
         if (end == std::string_view::npos)
             break;
         bytes.remove_prefix(end + 1);
     }
+}
+
+bool LanguageLibrary::LoadFolder(const std::string& folder, const PartProblem& problem)
+{
+    if (!Load(win::JoinPath(folder, kLanguageLibraryMainFile)))
+        return false;
+    for (const std::string& name : LanguageLibraryParts(folder)) {
+        UnreadLines unread;
+        const bool opened = Append(win::JoinPath(folder, name), &unread);
+        if (problem && (!opened || unread.count > 0))
+            problem(name, opened ? &unread : nullptr);
+    }
+    return true;
 }
 
 void LanguageLibrary::Clear()
@@ -89,40 +115,43 @@ void LanguageLibrary::Clear()
     strings_.clear();
 }
 
-void LanguageLibrary::AddLine(std::string_view line, std::string& section)
+bool LanguageLibrary::AddLine(std::string_view line, std::string& section)
 {
     const std::string trimmed = win::Trim(line);
     if (trimmed.empty() || trimmed[0] == ';')
-        return;
+        return true;
     if (trimmed[0] == '[') {
         const size_t close = trimmed.find(']');
         if (close != std::string::npos) {
             section = win::AsciiUpper(win::Trim(std::string_view(trimmed).substr(1, close - 1)));
             sections_[section];
-            return;
+            return true;
         }
     }
     if (section.empty())
-        return;
+        return false;
     const size_t equals = line.find('=');
     if (equals == std::string_view::npos)
-        return;
+        return false;
     Entry entry{win::Trim(line.substr(0, equals)), Unescape(line.substr(equals + 1))};
     if (entry.key.empty())
-        return;
+        return false;
 
+    std::optional<int32_t> id;
+    if (section == kStringTableSection) {
+        id = win::ParseInt(entry.key);
+        if (!id || *id < 0 || *id > kMaxStringId)
+            return false;
+    }
     std::vector<Entry>& entries = sections_[section];
     for (const Entry& existing : entries) {
         if (win::EqualNoCase(existing.key, entry.key))
-            return;
+            return true;
     }
-    if (section == kStringTableSection) {
-        const std::optional<int32_t> id = win::ParseInt(entry.key);
-        if (!id || *id < 0 || *id > kMaxStringId)
-            return;
+    if (id)
         strings_.emplace(*id, entry.text);
-    }
     entries.push_back(std::move(entry));
+    return true;
 }
 
 std::string LanguageLibrary::GetString(int id) const
@@ -195,6 +224,26 @@ std::string LanguageLibraryPath(const std::string& language)
     if (shipped == "EUSKERA")
         return "lang\\basque\\ltarvik.txt";
     return {};
+}
+
+std::string LanguageLibraryFolder(const std::string& language)
+{
+    std::string path = LanguageLibraryPath(language);
+    const size_t slash = path.rfind('\\');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::vector<std::string> LanguageLibraryParts(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const win::DirEntry& entry : win::ListDirectory(win::JoinPath(folder, "*.txt"))) {
+        const std::string_view name = entry.name;
+        if (entry.isFolder || name.size() <= 4 || !win::EqualNoCase(name.substr(name.size() - 4), ".txt") ||
+            win::EqualNoCase(name, kLanguageLibraryMainFile))
+            continue;
+        names.push_back(entry.name);
+    }
+    return names;
 }
 
 std::shared_ptr<const LanguageLibrary> CurrentLanguageLibrary()

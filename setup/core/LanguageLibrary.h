@@ -1,6 +1,8 @@
 #pragma once
 // The language library: the texts of the user interface in one language,
-// from the resource file lang/<spanish|english|basque>/ltarvik.txt. The
+// from the folder lang/<spanish|english|basque>: its ltarvik.txt (the shell's
+// and the core's texts), then every other *.txt file there in name order
+// (one per subsystem: params.txt, grid.txt), read as one library. The
 // library in use is the one every window takes its strings, dialog texts and
 // menu texts from.
 //
@@ -18,13 +20,15 @@
 // break), \t (tab) and \\ (backslash); any other backslash stays as it is.
 // Lines before the first section, lines without '=' and comment lines
 // (first non-blank character ';') are skipped. The first text of a key
-// wins; a section named twice continues where it left off. Lines have no
-// length limit.
+// wins, also across the files of a folder (ltarvik.txt first); a section
+// named twice, in one file or in several, continues where it left off.
+// Lines have no length limit.
 //
 // STRINGTABLE keys are string ids, decimal 0-65535; other keys there are
 // ignored. A dialog's section is "DIALOG <id>", with CAPTION and its control
 // ids as keys; a menu's is "MENU <id>" with its entries in file order.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -33,6 +37,8 @@
 #include <string_view>
 #include <utility>
 #include <vector>
+
+struct UnreadLines;
 
 class LanguageLibrary {
 public:
@@ -46,6 +52,19 @@ public:
     bool Load(const std::string& path);
     // The same from the bytes of a file.
     void LoadFromText(std::string_view bytes);
+    // Adds a file's texts to those already read. Lines that are none of a
+    // library (text before the first section, a line without '=', a string
+    // key that is no id) go to unread when given. False when the file cannot
+    // be opened.
+    bool Append(const std::string& path, UnreadLines* unread = nullptr);
+    void AppendText(std::string_view bytes, UnreadLines* unread = nullptr);
+    // A language's folder (a resolved path): ltarvik.txt (Load), then each
+    // of LanguageLibraryParts (Append). False when ltarvik.txt cannot be
+    // opened; the library is then empty. A part that cannot be opened
+    // (unread null) or holds unread lines is passed to problem with its
+    // name; what it holds whole is used all the same.
+    using PartProblem = std::function<void(const std::string& name, const UnreadLines* unread)>;
+    bool LoadFolder(const std::string& folder, const PartProblem& problem = {});
     void Clear();
 
     // A string of the string table; empty when the id is missing.
@@ -67,7 +86,8 @@ public:
     bool CanStartWith(std::span<const int> ids) const;
 
 private:
-    void AddLine(std::string_view line, std::string& section);
+    // False for a line that is none of a library.
+    bool AddLine(std::string_view line, std::string& section);
 
     // Section name (upper case) -> entries in file order.
     std::map<std::string, std::vector<Entry>> sections_;
@@ -90,6 +110,14 @@ std::string ShippedLanguage(const std::string& language);
 // "lang\spanish\ltarvik.txt" for CASTELLANO, "lang\english\..." for ENGLISH,
 // "lang\basque\..." for EUSKERA (ShippedLanguage); empty for any other value.
 std::string LanguageLibraryPath(const std::string& language);
+// Its folder: "lang\\english" for ENGLISH; empty for any other value.
+std::string LanguageLibraryFolder(const std::string& language);
+// The main file of every language's folder.
+inline constexpr const char* kLanguageLibraryMainFile = "ltarvik.txt";
+// The other files of a language's folder (a resolved path): the names of
+// its files that end in ".txt" (any case), but the main file, in name order
+// (without regard to case).
+std::vector<std::string> LanguageLibraryParts(const std::string& folder);
 
 // The library in use, from any thread. Before one is installed, and when the
 // chosen language has none, it is empty: the program has no resources of

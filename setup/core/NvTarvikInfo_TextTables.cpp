@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -21,15 +22,33 @@ constexpr size_t kMaxQuotedSetting = 64;
 
 enum class LibraryState { Usable, Missing, Damaged };
 
-// The library of a shipped language, when the program can start with it.
-LibraryState ReadLibrary(const std::string& language, std::shared_ptr<LanguageLibrary>& out)
+// A file of a language's folder beside ltarvik.txt that could not be read
+// whole (unreadable: not opened at all).
+struct PartProblem {
+    std::string path;  // as the program names it ("lang\english\grid.txt")
+    bool unreadable = false;
+    UnreadLines unread;
+};
+
+// The library of a shipped language, when the program can start with it;
+// problems gets the files beside ltarvik.txt not read whole.
+LibraryState ReadLibrary(const std::string& language, std::shared_ptr<LanguageLibrary>& out,
+                         std::vector<PartProblem>& problems)
 {
     auto library = std::make_shared<LanguageLibrary>();
-    if (!library->Load(NvTarvikInfo::GetFullPath(LanguageLibraryPath(language))))
+    const std::string folder = LanguageLibraryFolder(language);
+    std::vector<PartProblem> found;
+    const bool read = library->LoadFolder(NvTarvikInfo::GetFullPath(folder),
+                                          [&](const std::string& name, const UnreadLines* unread) {
+                                              found.push_back({folder + "\\" + name, unread == nullptr,
+                                                               unread ? *unread : UnreadLines{}});
+                                          });
+    if (!read)
         return LibraryState::Missing;
     if (!library->CanStartWith(kCoreStringIds))
         return LibraryState::Damaged;
     out = std::move(library);
+    problems = std::move(found);
     return LibraryState::Usable;
 }
 
@@ -53,6 +72,7 @@ int NvTarvikInfo::LoadLanguage()
     const std::string setting = GetMmiSettings().Language;
     const std::string wanted = ShippedLanguage(setting);
     std::shared_ptr<LanguageLibrary> library;
+    std::vector<PartProblem> parts;
     std::string inUse;
     int problem = 0;
     std::string problemField;
@@ -60,7 +80,7 @@ int NvTarvikInfo::LoadLanguage()
         problem = kStringLanguageUnknown;
         problemField = setting.substr(0, kMaxQuotedSetting);
     } else {
-        const LibraryState state = ReadLibrary(wanted, library);
+        const LibraryState state = ReadLibrary(wanted, library, parts);
         if (state == LibraryState::Usable) {
             inUse = wanted;
         } else {
@@ -71,7 +91,7 @@ int NvTarvikInfo::LoadLanguage()
     for (const char* fallback : kFallbackLanguages) {
         if (library)
             break;
-        if (fallback != wanted && ReadLibrary(fallback, library) == LibraryState::Usable)
+        if (fallback != wanted && ReadLibrary(fallback, library, parts) == LibraryState::Usable)
             inUse = fallback;
     }
     if (!library) {
@@ -80,6 +100,12 @@ int NvTarvikInfo::LoadLanguage()
         return 0;
     }
     SetCurrentLanguageLibrary(library);
+    for (const PartProblem& part : parts) {
+        if (part.unreadable)
+            RecordUnreadableTextFile(part.path);
+        else
+            RecordDamagedTextFile(part.path, part.unread);
+    }
     // The language in use is the setting from here on: its descriptor
     // texts, its error file, and what is saved at exit.
     if (inUse != setting) {
@@ -125,8 +151,12 @@ int NvTarvikInfo::LoadTextFile(const std::string& relativePath, int kind)
 void NvTarvikInfo::ReportDamagedTextFiles()
 {
     std::string text;
-    for (const DamagedTextFile& file : TakeDamagedTextFiles())
-        text += (text.empty() ? "" : "\n\n") + TextFileDamageMessage(file.path, file.unread);
+    for (const DamagedTextFile& file : TakeDamagedTextFiles()) {
+        const std::string message = file.unreadable
+                                        ? FillTextFields(LoadResourceString(kStringTextFileUnreadable), {file.path})
+                                        : TextFileDamageMessage(file.path, file.unread);
+        text += (text.empty() ? "" : "\n\n") + message;
+    }
     if (!text.empty())
         win::MessageBox(g_hMainWnd.load(), text, "Error", win::MB_OK | win::MB_ICONEXCLAMATION);
 }

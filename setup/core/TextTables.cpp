@@ -64,6 +64,13 @@ void RecordDamagedTextFile(const std::string& path, const UnreadLines& unread)
         g_DamagedTextFiles.push_back({path, unread});
 }
 
+void RecordUnreadableTextFile(const std::string& path)
+{
+    std::lock_guard lock(g_DamagedMutex);
+    if (g_DamagedTextFiles.size() < kMaxDamagedTextFiles)
+        g_DamagedTextFiles.push_back({path, {}, true});
+}
+
 std::vector<DamagedTextFile> TakeDamagedTextFiles()
 {
     std::lock_guard lock(g_DamagedMutex);

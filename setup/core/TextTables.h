@@ -127,6 +127,7 @@ inline constexpr int kStringProtocolSetting = 50463;           // the CommProtoc
 inline constexpr int kStringNoBaudList = 50464;
 inline constexpr int kStringTextFileDamaged = 50465;           // the file, the first line's number and text, the count
 inline constexpr int kStringAccessCodeRefused = 50466;         // appended to "<ERROR %d><GV7>"
+inline constexpr int kStringTextFileUnreadable = 50467;        // the file
 
 inline constexpr int kCoreStringIds[] = {
     kStringFindBaudRate,        kStringIdentifyDrive,        kStringFindDescriptorFolder,
@@ -149,7 +150,7 @@ inline constexpr int kCoreStringIds[] = {
     kStringSettingsNotSaved,
     kStringParameterFileBadLines, kStringParameterFileRefusedValues, kStringSpeedSetting,
     kStringProtocolSetting,     kStringNoBaudList,           kStringTextFileDamaged,
-    kStringAccessCodeRefused,
+    kStringAccessCodeRefused,   kStringTextFileUnreadable,
 };
 
 // The language file of a Language setting ("IDIOMA\ENGLISH.LEN"), and the
@@ -170,14 +171,17 @@ struct LanguageOutcome {
 LanguageOutcome LastLanguageOutcome();
 void SetLanguageOutcome(LanguageOutcome outcome);
 // Language and error files read into the tables with lines that are no
-// text lines (a damaged file), kept until the shell, its window up, reports
+// text lines (a damaged file), and files of a language's folder beside its
+// ltarvik.txt that could not be read whole, kept until the shell, its window up, reports
 // them (NvTarvikInfo::ReportDamagedTextFiles). Any thread.
 struct DamagedTextFile {
     std::string path;  // as the program names it ("IDIOMA\ENGLISH.LEN")
     UnreadLines unread;
+    bool unreadable = false;  // not opened at all: unread is empty
 };
 inline constexpr size_t kMaxDamagedTextFiles = 8;  // kept until reported; more are dropped
 void RecordDamagedTextFile(const std::string& path, const UnreadLines& unread);
+void RecordUnreadableTextFile(const std::string& path);
 std::vector<DamagedTextFile> TakeDamagedTextFiles();
 
 // Empties the tables and installs an empty language library: the state at

@@ -4,18 +4,12 @@
 
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/TextTables.h"
-#include "tests/support/TempDir.h"
-
-#include "platform/win/textfile.h"
+#include "tests/support/qt/LanguageTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <initializer_list>
 #include <iterator>
-#include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -64,29 +58,12 @@ TEST(AppStrings, IdsAreDistinctAndTheShellsOwn)
     }
 }
 
-// The "%s" fields of a text, or nothing when it holds a '%' that is neither
-// a field nor "%%" (a directive the filler would leave in the box).
-std::optional<int> CountFields(const std::string& text)
+// The shell's texts: its strings with the fields the code fills in, the
+// named command strings and its text-table entries.
+TEST(AppStrings, ShippedLanguagesHoldEveryTextOfTheShell)
 {
-    int fields = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%')
-            continue;
-        if (i + 1 == text.size())
-            return std::nullopt;
-        if (text[i + 1] == 's')
-            ++fields;
-        else if (text[i + 1] != '%')
-            return std::nullopt;
-        ++i;
-    }
-    return fields;
-}
-
-TEST(AppStrings, ShippedLanguagesHoldEveryIdWithTheSameFields)
-{
-    // The values the code fills in for each id.
-    const std::map<int, int> kFilled = {
+    testsupport::TextList list;
+    list.strings = {
         {kStringPrintCaption, 0},        {kStringPrintNoWindowSystem, 0}, {kStringPrintFileUnreadable, 1},
         {kStringPrinterNotStarted, 1},   {kStringPrintingFailed, 1},      {kStringPdfFolderNotCreated, 1},
         {kStringPdfNotWritten, 2},       {kStringPdfNotLaidOut, 1},       {kStringPdfSavedNoPrinter, 1},
@@ -97,68 +74,18 @@ TEST(AppStrings, ShippedLanguagesHoldEveryIdWithTheSameFields)
         {kStringAccessLevelNotRestored, 2},
         {kStringFolderInUse, 1},
     };
-    const char* const languages[] = {"english", "spanish", "basque"};
-    for (const char* language : languages) {
-        SCOPED_TRACE(language);
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(testsupport::SourcePath(std::string("data/lang/") + language + "/ltarvik.txt")));
-        for (int id : kAppStringIds) {
-            SCOPED_TRACE(id);
-            const std::string text = library.GetString(id);
-            EXPECT_NE(text, "");
-            const std::optional<int> fields = CountFields(text);
-            ASSERT_TRUE(fields.has_value()) << "a '%' that is no field: " << text;
-            const auto filled = kFilled.find(id);
-            ASSERT_NE(filled, kFilled.end()) << "no row for the id";
-            EXPECT_EQ(*fields, filled->second) << text;
-        }
-    }
-}
-
-TEST(AppStrings, ShippedLanguagesHoldEveryNamedIdAndTextOfTheShell)
-{
-    const struct {
-        const char* library;
-        const char* table;
-    } languages[] = {{"english", "ENGLISH"}, {"spanish", "CASTELLANO"}, {"basque", "EUSKERA"}};
-    for (const auto& language : languages) {
-        SCOPED_TRACE(language.library);
-        LanguageLibrary library;
-        ASSERT_TRUE(library.Load(testsupport::SourcePath(std::string("data/lang/") + language.library + "/ltarvik.txt")));
-        for (int id : kAppNamedStringIds) {
-            if (id == 0)
-                continue;
-            SCOPED_TRACE(id);
-            EXPECT_NE(library.GetString(id), "");
-        }
-        const auto bytes =
-            win::ReadFileBytes(testsupport::SourcePath(std::string("data/IDIOMA/") + language.table + ".LEN"));
-        ASSERT_TRUE(bytes.has_value());
-        std::set<std::pair<int, int>> present;
-        size_t start = 0;
-        while (start < bytes->size()) {
-            size_t end = bytes->find('\n', start);
-            if (end == std::string::npos)
-                end = bytes->size();
-            const std::string line = bytes->substr(start, end - start);
-            start = end + 1;
-            int table = 0;
-            int index = 0;
-            int used = 0;
-            if (line.empty() || line[0] == ';' || std::sscanf(line.c_str(), "%d,%d,%n", &table, &index, &used) < 2 ||
-                used == 0)
-                continue;
-            std::string text = line.substr(static_cast<size_t>(used));
-            if (!text.empty() && text.back() == '\r')
-                text.pop_back();
-            if (!text.empty())
-                present.insert({table, index});
-        }
-        for (const TextRef& ref : kAppTextRefs) {
-            SCOPED_TRACE(std::to_string(ref.table) + "," + std::to_string(ref.index));
-            EXPECT_EQ(present.count({ref.table, ref.index}), 1u) << "missing or empty";
-        }
-    }
+    // Every id of the shell has its row above.
+    std::set<int> listed;
+    for (const auto& string : list.strings)
+        listed.insert(string.id);
+    for (int id : kAppStringIds)
+        EXPECT_EQ(listed.count(id), 1u) << "no row for " << id;
+    for (int id : kAppNamedStringIds)
+        if (id != 0)
+            list.strings.push_back({id});
+    for (const TextRef& ref : kAppTextRefs)
+        list.texts.push_back({ref});
+    testsupport::ExpectTextsInEveryLanguage(list);
 }
 
 }  // namespace

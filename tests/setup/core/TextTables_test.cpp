@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <array>
+#include <map>
 #include <set>
 #include <string>
 #include <utility>
@@ -418,6 +419,110 @@ TEST(LanguageLibraryFile, PathsOfTheLanguages)
     EXPECT_EQ(CommErrorFilePath(""), "");
 }
 
+// A language's folder is one library: ltarvik.txt, then the other ".txt"
+// files in name order; a key keeps its first text, and a part that cannot
+// be read whole is named while the rest is used.
+TEST(LanguageLibraryFile, FolderReadsItsPartsAsOneLibrary)
+{
+    TempDir dir;
+    dir.Write("lang/ltarvik.txt", "[STRINGTABLE]\r\n1=main\r\n[DIALOG 5]\r\nCAPTION=Five\r\n");
+    dir.Write("lang/b.txt", "[STRINGTABLE]\r\n1=from b\r\n2=from b\r\n3=from b\r\n");
+    dir.Write("lang/A.TXT", "; first in name order\r\n[stringtable]\r\n2=from A\r\n[DIALOG 5]\r\n7=Seven\r\n");
+    dir.Write("lang/c.Txt", "4=before any section\r\n[STRINGTABLE]\r\nno equals sign\r\nx=no id\r\n4=from c\r\n");
+    dir.Write("lang/d.text", "[STRINGTABLE]\r\n5=not a part\r\n");
+    dir.Write("lang/LTARVIK.TXT.bak", "[STRINGTABLE]\r\n6=not a part\r\n");
+    std::filesystem::create_directories(dir / "lang/folder.txt");
+    std::filesystem::create_symlink(dir / "lang/nowhere", dir / "lang/e.txt");
+
+    EXPECT_EQ(LanguageLibraryParts(dir / "lang"), (std::vector<std::string>{"A.TXT", "b.txt", "c.Txt", "e.txt"}));
+
+    LanguageLibrary library;
+    std::vector<std::string> problems;
+    ASSERT_TRUE(library.LoadFolder(dir / "lang", [&](const std::string& name, const UnreadLines* unread) {
+        problems.push_back(unread ? name + " " + std::to_string(unread->count) + " from line " +
+                                        std::to_string(unread->firstLine) + ": " + unread->firstText
+                                  : name + " unreadable");
+    }));
+    EXPECT_EQ(library.GetString(1), "main") << "ltarvik.txt first";
+    EXPECT_EQ(library.GetString(2), "from A") << "then in name order, the first text wins";
+    EXPECT_EQ(library.GetString(3), "from b");
+    EXPECT_EQ(library.GetString(4), "from c") << "a damaged part is used as far as it is whole";
+    EXPECT_FALSE(library.HasString(5));
+    EXPECT_FALSE(library.HasString(6));
+    EXPECT_EQ(library.GetDialogCaption(5), "Five");
+    EXPECT_EQ(library.GetDialogText(5, 7), "Seven") << "sections of one name add up across files";
+    EXPECT_EQ(problems, (std::vector<std::string>{"c.Txt 3 from line 1: 4=before any section", "e.txt unreadable"}));
+
+    // Without its ltarvik.txt the folder is no library.
+    std::filesystem::remove(dir / "lang/ltarvik.txt");
+    problems.clear();
+    EXPECT_FALSE(library.LoadFolder(dir / "lang", [&](const std::string& name, const UnreadLines*) {
+        problems.push_back(name);
+    }));
+    EXPECT_TRUE(library.IsEmpty());
+    EXPECT_TRUE(problems.empty());
+}
+
+// A part of the language in use that is damaged or unreadable is named once
+// the window is up; its other texts and the library are used. The parts of
+// a library not used are not named.
+TEST_F(TextTables, DamagedLibraryPartsAreNamedAndTheRestUsed)
+{
+    dir.Write("lang/english/ltarvik.txt", LanguageLibraryText());
+    dir.Write("lang/english/params.txt", "[STRINGTABLE]\r\n60001=kept\r\ngarbage\r\n");
+    std::filesystem::create_symlink(dir / "lang/english/nowhere", dir / "lang/english/grid.txt");
+    dir.Write("lang/basque/ltarvik.txt", "cut short");
+    dir.Write("lang/basque/params.txt", "garbage\r\n");
+    dir.Write("IDIOMA/ENGLISH.LEN", "2,1,Ready\r\n");
+    SetLanguage("EUSKERA");
+    ASSERT_EQ(NvTarvikInfo::LoadLanguage(), 1);
+    EXPECT_EQ(LastLanguageOutcome().inUse, "ENGLISH");
+    EXPECT_EQ(LoadResourceString(60001), "kept");
+
+    win::HeadlessHost host;
+    win::ScopedHost scoped(host);
+    NvTarvikInfo::ReportDamagedTextFiles();
+    const std::vector<win::BoxRecord> boxes = host.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text,
+              FillTextFields(LoadResourceString(kStringTextFileUnreadable), {"lang\\english\\grid.txt"}) + "\n\n" +
+                  FillTextFields(LoadResourceString(kStringTextFileDamaged),
+                                 {"lang\\english\\params.txt", "3", "garbage", "1"}));
+    EXPECT_EQ(boxes[0].text.find("basque"), std::string::npos) << boxes[0].text;
+}
+
+// Every key of a section is given in one file of a language's folder only,
+// so no file's text is hidden by another's.
+TEST(LanguageLibraryFile, ShippedFoldersGiveNoKeyTwice)
+{
+    for (const Language& l : kLanguages) {
+        SCOPED_TRACE(l.folder);
+        const std::string folder = testsupport::SourcePath(std::string("data/lang/") + l.folder);
+        std::vector<std::string> files = LanguageLibraryParts(folder);
+        EXPECT_GE(files.size(), 2u) << "params.txt and grid.txt beside ltarvik.txt";
+        files.insert(files.begin(), kLanguageLibraryMainFile);
+        std::map<std::string, std::string> seen;  // "SECTION|KEY" -> file
+        for (const std::string& file : files) {
+            const auto lines = win::ReadLines(win::JoinPath(folder, file));
+            ASSERT_TRUE(lines.has_value()) << file;
+            std::string section;
+            for (const std::string& line : *lines) {
+                const std::string trimmed = win::Trim(line);
+                if (trimmed.empty() || trimmed[0] == ';')
+                    continue;
+                if (trimmed[0] == '[') {
+                    section = win::AsciiUpper(trimmed);
+                    continue;
+                }
+                const std::string key = section + "|" + win::AsciiUpper(win::Trim(line.substr(0, line.find('='))));
+                const auto [at, added] = seen.emplace(key, file);
+                EXPECT_TRUE(added || section.rfind("[MENU", 0) == 0 || section.rfind("[TOOLBAR", 0) == 0)
+                    << key << " in " << file << " and " << at->second;
+            }
+        }
+    }
+}
+
 // ---- The shipped language files ---------------------------------------------------
 
 namespace {
@@ -529,10 +634,18 @@ TEST_F(TextTables, ShippedFilesAreWindows1252WithCrlf)
     EXPECT_EQ(NvTarvikInfo::GetText(kTextParametersCaption), "Par\xE1metros");
     EXPECT_EQ(LoadResourceString(kStringReadParameters), "Leyendo los par\xE1metros...");
 
+    std::vector<std::string> files;
+    for (const Language& l : kLanguages) {
+        const std::string folder = std::string("lang/") + l.folder + "/";
+        files.push_back(folder + kLanguageLibraryMainFile);
+        for (const std::string& part : LanguageLibraryParts(testsupport::SourcePath("data/" + folder)))
+            files.push_back(folder + part);
+    }
     for (const char* file : {"IDIOMA/CASTELLANO.LEN", "IDIOMA/ENGLISH.LEN", "IDIOMA/EUSKERA.LEN",
-                             "lang/spanish/ltarvik.txt", "lang/english/ltarvik.txt", "lang/basque/ltarvik.txt",
                              "ERROR/COMERROR.CAS", "ERROR/COMERROR.ENG", "ERROR/COMERROR.EUS", "Config/Tarvik.ini",
-                             "Config/ports.ini"}) {
+                             "Config/ports.ini"})
+        files.push_back(file);
+    for (const std::string& file : files) {
         SCOPED_TRACE(file);
         const auto bytes = win::ReadFileBytes(testsupport::SourcePath(std::string("data/") + file));
         ASSERT_TRUE(bytes.has_value());
