@@ -100,6 +100,8 @@ public:
     int ReadVar(int drive, const std::string& name, std::string& value, bool report) override
     {
         calls.push_back("ReadVar " + std::to_string(drive) + " " + name + (report ? "" : " silent"));
+        if (duringRead)
+            duringRead();
         return Answer(values, drive, name, value);
     }
     int WriteVar(int drive, const std::string& name, const std::string& value, bool) override
@@ -141,6 +143,8 @@ public:
     std::map<std::pair<int, std::string>, std::string> memory;
     int writeCode = 0;
     int openCode = 0;
+    // Runs inside every ReadVar, as a box's message loop would run a tick.
+    std::function<void()> duringRead;
     std::vector<std::string> calls;
 
 private:
