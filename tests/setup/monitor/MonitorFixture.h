@@ -5,6 +5,7 @@
 #include "setup/model/CComando.h"
 #include "setup/model/CGrupo.h"
 #include "setup/monitor/MonitorResources.h"
+#include "setup/monitor/SelectionPages.h"
 #include "setup/monitor/WatchDrive.h"
 #include "setup/monitor/WatchEffects.h"
 
@@ -14,8 +15,14 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
+
+inline void PrintTo(const ListLine& line, std::ostream* os)
+{
+    *os << "{\"" << line.text << "\", " << line.data << "}";
+}
 
 namespace monitortest {
 
@@ -192,6 +199,43 @@ struct RecordedEffects {
     std::vector<bool> chosenFor;
     std::vector<bool> mainEnabled;
     std::vector<std::string> editBoxes;
+};
+
+}  // namespace monitortest
+
+#include "platform/win/paths.h"
+#include "setup/core/NvTarvikInfo.h"
+#include "tests/support/TempDir.h"
+
+namespace monitortest {
+
+// The shipped texts of a language, read as the program reads them, for the
+// life of the object.
+class ShippedTexts {
+public:
+    explicit ShippedTexts(const char* language = "ENGLISH")
+    {
+        NvTarvikInfo::ResetProcessState();
+        win::SetProgramFolder(testsupport::SourcePath("data"));
+        Use(language);
+    }
+    ~ShippedTexts()
+    {
+        NvTarvikInfo::ResetProcessState();
+        win::SetProgramFolder("");
+    }
+    ShippedTexts(const ShippedTexts&) = delete;
+    ShippedTexts& operator=(const ShippedTexts&) = delete;
+
+    static void Use(const char* language)
+    {
+        CMMISettings mmi = NvTarvikInfo::GetMmiSettings();
+        mmi.Language = language;
+        NvTarvikInfo::SetMmiSettings(mmi);
+        // The tables keep the first text of an index: the old language goes first.
+        g_Texts.RemoveAll();
+        EXPECT_EQ(NvTarvikInfo::LoadLanguage(), 1) << language;
+    }
 };
 
 }  // namespace monitortest
