@@ -100,8 +100,6 @@ std::vector<std::string> WatchSheetModel::WatchFileLines() const
                 continue;
             }
             const CItemRegulador* item = FindLineItem(m_Facts, name, line.data);
-            if (!item && line.data == kLineTypedName)
-                item = nullptr;
             if (item && !item->GetIDSercos().empty())
                 lines.push_back(WatchNumberLine(kWatchCodeDriveItem, item->GetIDSercos(), entry.m_Axis));
             continue;
