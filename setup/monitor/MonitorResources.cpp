@@ -1,8 +1,12 @@
 #include "setup/monitor/MonitorResources.h"
 
+#include "platform/vcom/NativeMessages.h"
 #include "platform/win/numbers.h"
 
 #include <algorithm>
+
+// A block's answer, two hexadecimal digits a byte, fits one value of the link.
+static_assert(kMaxBlockAnswerBytes * 2 <= vcom::native::kMaxValueBytes && kMaxBlockAnswerBytes % 4 == 0);
 
 namespace {
 
