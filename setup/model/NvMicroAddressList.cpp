@@ -140,7 +140,8 @@ bool NvMicroAddressList::AddSymbolLine(const std::string& line)
     // "// %s %d"
     LineScanner scan(line);
     NvMicroItem item;
-    if (!scan.Literal("//") || !scan.Word(item.name) || !scan.Decimal(item.address))
+    if (!scan.Literal("//") || !scan.Word(item.name) || item.name.size() > kMaxSymbolNameChars ||
+        !scan.Decimal(item.address))
         return false;
     m_Items.push_back(std::move(item));
     return true;
@@ -153,7 +154,8 @@ bool NvMicroAddressList::AddDefineLine(const std::string& line, DefineBases& bas
     scan.Blanks();
     std::string name;
     std::string value;
-    if (!scan.Literal("#define") || !scan.Word(name) || !scan.Word(value))
+    if (!scan.Literal("#define") || !scan.Word(name) || !scan.Word(value) || name.size() > kMaxSymbolNameChars ||
+        value.size() > kMaxDefineValueChars)
         return false;
     scan.Blanks();
     uint32_t index = 0;

@@ -11,10 +11,17 @@
 //                                      data / program base from here on
 // Both bases start at 0 for each load. The lines are matched as the C
 // library's sscanf matches them with "// %s %d" and " #define %s %s (%x)"
-// (see NvMicroAddressList.cpp); names and value words have no length limit.
+// (see NvMicroAddressList.cpp). A line whose name is longer than
+// kMaxSymbolNameChars, or whose value word is longer than
+// kMaxDefineValueChars, is skipped whole (a base line too).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+// The name and value fields of a symbol line.
+inline constexpr size_t kMaxSymbolNameChars = 63;
+inline constexpr size_t kMaxDefineValueChars = 31;
 
 struct NvMicroItem {
     int32_t address = 0;

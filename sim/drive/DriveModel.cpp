@@ -267,6 +267,8 @@ std::string DriveModel::ApplyStartValues()
         else if (error.empty())
             error = "drive " + profile_.name + ": [Domains] " + domain.name + " is no name";
     }
+    for (const MemoryContent& content : profile_.memory)
+        memory_.Write(content.address, content.bytes);
     for (uint16_t code : profile_.activeErrors)
         RaiseError(code);
     for (const DriveFile& file : profile_.files)

@@ -64,6 +64,38 @@ void DrivePeer::Received(std::span<const uint8_t> bytes, vcom::PeerLink& link)
     }
 }
 
+// ---- BusPeer -------------------------------------------------------------------------
+
+BusPeer::BusPeer(const std::vector<std::shared_ptr<DriveSimulator>>& drives)
+{
+    for (const std::shared_ptr<DriveSimulator>& drive : drives)
+        drives_.push_back(std::make_unique<DrivePeer>(drive));
+}
+
+void BusPeer::LineOpened(uint32_t baud, const serial::SerialSettings& settings, vcom::PeerLink& link)
+{
+    for (const auto& drive : drives_)
+        drive->LineOpened(baud, settings, link);
+}
+
+void BusPeer::LineChanged(uint32_t baud)
+{
+    for (const auto& drive : drives_)
+        drive->LineChanged(baud);
+}
+
+void BusPeer::Received(std::span<const uint8_t> bytes, vcom::PeerLink& link)
+{
+    for (const auto& drive : drives_)
+        drive->Received(bytes, link);
+}
+
+void BusPeer::LineClosed()
+{
+    for (const auto& drive : drives_)
+        drive->LineClosed();
+}
+
 // ---- SimulatorRegistry -----------------------------------------------------------
 
 SimulatorRegistry::SimulatorRegistry(std::string profileFolder, std::string dataFolder, win::Clock* clock)
@@ -101,6 +133,30 @@ std::shared_ptr<DriveSimulator> SimulatorRegistry::Get(const std::string& name, 
     return drive;
 }
 
+std::vector<std::shared_ptr<DriveSimulator>> SimulatorRegistry::GetBus(const std::string& name, std::string* error)
+{
+    if (!IsSafeFolderName(name) || name.find("..") != std::string::npos) {
+        if (error)
+            *error = "\"" + name + "\" is no simulator profile name";
+        return {};
+    }
+    const std::vector<std::string> names =
+        BusProfileDrives((std::filesystem::path(profileFolder_) / (name + ".ini")).string());
+    if (names.empty()) {
+        if (error)
+            *error = name + " is no bus profile";
+        return {};
+    }
+    std::vector<std::shared_ptr<DriveSimulator>> drives;
+    for (const std::string& member : names) {
+        std::shared_ptr<DriveSimulator> drive = Get(member, error);
+        if (!drive)
+            return {};
+        drives.push_back(std::move(drive));
+    }
+    return drives;
+}
+
 void SimulatorRegistry::Forget(const std::string& name)
 {
     std::lock_guard lock(mutex_);
@@ -111,6 +167,8 @@ vcom::SimulatorPeerFactory SimulatorRegistry::PeerFactory()
 {
     std::shared_ptr<SimulatorRegistry> self = shared_from_this();
     return [self](const std::string& profile) -> std::shared_ptr<vcom::Peer> {
+        if (std::vector<std::shared_ptr<DriveSimulator>> bus = self->GetBus(profile); !bus.empty())
+            return std::make_shared<BusPeer>(bus);
         std::shared_ptr<DriveSimulator> drive = self->Get(profile);
         if (!drive)
             return nullptr;

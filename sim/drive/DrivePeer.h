@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace drivesim {
 
@@ -39,6 +40,21 @@ private:
     SteadyTime lineFree_{};  // when the drive's sending side is next free
 };
 
+// The drives of one multi-slave line: what the client writes reaches each of
+// them, and each answers the requests of its own node.
+class BusPeer : public vcom::Peer {
+public:
+    explicit BusPeer(const std::vector<std::shared_ptr<DriveSimulator>>& drives);
+
+    void LineOpened(uint32_t baud, const serial::SerialSettings& settings, vcom::PeerLink& link) override;
+    void LineChanged(uint32_t baud) override;
+    void Received(std::span<const uint8_t> bytes, vcom::PeerLink& link) override;
+    void LineClosed() override;
+
+private:
+    std::vector<std::unique_ptr<DrivePeer>> drives_;
+};
+
 class SimulatorRegistry : public std::enable_shared_from_this<SimulatorRegistry> {
 public:
     // profileFolder: where the profiles <name>.ini are. dataFolder, when not
@@ -51,8 +67,13 @@ public:
     std::shared_ptr<DriveSimulator> Get(const std::string& name, std::string* error = nullptr);
     // The next Get of the name loads the drive afresh.
     void Forget(const std::string& name);
+    // The drives of a bus profile (DriveProfile.h), each as Get gives it;
+    // empty (with error) when the name is no bus profile or a drive of it
+    // does not load.
+    std::vector<std::shared_ptr<DriveSimulator>> GetBus(const std::string& name, std::string* error = nullptr);
 
-    // The maker of sim: peers for vcom::SetSimulatorPeerFactory.
+    // The maker of sim: peers for vcom::SetSimulatorPeerFactory: a drive's,
+    // or a bus's.
     vcom::SimulatorPeerFactory PeerFactory();
 
 private:

@@ -205,6 +205,27 @@ std::optional<DriveProfile> LoadDriveProfile(const std::string& profilePath, std
             profile.domains.push_back(MemoryDomain{win::Trim(key), *address, *size});
     }
 
+    for (const std::string& key : ini.Keys("Memory")) {
+        std::optional<uint32_t> address = win::ParseUnsigned(win::Trim(key), 16);
+        std::string digits;
+        for (char c : ini.Text("Memory", key.c_str()))
+            if (!win::IsBlank(c))
+                digits += c;
+        std::vector<uint8_t> bytes;
+        for (size_t i = 0; i + 1 < digits.size(); i += 2) {
+            const int high = win::HexDigitValue(digits[i]);
+            const int low = win::HexDigitValue(digits[i + 1]);
+            if (high < 0 || low < 0)
+                break;
+            bytes.push_back(static_cast<uint8_t>(high * 16 + low));
+        }
+        if (!address || digits.empty() || digits.size() % 2 != 0 || bytes.size() * 2 != digits.size() ||
+            bytes.size() > kMaxMemoryLineBytes)
+            ini.Fail("Memory", key, "needs a hexadecimal address and up to 256 bytes as pairs of hexadecimal digits");
+        else
+            profile.memory.push_back(MemoryContent{*address, std::move(bytes)});
+    }
+
     for (const std::string& key : ini.Keys("Commands")) {
         std::optional<uint32_t> ms = win::ParseUnsigned(win::Trim(ini.Text("Commands", key.c_str())));
         if (!ms)
@@ -230,6 +251,15 @@ std::optional<DriveProfile> LoadDriveProfile(const std::string& profilePath, std
     if (!ini.Error().empty())
         return fail(ini.Error());
     return profile;
+}
+
+std::vector<std::string> BusProfileDrives(const std::string& path)
+{
+    std::error_code ec;
+    const std::string absolute = fs::absolute(path, ec).lexically_normal().string();
+    if (ec || !fs::is_regular_file(absolute, ec))
+        return {};
+    return SplitList(win::GetPrivateProfileString("Bus", "Drives", "", absolute));
 }
 
 }  // namespace drivesim

@@ -23,6 +23,9 @@
 //              drive answers beyond its descriptor
 //   [Files]    drive file name=local file (relative to the profile's folder)
 //   [Domains]  name=address,size: memory domains beyond the descriptor's
+//   [Memory]   hexadecimal address=bytes from there on, in memory order, as
+//              hexadecimal digits (at most kMaxMemoryLineBytes): what the
+//              controller memory holds at start (the rest reads its pattern)
 //   [Commands] command=run time in ms (default: the command's poll delay)
 //   [Errors]   Active=hexadecimal codes active at start (bit 15: warning)
 //   [Faults]   the switches of DriveFaults.h by their names
@@ -60,6 +63,12 @@ struct MemoryDomain {
     uint32_t size = 0;
 };
 
+struct MemoryContent {
+    uint32_t address = 0;
+    std::vector<uint8_t> bytes;
+};
+inline constexpr size_t kMaxMemoryLineBytes = 256;
+
 struct DriveProfile {
     std::string name;  // the profile file's stem
     int family = 1;  // DriveFamily number
@@ -88,6 +97,7 @@ struct DriveProfile {
     std::vector<std::pair<std::string, std::string>> values;  // in file order
     std::vector<DriveFile> files;
     std::vector<MemoryDomain> domains;
+    std::vector<MemoryContent> memory;
     std::map<std::string, uint32_t> commandTimes;
     std::vector<uint16_t> activeErrors;
     DriveFaults faults;
@@ -103,5 +113,10 @@ std::string FramingText(const serial::SerialSettings& settings);
 // missing or a key does not hold its kind of value. Local files named in
 // [Files] are read now; a missing one is an error.
 std::optional<DriveProfile> LoadDriveProfile(const std::string& path, std::string* error = nullptr);
+
+// A bus profile holds only [Bus] Drives=name,name,...: the drive profiles
+// (of the same folder) whose drives share one multi-slave line, each at its
+// own node. The names, empty when the file is no bus profile.
+std::vector<std::string> BusProfileDrives(const std::string& path);
 
 }  // namespace drivesim

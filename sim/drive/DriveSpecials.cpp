@@ -59,7 +59,8 @@ Status DriveModel::ReadSpecial(std::string_view name, std::string& value)
             return Status::Done;
         const auto& request = *memoryRequest_;
         uint32_t address = uint32_t{request[0]} | (uint32_t{request[1]} << 16);
-        for (uint32_t offset = 0; offset < request[3]; offset += 2)
+        const uint32_t length = uint32_t{request[2]} * request[3];
+        for (uint32_t offset = 0; offset < length; offset += 2)
             value += win::FormatHex(memory_.ReadLittle(address + offset, 2), true, 4);
         return Status::Done;
     }
@@ -95,7 +96,10 @@ Status DriveModel::WriteSpecial(std::string_view name, std::string_view text)
     }
     if (name == "%V28") {
         // Five fields of four hexadecimal digits: address low and high word,
-        // 1, the block length in bytes, 0.
+        // a count of elements, the element size in bytes, and a word of the
+        // program's own that the drive does not use. The memory view asks
+        // for 1 element of its block's length, the watch for its blocks'
+        // 32-bit words or one element of a resource.
         if (value.size() != 20)
             return Status::ValueRefused;
         std::array<uint16_t, 5> fields{};
@@ -105,7 +109,8 @@ Status DriveModel::WriteSpecial(std::string_view name, std::string_view text)
                 return Status::ValueRefused;
             fields[i] = static_cast<uint16_t>(*win::ParseUnsigned(field, 16));
         }
-        if (fields[3] == 0 || fields[3] > kMaxMemoryBlockBytes)
+        const uint32_t length = uint32_t{fields[2]} * fields[3];
+        if (length == 0 || length > kMaxMemoryBlockBytes)
             return Status::ValueRefused;
         memoryRequest_ = fields;
         return Status::Done;

@@ -39,7 +39,7 @@ struct LineCase {
 
 TEST(SymbolLines, ReadAsTheScanFormatWould)
 {
-    const std::string longName(300, 'n');
+    const std::string longest(kMaxSymbolNameChars, 'n');
     const LineCase cases[] = {
         {"plain", "// speed 4660", true, {"speed", 4660}},
         {"no slashes", "speed 4660", false, {}},
@@ -54,7 +54,8 @@ TEST(SymbolLines, ReadAsTheScanFormatWould)
         {"saturated address", "// big 99999999999", true, {"big", 2147483647}},
         {"slashes only", "//", false, {}},
         {"ends at a NUL byte", std::string("// nu\0l 5", 9), false, {}},
-        {"name without limit", "// " + longName + " 1", true, {longName, 1}},
+        {"the longest name", "// " + longest + " 1", true, {longest, 1}},
+        {"a name over the limit skips the line", "// " + longest + "n 1", false, {}},
         {"8-bit name", "// \xB5s 3", true, {"\xB5s", 3}},
     };
     for (const LineCase& c : cases) {
@@ -82,6 +83,9 @@ TEST(DefineLines, ReadAsTheScanFormatWould)
         {"value word in lower case", "#define f psw_vecdata (5)", false, {}},
         {"not a define", "#include <x>", false, {}},
         {"name only", "#define lonely", false, {}},
+        {"the longest name", "#define " + std::string(63, 'm') + " PSW_VECDATA (1)", true, {std::string(63, 'm'), 0x102}},
+        {"a name over the limit", "#define " + std::string(64, 'm') + " PSW_VECDATA (1)", false, {}},
+        {"a value word over the limit", "#define v " + std::string(32, 'X') + " (1)", false, {}},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -104,6 +108,8 @@ TEST(DefineLines, BaseLines)
         {"value not hexadecimal keeps the base", "#define DATABASE_166 zz", 7, 0},
         {"name is case-sensitive", "#define database_166 E000", 7, 0},
         {"vector value wins over the base name", "#define DATABASE_166 PSW_VECDATA (1)", 7, 0},
+        {"the longest value word", "#define DATABASE_166 " + std::string(27, '0') + "C000", 0xC000, 0},
+        {"a value word over the limit leaves the base", "#define DATABASE_166 " + std::string(28, '0') + "C000", 7, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

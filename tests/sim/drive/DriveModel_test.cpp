@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"kel-axis", "S375", Status::Done, ""},
                       ReadCase{"pux", "GV2", Status::Done, "V06.02"},
                       ReadCase{"pux", "GV9", Status::Done, "PUX-A1-2-08"},
-                      ReadCase{"pux", "GV36", Status::Done, "MCO0201 8000-8FFF"},
+                      ReadCase{"pux", "GV36", Status::Done, "MCO0201 031F8400000000100002041E8000000000400004"},
                       ReadCase{"pux", "GV8", Status::UnknownName, ""},
                       ReadCase{"pux", "HV5", Status::Done, "103"},
                       ReadCase{"pux", "AP1", Status::Done, "3"},
@@ -436,6 +436,87 @@ TEST(DriveSpecials, MemoryCellsAndBlocks)
     EXPECT_EQ(model->Write("%V28", "1000000000010000000"), Status::ValueRefused);
     EXPECT_EQ(model->Write("%V28", "100000000001FFFF0000"), Status::ValueRefused);  // block too long
     EXPECT_EQ(model->Write("%V28", "1000000000010G000000"), Status::ValueRefused);
+}
+
+// A block request names a count of elements and their size: the memory
+// view asks for 1 element of its whole length, the watch for a block's
+// 32-bit words or one resource's element; the last word is the program's.
+TEST(DriveSpecials, BlockLengthIsCountTimesElementSize)
+{
+    std::unique_ptr<DriveModel> model = simtest::Model(simtest::Profile("kel-axis"));
+    ASSERT_TRUE(model);
+    struct Case {
+        const char* name;
+        const char* request;
+        Status status;
+        size_t digits;
+    };
+    const Case cases[] = {
+        {"memory view: 1 x 10 bytes", "100000000001000A0000", Status::Done, 20},
+        {"watch block: 3 elements of 4 bytes", "1000000000030004000A", Status::Done, 24},
+        {"PLC block: 2 words", "10000000000200040004", Status::Done, 16},
+        {"one bit's word", "10000000000100020002", Status::Done, 4},
+        {"one byte reads its word", "10000000000100010001", Status::Done, 4},
+        {"the largest block", "1000000000FE00020000", Status::Done, 1016},
+        {"one word too many", "10000000008000040004", Status::ValueRefused, 0},
+        {"no elements", "10000000000000040004", Status::ValueRefused, 0},
+        {"no size", "10000000000400000004", Status::ValueRefused, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(model->Write("%V28", "00000000000100020000"), Status::Done);
+        EXPECT_EQ(model->Write("%V28", c.request), c.status);
+        if (c.status == Status::Done) {
+            EXPECT_EQ(ReadOk(*model, "%V28").size(), c.digits);
+        }
+    }
+}
+
+// The PUX's controller memory starts with what its profile gives, at the
+// resources its option words describe.
+TEST(DriveSpecials, ControllerMemoryStartsWithTheProfilesContents)
+{
+    std::unique_ptr<DriveModel> model = simtest::Model(simtest::Profile("pux"));
+    ASSERT_TRUE(model);
+    // Inputs I1-I32 (two words at 4000h): I1 and I3 on.
+    ASSERT_EQ(model->Write("%V28", "40000000000100020002"), Status::Done);
+    EXPECT_EQ(ReadOk(*model, "%V28"), "0005");
+    // The motion controller's first two variables, low word first: 15000 and -4000.
+    ASSERT_EQ(model->Write("%V28", "8000000000020004000A"), Status::Done);
+    EXPECT_EQ(ReadOk(*model, "%V28"), "3A980000F060FFFF");
+    EXPECT_EQ(model->Memory().ReadLittle(0x4100, 4), 1234u);
+}
+
+TEST(DriveProfiles, MemoryContentsAreHexadecimalBytes)
+{
+    testsupport::TempDir dir;
+    const std::string head = "[Drive]\nFamily=KEL\nGV2=V06.02 AXIS\nGP5=0602\n[Memory]\n";
+    struct Case {
+        const char* name;
+        const char* lines;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"bytes", "4000=01 02 03\n", true},
+        {"odd digits", "4000=012\n", false},
+        {"not hexadecimal", "4000=0G\n", false},
+        {"no address", "x=01\n", false},
+        {"empty", "4000=\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        std::optional<drivesim::DriveProfile> profile =
+            drivesim::LoadDriveProfile(dir.Write("m.ini", head + c.lines), &error);
+        EXPECT_EQ(profile.has_value(), c.loads) << error;
+        if (profile && c.loads) {
+            ASSERT_EQ(profile->memory.size(), 1u);
+            EXPECT_EQ(profile->memory[0].address, 0x4000u);
+            EXPECT_EQ(profile->memory[0].bytes, (std::vector<uint8_t>{1, 2, 3}));
+        } else if (!c.loads) {
+            EXPECT_NE(error.find("[Memory]"), std::string::npos) << error;
+        }
+    }
 }
 
 TEST(DriveSpecials, FloatSlotsAndUnknownSpecials)

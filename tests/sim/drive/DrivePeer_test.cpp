@@ -23,6 +23,7 @@ protected:
         map.Set(3, "sim:kel-axis");
         map.Set(4, "sim:no-such-drive");
         map.Set(5, "sim:../profiles/kel-axis");
+        map.Set(6, "sim:pux-bus");
     }
     void TearDown() override { SetSimulatorPeerFactory({}); }
 
@@ -81,6 +82,39 @@ TEST_F(SimPorts, ForgettingADriveLoadsItAfresh)
     std::string value;
     second->With([&](drivesim::DriveModel& model) { model.Read("PP76", value); });
     EXPECT_EQ(value, "65");
+}
+
+// Two drives on one multi-slave line: each answers its own node, and a
+// node no drive has gets no answer.
+TEST_F(SimPorts, ABusProfileServesEachDriveAtItsNode)
+{
+    PortTransport port = TransportForPort(6, map);
+    ASSERT_EQ(port.code, kOk) << port.reason;
+    ASSERT_EQ(port.transport->Open(19200, {}), TransportError::Ok);
+    struct Case {
+        uint8_t node;
+        int code;
+        const char* ap1;
+    };
+    for (const Case& c : {Case{1, kOk, "5"}, Case{2, kOk, "3"}, Case{3, kNoAnswer, ""}}) {
+        SCOPED_TRACE(int{c.node});
+        native::NativeClient client(*port.transport, c.node);
+        std::string value;
+        EXPECT_EQ(client.ReadVar("AP1", value), c.code);
+        EXPECT_EQ(value, c.ap1);
+    }
+    native::NativeClient first(*port.transport, 1);
+    ASSERT_EQ(first.WriteVar("PP76", "194"), kOk);
+    std::string axis1;
+    std::string axis2;
+    registry->Get("pux-axis1")->With([&](drivesim::DriveModel& model) { model.Read("PP76", axis1); });
+    registry->Get("pux")->With([&](drivesim::DriveModel& model) { model.Read("PP76", axis2); });
+    EXPECT_EQ(axis1, "194");
+    EXPECT_EQ(axis2, "65");
+    ASSERT_EQ(registry->GetBus("pux-bus").size(), 2u);
+    std::string error;
+    EXPECT_TRUE(registry->GetBus("pux", &error).empty());
+    EXPECT_NE(error.find("no bus profile"), std::string::npos) << error;
 }
 
 }  // namespace
