@@ -137,13 +137,16 @@ double VelocityMaximum(const TableEditContext& context)
     const std::optional<double> n3 = ParameterReal(context, tableGears ? "NP123" : "NP133");
     const std::optional<double> sp10 = ParameterReal(context, "SP10");
     const std::optional<std::string> pp76Text = Parameter(context, "PP76");
-    const std::optional<int32_t> pp76 = pp76Text ? win::ParseInt(*pp76Text) : std::nullopt;
-    if (!n1 || !n2 || !n3 || !sp10 || !pp76 || *n1 == 0)
+    if (!n1 || !n2 || !n3 || !sp10 || !pp76Text || *n1 == 0)
         return 0;
+    const std::optional<int32_t> pp76 = win::ParseInt(*pp76Text);
+    if (!pp76)
+        return 0;
+    const int32_t axis = *pp76;
     double maximum = 0;
-    if ((*pp76 & 1) != 0)
+    if ((axis & 1) != 0)
         maximum = *sp10 * *n2 * *n3 / (10000 * *n1);
-    else if ((*pp76 & 2) != 0)
+    else if ((axis & 2) != 0)
         maximum = *sp10 * *n2 * 360 / *n1;
     return std::isfinite(maximum) ? maximum : 0;
 }

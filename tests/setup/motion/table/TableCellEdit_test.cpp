@@ -323,6 +323,7 @@ TEST(BlockRow, UnusedBlockShowsNumberAndModeOnly)
 {
     NvTableBlockInfo block = tabletest::DistinctBlock(3);
     block.m_PosMode = kModeUnused;
+    block.m_InDrive = 0;
     const BlockRowView row = BuildBlockRow(block, 127, false, true);
     EXPECT_EQ(row.cells[kColumnNumber].text, "128 *");
     EXPECT_TRUE(row.cells[kColumnMode].enabled);

@@ -143,8 +143,10 @@ TEST(TableEditorWrite, BlocksThatTheDriveFileCannotCarryAreNamed)
 TEST(TableEditorWrite, UndoAfterAWriteSendsTheRestoredBlock)
 {
     Recorder r;
+    for (int n = 0; n < r.table.GetCount(); ++n)
+        r.table.GetBlock(n)->m_InDrive = 1;  // as read from the drive
     for (int n = 0; n < 6; ++n)
-        *r.table.GetBlock(n) = DistinctBlock(n);  // in step with the drive
+        *r.table.GetBlock(n) = DistinctBlock(n);
     r.table.GetBlock(5)->m_NextKind = kNextEnd;
     for (int n = 0; n < 5; ++n) {
         r.table.GetBlock(n)->m_NextKind = kNextFollowing;

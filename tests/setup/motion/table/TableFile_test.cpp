@@ -56,8 +56,9 @@ void ExpectSameBlock(const NvTableBlockInfo& got, const NvTableBlockInfo& want, 
     EXPECT_EQ(got.m_ProgOut, want.m_ProgOut);
     EXPECT_EQ(got.m_Loop, want.m_Loop);
     EXPECT_EQ(got.m_NextKind, want.m_NextKind);
-    if (want.m_NextKind != kNextEnd)
+    if (want.m_NextKind != kNextEnd) {
         EXPECT_EQ(got.m_NextBlock, want.m_NextBlock);
+    }
     EXPECT_EQ(got.m_IncrCnt, want.m_IncrCnt);
     EXPECT_EQ(got.m_CondJmp, withJump ? want.m_CondJmp : 0);
     EXPECT_EQ(got.m_InDrive, 0);
@@ -93,10 +94,11 @@ TEST(TableFileRoundTrip, EveryDriveReadsBackWhatItSaved)
         ASSERT_EQ(LoadTableFile(dir / "t.tbl", loaded, drive.family, drive.version), kTableFileLoaded);
         for (int n = 0; n < loaded.GetCount(); ++n) {
             SCOPED_TRACE(n);
-            if (saved.GetBlock(n)->m_PosMode == kModeUnused)
+            if (saved.GetBlock(n)->m_PosMode == kModeUnused) {
                 EXPECT_EQ(loaded.GetBlock(n)->m_PosMode, kModeUnused);
-            else
+            } else {
                 ExpectSameBlock(*loaded.GetBlock(n), *saved.GetBlock(n), drive.jumps);
+            }
         }
     }
 }

@@ -65,8 +65,9 @@ TEST_P(CheckTableLinksTest, FirstBadBlock)
     int block = -1;
     CheckTableLinks(c.table, &bad, &block);
     EXPECT_EQ(bad, c.bad);
-    if (c.bad)
+    if (c.bad) {
         EXPECT_EQ(block, c.block);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CheckTableLinksTest, ::testing::ValuesIn(kCases),

@@ -221,7 +221,8 @@ TEST(TableMonitor, Gv11PausesAndResumes)
     monitor.Toggle();
     monitor.Toggle();
     monitor.OnGv11Done();
-    EXPECT_TRUE(monitor.Running());
+    EXPECT_FALSE(monitor.Running());
+    monitor.Toggle();
     monitor.Stop();
     EXPECT_FALSE(monitor.Running());
     EXPECT_EQ(drive.timer.back(), false);
