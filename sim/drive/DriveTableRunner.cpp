@@ -165,11 +165,17 @@ void TableRunner::Update(uint32_t now)
     }
 }
 
+int64_t TableRunner::HeldDirection() const
+{
+    if (Number("LV13") == 1 || Number("LV19") != 0)
+        return 0;
+    return Number("LV20") == 1 ? 1 : Number("LV21") == 1 ? -1 : 0;
+}
+
 void TableRunner::Jog(uint32_t now)
 {
-    const bool automatic = Number("LV13") == 1;
-    const int64_t direction = Number("LV20") == 1 ? 1 : Number("LV21") == 1 ? -1 : 0;
-    const bool holding = !automatic && Number("LV19") == 0 && direction != 0;
+    const int64_t direction = HeldDirection();
+    const bool holding = direction != 0;
     if (holding && jogging_) {
         if (!positionKnown_) {
             position_ = Number("PV51");
@@ -194,6 +200,7 @@ void TableRunner::Written(std::string_view name, int64_t previous, int64_t value
             position_ += name == "LV20" ? kJogStep : -kJogStep;
             Show();
         }
+        jogging_ = HeldDirection() != 0;
         jogTick_ = now;
         return;
     }

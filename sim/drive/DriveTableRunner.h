@@ -85,6 +85,8 @@ private:
     int StartBlock() const;
     void Show();
     void Jog(uint32_t now);
+    // 1 or -1 while a jog button is held in manual hold mode, else 0.
+    int64_t HeldDirection() const;
     int64_t Number(std::string_view name) const { return io_.number ? io_.number(name) : 0; }
     void Set(std::string_view name, int64_t value) const
     {
