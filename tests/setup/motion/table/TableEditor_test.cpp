@@ -2,6 +2,10 @@
 // which boxes show and which rows are shown again.
 #include "setup/motion/table/TableEditor.h"
 
+#include "setup/core/NvTarvikInfo.h"
+#include "setup/model/NvDriveInfo.h"
+#include "setup/motion/table/TableCoreServices.h"
+
 #include "platform/win/messagebox.h"
 #include "setup/model/DriveFamily.h"
 #include "setup/motion/table/TableFile.h"
@@ -324,6 +328,37 @@ TEST(TableEditorFiles, AFailedSaveIsReportedAndKeepsTheOldFile)
     ::chmod(folder.c_str(), 0755);
     EXPECT_TRUE(reported);
     EXPECT_EQ(dir.Read("ro/table.tbl"), "old content");
+}
+
+}  // namespace
+
+namespace {
+
+// The table lives in the drive record: a view closed and opened again
+// shows it as it was left.
+TEST(TableEditorDriveRecord, ReopeningShowsTheTableAsItWasLeft)
+{
+    NvTarvikInfo::ResetProcessState();
+    g_Drives.SetSize(1);
+    g_Drives.GetAt(0)->m_Family = FamilyBEX;
+    g_Drives.GetAt(0)->m_SoftwareVersion = "V01.05";
+    {
+        TableEditor first(TableEditorServicesFor(0, 0));
+        EXPECT_EQ(first.ColumnCount(), 12);
+        EXPECT_EQ(first.Row(0).cells[kColumnMode].text, "");
+        CellEntry mode;
+        mode.text = "STOP";
+        first.EditCell(0, kColumnMode, mode);
+    }
+    TableEditor second(TableEditorServicesFor(0, 0));
+    EXPECT_EQ(second.Row(0).cells[kColumnMode].text, "STOP");
+    EXPECT_EQ(second.Row(0).cells[kColumnNumber].text, "1 *");
+    EXPECT_EQ(second.Row(0).cells[kColumnEvent].text, "INTPOS");
+    // Offline: no read on opening, the write commands are off.
+    second.Open();
+    EXPECT_FALSE(second.CommandState(kCommandWriteTable, false, true).enabled);
+    EXPECT_EQ(second.Row(0).cells[kColumnMode].text, "STOP");
+    NvTarvikInfo::ResetProcessState();
 }
 
 }  // namespace
