@@ -93,10 +93,13 @@ void DriveModel::FinishCommand(const Running& run)
         ClearErrors();
     else if (run.name == "GV11")
         RestoreAfterRestart();
+    else if (run.name == "PC148")
+        runner_.Homed();
 }
 
 void DriveModel::RestoreAfterRestart()
 {
+    runner_.Stop();
     for (auto& [key, entry] : entries_)
         if (entry.kind == EntryKind::Parameter)
             entry.values = entry.saved;

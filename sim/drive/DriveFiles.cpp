@@ -147,4 +147,28 @@ void DriveModel::SetTableBlock(int block, const BlockWords& words)
         table_[static_cast<size_t>(block)] = words;
 }
 
+// ---- The table runner's values ------------------------------------------------
+
+int64_t DriveModel::RawNumber(std::string_view name) const
+{
+    const Entry* entry = FindEntry(std::string(name));
+    return entry ? win::ScanInt64(entry->values[0]).value_or(0) : 0;
+}
+
+void DriveModel::SetRawNumber(std::string_view name, int64_t value)
+{
+    if (Entry* entry = FindEntry(std::string(name)))
+        WriteEntry(*entry, 0, win::FormatInt64(value), true);
+}
+
+void DriveModel::UpdateTable()
+{
+    runner_.Update(Now());
+}
+
+bool DriveModel::IsTableVariable(const std::string& key) const
+{
+    return key.size() == 4 && key.starts_with("LV") && key >= "LV15" && key <= "LV21";
+}
+
 }  // namespace drivesim

@@ -117,7 +117,12 @@ std::string Hex4(uint16_t value)
 // ---- Loading ----------------------------------------------------------------
 
 DriveModel::DriveModel(const DriveProfile& profile, win::Clock* clock)
-    : profile_(profile), clock_(clock), drive_(std::make_unique<NvDriveInfo>())
+    : profile_(profile),
+      clock_(clock),
+      drive_(std::make_unique<NvDriveInfo>()),
+      runner_(TableRunner::Io{[this](std::string_view name) { return RawNumber(name); },
+                              [this](std::string_view name, int64_t value) { SetRawNumber(name, value); },
+                              [this](int block) { return GetTableBlock(block); }})
 {
     float64_.fill("0000000000000000");
     fileTypes_ = profile.fileTypes;
@@ -320,6 +325,7 @@ const DriveModel::Entry* DriveModel::FindEntry(const std::string& key) const
 Status DriveModel::Read(std::string_view name, std::string& value)
 {
     UpdateCommands();
+    UpdateTable();
     if (IsRefused(name))
         return Status::UnknownName;
     if (name.starts_with('%'))
@@ -327,8 +333,16 @@ Status DriveModel::Read(std::string_view name, std::string& value)
     std::optional<Name> parsed = ParseName(name);
     if (!parsed)
         return Status::UnknownName;
-    if (auto it = commands_.find(parsed->key); it != commands_.end())
-        return parsed->set >= 0 ? Status::UnknownName : ReadCommand(it->second, value);
+    if (auto it = commands_.find(parsed->key); it != commands_.end()) {
+        if (parsed->set >= 0)
+            return Status::UnknownName;
+        if (parsed->key == "PC150") {
+            // The continuous cycle runs until it is stopped.
+            value = runner_.CycleRunning() ? "3" : "0";
+            return Status::Done;
+        }
+        return ReadCommand(it->second, value);
+    }
     const Entry* entry = FindEntry(parsed->key);
     if (ReadDerived(parsed->key, entry, value))
         return parsed->set >= 0 ? Status::UnknownName : Status::Done;
@@ -350,6 +364,7 @@ Status DriveModel::ReadEntry(const std::string&, const Entry& entry, int set, st
 Status DriveModel::Write(std::string_view name, std::string_view value)
 {
     UpdateCommands();
+    UpdateTable();
     if (IsRefused(name))
         return Status::UnknownName;
     if (value.size() > vcom::native::kMaxValueBytes || value.find('\0') != std::string_view::npos)
@@ -359,8 +374,13 @@ Status DriveModel::Write(std::string_view name, std::string_view value)
     std::optional<Name> parsed = ParseName(name);
     if (!parsed)
         return Status::UnknownName;
-    if (auto it = commands_.find(parsed->key); it != commands_.end())
-        return parsed->set >= 0 ? Status::UnknownName : WriteCommand(parsed->key, it->second, value);
+    if (auto it = commands_.find(parsed->key); it != commands_.end()) {
+        if (parsed->set >= 0)
+            return Status::UnknownName;
+        if (parsed->key == "PC150")
+            return runner_.WriteCycle(value, Now()) ? Status::Done : Status::ValueRefused;
+        return WriteCommand(parsed->key, it->second, value);
+    }
     Entry* entry = FindEntry(parsed->key);
     std::string derived;
     if (ReadDerived(parsed->key, entry, derived))
@@ -385,6 +405,13 @@ Status DriveModel::Write(std::string_view name, std::string_view value)
         accessLevel_ = level;
         entry->values.fill(code);
         return Status::Done;
+    }
+    if (IsTableVariable(parsed->key)) {
+        const int64_t previous = RawNumber(parsed->key);
+        const Status status = WriteEntry(*entry, std::max(parsed->set, 0), value, false);
+        if (status == Status::Done)
+            runner_.Written(parsed->key, previous, RawNumber(parsed->key), Now());
+        return status;
     }
     return WriteEntry(*entry, std::max(parsed->set, 0), value, false);
 }

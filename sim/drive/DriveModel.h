@@ -22,6 +22,7 @@
 #include "sim/drive/ControllerMemory.h"
 #include "sim/drive/DriveProfile.h"
 #include "sim/drive/DrivePositionTable.h"
+#include "sim/drive/DriveTableRunner.h"
 
 #include <array>
 #include <cstdint>
@@ -128,6 +129,8 @@ public:
 
     BlockWords GetTableBlock(int block) const;
     void SetTableBlock(int block, const BlockWords& words);
+    // The table as the drive runs it (DriveTableRunner.h).
+    const TableRunner& Runner() const { return runner_; }
 
     ControllerMemory& Memory() { return memory_; }
     const NvDriveInfo& Descriptor() const { return *drive_; }
@@ -190,6 +193,12 @@ private:
     void RestoreAfterRestart();
     uint32_t Now() const;
 
+    // The table runner's view of the values (DriveFiles.cpp).
+    int64_t RawNumber(std::string_view name) const;
+    void SetRawNumber(std::string_view name, int64_t value);
+    void UpdateTable();
+    bool IsTableVariable(const std::string& key) const;
+
     std::vector<std::string> StreamLines() const;
     std::string NextStreamText();
     Status ApplyParameterTable(std::string_view text);
@@ -207,6 +216,7 @@ private:
     ControllerMemory memory_;
     std::map<std::string, MemoryDomain> domains_;
     PositionTable table_{};
+    TableRunner runner_;
     std::vector<DriveFile> files_;
     std::vector<std::string> fileTypes_;
 

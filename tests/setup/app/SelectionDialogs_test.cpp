@@ -56,14 +56,14 @@ TEST_F(SelectionDialogTest, FamilyPatternsListTheirFolders)
         // GP5 gives it, the shipped PUX0602), and so PUXi12 too.
         {FamilyPUX, {"PUX", "PUX0602", "PUX1", "PUX123", "PUX1234", "PUXi12"}},
         {FamilyGRU, {"GRU100"}},
-        {FamilyBEX, {"bex", "BEX1.2", "BEXfoo"}},
+        {FamilyBEX, {"bex", "BEX0105", "BEX1.2", "BEXfoo"}},
         // Four characters after the word: a short PUXiVa name too.
         {FamilyPUXi, {"PUXi12", "PUXiVa01"}},
         {FamilyPUXiVa, {"PUXiVa01"}},
         {FamilyZAL, {"ZAL10"}},
         {FamilyNEVS, {}},
         {FamilyKEL,
-         {"0602", "bex", "BEX1.2", "BEXfoo", "GRU100", "PUX", "PUX0602", "PUX1", "PUX123", "PUX1234", "PUX12345",
+         {"0602", "bex", "BEX0105", "BEX1.2", "BEXfoo", "GRU100", "PUX", "PUX0602", "PUX1", "PUX123", "PUX1234", "PUX12345",
           "PUXi12", "PUXiVa01", "ZAL10"}},
     };
     for (const Case& c : cases) {
@@ -183,7 +183,7 @@ TEST_F(SelectionDialogTest, VersionDialogListsByTheDrive)
         Folders folders;
         bool ok;
     };
-    const Folders every = {"0602",     "bex",    "BEX1.2", "BEXfoo",   "GRU100", "PUX",      "PUX0602", "PUX1",
+    const Folders every = {"0602",     "bex",    "BEX0105", "BEX1.2", "BEXfoo",   "GRU100", "PUX",      "PUX0602", "PUX1",
                            "PUX123",   "PUX1234", "PUX12345", "PUXi12", "PUXiVa01", "ZAL10"};
     const Folders pux = {"PUX", "PUX0602", "PUX1", "PUX123", "PUX1234", "PUXi12"};
     const Case cases[] = {
