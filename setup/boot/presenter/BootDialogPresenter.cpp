@@ -52,7 +52,8 @@ public:
         OnUi([&] {
             dialog_.view_.enginePane.clear();
             dialog_.view_.devicePane.clear();
-            dialog_.ui_.PanesCleared();
+            if (!dialog_.detached_)
+                dialog_.ui_.PanesCleared();
         });
     }
     int ShowBox(const std::string& text, uint32_t flags) override { return ShowCaptionedBox(text, {}, flags); }
@@ -120,7 +121,8 @@ private:
     void Progress(const std::function<void(ProgressState&)>& change)
     {
         change(dialog_.view_.progress);
-        dialog_.ui_.ViewChanged();
+        if (!dialog_.detached_)
+            dialog_.ui_.ViewChanged();
     }
 
     BootDialogPresenter& dialog_;
@@ -137,6 +139,8 @@ BootDialogPresenter::BootDialogPresenter(BootDialogUi& ui, BootDialogArgs args, 
 
 BootDialogPresenter::~BootDialogPresenter()
 {
+    // The window may be going already: nothing more is shown.
+    detached_ = true;
     StopRun();
 }
 
@@ -186,8 +190,8 @@ void BootDialogPresenter::FillOperationList(int previousIndex)
 
 void BootDialogPresenter::UpdateEnables()
 {
-    const bool idle = !running_.load() && !closed_;
-    view_.running = running_.load();
+    const bool idle = !worker_.Busy() && !closed_;
+    view_.running = worker_.Busy();
     view_.runEnabled = idle;
     view_.levelEnabled = idle;
     view_.settingsEnabled = idle;
@@ -211,13 +215,14 @@ void BootDialogPresenter::SetDebug(bool checked)
 void BootDialogPresenter::AppendPane(int pane, const std::string& text)
 {
     (pane == kEnginePane ? view_.enginePane : view_.devicePane) += text;
-    ui_.PaneAppended(pane, text);
+    if (!detached_)
+        ui_.PaneAppended(pane, text);
 }
 
 void BootDialogPresenter::OnLevel()
 {
-    Reap();
-    if (running_.load() || closed_)
+    worker_.Reap();
+    if (worker_.Busy() || closed_)
         return;
     if (NvTarvikInfo::IsServiceMode() == 0) {
         const std::optional<std::string> word = ui_.AskCode(NvTarvikInfo::GetText(kTextCodeCaption, kBootTextTable));
@@ -239,8 +244,8 @@ void BootDialogPresenter::OnLevel()
 
 void BootDialogPresenter::OnSerialSettings()
 {
-    Reap();
-    if (running_.load() || closed_)
+    worker_.Reap();
+    if (worker_.Busy() || closed_)
         return;
     CommSettingsRecord record = serial_;
     record.port = args_.linkPort;
@@ -277,15 +282,9 @@ void BootDialogPresenter::OnChooseModuleTable()
 
 void BootDialogPresenter::OnOK()
 {
-    Reap();
-    if (running_.load() || closed_)
+    worker_.Reap();
+    if (worker_.Busy() || closed_)
         return;
-    // A run that has ended may still be on its way out of its thread.
-    if (worker_.joinable()) {
-        done_.AcquirePumping(win::kInfinite);
-        done_.Release();
-        worker_.join();
-    }
 
     BootRunInput input;
     input.levelWord = view_.levelWord;
@@ -301,24 +300,22 @@ void BootDialogPresenter::OnOK()
     input.timeUnitMs = options_.timeUnitMs;
 
     stop_ = false;
-    running_ = true;
     {
         std::lock_guard lock(outcomeMutex_);
         outcome_.reset();
     }
-    done_.Acquire();
-    UpdateEnables();
-    ui_.ViewChanged();
-    worker_ = std::thread([this, input]() {
-        BootRun run(*host_, *options_.link, options_.engines, input);
-        const BootRunOutcome outcome = run.Run();
-        {
+    const bool started = worker_.Start(
+        [this, input]() {
+            BootRun run(*host_, *options_.link, options_.engines, input);
+            const BootRunOutcome outcome = run.Run();
             std::lock_guard lock(outcomeMutex_);
             outcome_ = outcome;
-        }
-        win::RunOnUiThread([this] { FinishRun(); });
-        done_.Release();
-    });
+        },
+        [this] { FinishRun(); });
+    if (!started)
+        return;
+    UpdateEnables();
+    ui_.ViewChanged();
 }
 
 void BootDialogPresenter::FinishRun()
@@ -328,43 +325,24 @@ void BootDialogPresenter::FinishRun()
         std::lock_guard lock(outcomeMutex_);
         outcome.swap(outcome_);
     }
-    if (!outcome)
-        return;
-    lastOutcome_ = outcome;
-    settings_.saveTab = outcome->settings.saveTab;
-    settings_.writeTab = outcome->settings.writeTab;
-    settings_.writeMot = outcome->settings.writeMot;
-    settings_.chkTest = outcome->settings.chkTest;
-    if (outcome->WritesSettings())
-        WriteSettings();
-    running_ = false;
+    if (outcome) {
+        lastOutcome_ = outcome;
+        settings_.saveTab = outcome->settings.saveTab;
+        settings_.writeTab = outcome->settings.writeTab;
+        settings_.writeMot = outcome->settings.writeMot;
+        settings_.chkTest = outcome->settings.chkTest;
+        if (outcome->WritesSettings())
+            WriteSettings();
+    }
     UpdateEnables();
-    ui_.ViewChanged();
-}
-
-void BootDialogPresenter::Reap()
-{
-    // A run whose end could not reach this thread (its call was cancelled)
-    // is taken here.
-    if (!worker_.joinable() || !done_.TryAcquire(0))
-        return;
-    done_.Release();
-    worker_.join();
-    FinishRun();
-    running_ = false;
-    UpdateEnables();
+    if (!detached_)
+        ui_.ViewChanged();
 }
 
 void BootDialogPresenter::StopRun()
 {
-    if (!worker_.joinable())
-        return;
     stop_ = true;
-    done_.AcquirePumping(win::kInfinite);
-    done_.Release();
-    worker_.join();
-    FinishRun();
-    running_ = false;
+    worker_.Wait();
 }
 
 void BootDialogPresenter::WriteSettings()
@@ -375,8 +353,8 @@ void BootDialogPresenter::WriteSettings()
 
 bool BootDialogPresenter::OnCancel()
 {
-    Reap();
-    if (running_.load())
+    worker_.Reap();
+    if (worker_.Busy())
         return false;
     Close();
     return true;

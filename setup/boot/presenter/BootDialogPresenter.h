@@ -9,11 +9,11 @@
 // While a run goes the run, level, settings and Cancel controls are
 // disabled (and their actions ignored); closing the window stops the run
 // first and returns once it has ended.
-#include "platform/win/locks.h"
 #include "platform/win/window.h"
 #include "setup/boot/presenter/BootDriveLink.h"
 #include "setup/boot/presenter/BootEngineDriver.h"
 #include "setup/boot/presenter/BootRun.h"
+#include "setup/boot/presenter/BootWorker.h"
 #include "setup/boot/rules/BootDialogRules.h"
 #include "setup/boot/rules/BootSettings.h"
 #include "setup/boot/rules/CommSettingsRules.h"
@@ -25,7 +25,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -133,7 +132,7 @@ public:
     void SetDebug(bool checked);
 
     const BootDialogView& View() const { return view_; }
-    bool Running() const { return running_; }
+    bool Running() const { return worker_.Busy(); }
     bool Closed() const { return closed_; }
     const BootSettings& Settings() const { return settings_; }
     const CommSettingsRecord& SerialRecord() const { return serial_; }
@@ -150,8 +149,6 @@ private:
     void AppendPane(int pane, const std::string& text);
     // User-interface thread: takes the outcome of the worker's run.
     void FinishRun();
-    // Takes a run that has ended but whose end did not reach this thread.
-    void Reap();
     // Sets the stop flag and waits, pumping, until the worker has ended.
     void StopRun();
     std::string SettingsFile() const;
@@ -165,14 +162,14 @@ private:
     CommSettingsRecord serial_;
     BootDialogView view_;
     bool closed_ = false;
+    bool detached_ = false;  // destroying: the window is not called any more
 
-    std::atomic<bool> running_{false};
     std::atomic<bool> stop_{false};
-    std::thread worker_;
-    win::Semaphore1 done_{true};
     std::mutex outcomeMutex_;
     std::optional<BootRunOutcome> outcome_;  // handed over by the worker
     std::optional<BootRunOutcome> lastOutcome_;
+    // Last: destroyed first, so a run still going ends while the rest is here.
+    BootWorker worker_;
 };
 
 }  // namespace boot
