@@ -361,7 +361,9 @@ int BootRun::RunBoot()
     BootDeviceInfo_st device;
     if (engine_->Capture(&device) != 0)
         return EndRun(-2);
-    int operation = OperationOfIndex(input_.levelWord, input_.operationIndex);
+    // The list's operation; at level BASIC it is chosen after the
+    // identification, but the synchronisation takes the list's first.
+    int operation = input_.operationIndex + 1;
     const SyncFlags flags = SyncFlagsFor(level, operation);
     if (engine_->Synchronise(&device, flags.ramTest, flags.deviceCheck) != 0)
         return EndRun(-3);

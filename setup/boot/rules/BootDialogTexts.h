@@ -102,7 +102,7 @@ struct DialogTextRef {
 // other control texts are texts of table 28.
 inline constexpr DialogTextRef kDialogTextRefs[] = {
     {kBootDialog, 1},     {kBootDialog, 2},    {kBootDialog, 4},    {kBootDialog, 1000},
-    {kBootDialog, 1604},  {kBootDialog, 1574}, {kBootDialog, 1011},
+    {kBootDialog, 1604},  {kBootDialog, 1574},
     {kSettingsDialog, 1}, {kSettingsDialog, 2}, {kSettingsDialog, 3},
     {kPuxDialog, 1},      {kPuxDialog, 2},     {kPuxDialog, 1045},  {kPuxDialog, 1046},
     {kPuxDialog, 1048},   {kPuxDialog, 1051},
