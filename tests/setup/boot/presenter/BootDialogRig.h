@@ -238,9 +238,8 @@ public:
         ASSERT_TRUE(win::WritePrivateProfileString("BOOT", key, value.c_str(), home / "Config/Tarvik.ini"));
     }
 
-    void MakePresenter(boot::BootDialogArgs args = {kPort, 57600, 0})
+    void MakePresenter(boot::BootDialogArgs args = {kPort, 57600, 0}, boot::BootDialogOptions options = {})
     {
-        boot::BootDialogOptions options;
         options.wait = [this](uint32_t ms, const std::atomic<bool>& stop) {
             std::lock_guard lock(waitsMutex_);
             waits_.push_back(ms);
