@@ -3,7 +3,9 @@
 #include "setup/boot/rules/BootCommands.h"
 #include "setup/boot/rules/BootSettings.h"
 
+#include "platform/win/paths.h"
 #include "platform/win/profile.h"
+#include "setup/core/BootToolSettings.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -110,6 +112,36 @@ TEST(BootCommands, ArgumentVectors)
     EXPECT_EQ(ProgrammerCommand("/opt/c2 prog/c2prog"), (std::vector<std::string>{"/opt/c2 prog/c2prog"}));
     EXPECT_EQ(LogicLoaderCommand("/opt/pld loader/load"), (std::vector<std::string>{"/opt/pld loader/load"}));
     EXPECT_EQ(LogicLoaderFolder("/opt/pld loader/load"), "/opt/pld loader/");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BootToolSettings, PathsOfTheOutsidePrograms)
+{
+    testsupport::TempDir home;
+    win::SetProgramFolder(home.Path());
+    home.MakeFolder("Config");
+    const std::string ini = home / "Config/Tarvik.ini";
+    // Missing settings: the defaults below the program folder.
+    EXPECT_EQ(FlashProgrammerPath(), home / "C2oooProg/c2prog.exe");
+    EXPECT_EQ(HexUtilityPath(), home / "C2oooProg/hex2000.exe");
+    EXPECT_EQ(BootToolsFolder(), home / "C2oooProg");
+    struct Case {
+        const char* setting;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"/opt/ti/bin/hex2000", "/opt/ti/bin/hex2000"},
+        {"tools\\hex util", home / "tools/hex util"},
+        {"", home / "C2oooProg/hex2000.exe"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(win::WritePrivateProfileString(kBootToolsSection, kHexUtilityPathKey, c.setting, ini));
+        EXPECT_EQ(HexUtilityPath(), c.path) << c.setting;
+    }
+    win::SetProgramFolder("");
 }
 
 }  // namespace
