@@ -1,7 +1,7 @@
 #pragma once
 // The texts and resource ids of the watch sheet: table 18 of the text tables
 // (IDIOMA\*.LEN), string 50500, menu 353 and the dialogs 311, 316, 318, 319
-// of the language library (lang\*\ltarvik.txt). A test checks that the
+// of the language library (lang\*\monitor.txt). A test checks that the
 // three shipped languages hold every one listed here.
 #include "setup/core/TextTables.h"
 

@@ -214,10 +214,11 @@ TEST_F(BootCommandTest, BootWhileABootWindowLivesClosesIt)
 
 TEST_F(BootCommandTest, ProgrammerTypes)
 {
-    const std::string confirmation = "The flash programmer starts now.\n1. Connect the JTAG emulator to the drive.\n"
-                                     "2. Open the firmware file in the programmer.\n"
-                                     "3. Program the drive from the programmer's window.\n"
-                                     "4. Switch the drive off and on when it has finished.\n";
+    const std::string confirmation = "Before the firmware is loaded:\n"
+                                     "- Keep the drive switched on until the loading has ended.\n"
+                                     "- Do not unplug any cable during the loading.\n"
+                                     "- No other program may use the port meanwhile.\n"
+                                     "Press OK to start the loading.\n";
     const std::string folder = sim.home / "C2oooProg";
     const std::string program = StubProgrammer("C2oooProg/c2prog.exe");
     sim.home.Write(std::string("C2oooProg/") + kW7Page, "<html></html>");

@@ -17,7 +17,7 @@ TEST(TableStrings, ShippedLanguagesHoldTheEditorTexts)
     for (const char* language : {"english", "spanish", "basque"}) {
         SCOPED_TRACE(language);
         LanguageLibrary library;
-        ASSERT_TRUE(library.Load(testsupport::SourcePath(std::string("data/lang/") + language + "/ltarvik.txt")));
+        ASSERT_TRUE(library.LoadFolder(testsupport::SourcePath(std::string("data/lang/") + language)));
         for (int id : kTableStringIds)
             EXPECT_NE(library.GetString(id), "") << id;
         for (int id : kTableCommandIds) {
