@@ -17,9 +17,25 @@
 #include "setup/model/NvDriveInfo.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace {
+
+// Where the file dialogs start: the last folder used, else the work folder;
+// a relative one is the program folder's, never the process's working folder.
+std::string StartFolder()
+{
+    for (const std::string& folder : {NvTarvikInfo::GetLastFolder(), NvTarvikInfo::GetMmiSettings().WorkDir}) {
+        if (folder.empty())
+            continue;
+        const std::string full = NvTarvikInfo::GetFullPath(folder);
+        std::error_code error;
+        if (std::filesystem::is_directory(full, error))
+            return full;
+    }
+    return NvTarvikInfo::GetFullPath(".");
+}
 
 constexpr TextRef kTitleParameterFile{4, 0};
 constexpr TextRef kTitleDriveFiles{4, 1};
@@ -180,7 +196,7 @@ void MainFrameTransfers::OnUpload()
 bool MainFrameTransfers::DownloadParameterValues()
 {
     const int drive = NvTarvikInfo::GetCurrentDrive();
-    std::string path = NvTarvikInfo::GetLastFolder();
+    std::string path = StartFolder();
     std::string unused;
     if (!ShowFileDialog(path, unused, NvTarvikInfo::GetText(kTitleParameterFile), true, "", kProposedName,
                         kDialogFlags, kItemFilter))
@@ -237,7 +253,7 @@ bool MainFrameTransfers::WriteParameterValues(int drive, win::TextReader& file, 
 void MainFrameTransfers::DownloadParameterFile(int drive)
 {
     const NvDriveInfo* record = g_Drives.GetAt(drive);
-    std::string path = NvTarvikInfo::GetLastFolder();
+    std::string path = StartFolder();
     std::string typePattern;
     if (!ShowTypedFileDialog(path, typePattern, NvTarvikInfo::GetText(kTitleDriveFiles), true, "", kProposedName,
                              kDialogFlags, DriveFileFilter(*record)))
@@ -263,7 +279,7 @@ void MainFrameTransfers::DownloadFiles(int drive)
     const NvDriveInfo* record = g_Drives.GetAt(drive);
     std::vector<std::string> paths;
     std::string typePattern;
-    if (!ShowMultiFileDialog(paths, typePattern, NvTarvikInfo::GetLastFolder(),
+    if (!ShowMultiFileDialog(paths, typePattern, StartFolder(),
                              NvTarvikInfo::GetText(kTitleDriveFiles), true, "", kProposedName,
                              kDialogFlags | OFN_ALLOWMULTISELECT, DriveFileFilter(*record)) ||
         paths.empty())
@@ -376,7 +392,7 @@ void MainFrameTransfers::WriteVariableList(int drive, win::TextReader& file)
 void MainFrameTransfers::UploadFiles(int drive)
 {
     const NvDriveInfo* record = g_Drives.GetAt(drive);
-    std::string path = NvTarvikInfo::GetLastFolder();
+    std::string path = StartFolder();
     std::string typePattern;
     if (!ShowTypedFileDialog(path, typePattern, NvTarvikInfo::GetText(kTitleParameterFile), false, "",
                              kProposedName, kDialogFlags, DriveFileFilter(*record)))
@@ -409,7 +425,7 @@ void MainFrameTransfers::UploadFiles(int drive)
 void MainFrameTransfers::UploadParameterValues()
 {
     const int drive = NvTarvikInfo::GetCurrentDrive();
-    std::string path = NvTarvikInfo::GetLastFolder();
+    std::string path = StartFolder();
     std::string unused;
     if (!ShowFileDialog(path, unused, NvTarvikInfo::GetText(kTitleParameterFile), false, "", kProposedName,
                         kDialogFlags, kItemFilter))

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -467,6 +468,36 @@ TEST(Transfers, TheReadAfterARestartLetsTheProgramGoOn)
         t.Simulator().SetPacing(false);
         NvTarvikInfo::SetDriveDataServices(nullptr);
         EXPECT_GE(t.ValuesReadCount(), 1);
+    }
+}
+
+// The file dialogs start in the last folder used, else the work folder; a
+// relative one is the program folder's, never the process's working folder.
+TEST(Transfers, FileDialogsStartInAFolderOfTheProgram)
+{
+    TransferRig t;
+    ASSERT_TRUE(t.Connect(apptest::kKelAxis));
+    const std::string work = t.rig.home / "work";
+    struct Case {
+        const char* name;
+        std::string last;
+        std::string start;
+    };
+    const Case cases[] = {
+        {"relative last folder", "work", work},
+        {"absolute last folder", work + "/", work},
+        {"last folder gone: the work folder", "no-such-folder", NvTarvikInfo::GetFullPath(NvTarvikInfo::GetMmiSettings().WorkDir)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        NvTarvikInfo::SetLastFolder(c.last);
+        t.dialogs.requests.clear();
+        t.dialogs.AnswerCancel();
+        MainFrameTransfers().OnUpload();
+        ASSERT_EQ(t.dialogs.requests.size(), 1u);
+        const std::filesystem::path start = t.dialogs.requests[0].initialFolder;
+        EXPECT_TRUE(start.is_absolute()) << start;
+        EXPECT_EQ((start / "").lexically_normal(), (std::filesystem::path(c.start) / "").lexically_normal());
     }
 }
 
