@@ -385,12 +385,13 @@ void Acquisition::ReadScopeSetup()
 
 bool Acquisition::ApplyDriveSetup()
 {
+    // Enabling the channels selects a trigger entry: the source read comes first.
+    const int source = model_.triggerSource;
+    const int bit = model_.triggerBit;
     for (int channel = 0; channel < kLiveChannels; ++channel) {
         model_.SetChannelItem(channel, model_.channels[static_cast<size_t>(channel)].mnemonic);
         model_.EnableChannel(channel, true);
     }
-    const int source = model_.triggerSource;
-    const int bit = model_.triggerBit;
     if (source > 0) {
         std::string entry;
         if (source <= kLiveChannels && bit == -1) {

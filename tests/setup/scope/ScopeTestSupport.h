@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,11 @@ public:
         reports.push_back(report);
         if (int code = Failure(name))
             return code;
+        if (auto queued = answers.find(name); queued != answers.end() && !queued->second.empty()) {
+            value = queued->second.front();
+            queued->second.pop_front();
+            return 0;
+        }
         auto it = values.find(name);
         if (it == values.end())
             return 4005;
@@ -214,7 +220,8 @@ public:
             return it->second;
         if (int code = Failure(name))
             return code;
-        values[name] = value;
+        if (!keep.count(name))
+            values[name] = value;
         return 0;
     }
     int ReadDomain(const std::string& name, std::string& hex, int* length) override
@@ -268,6 +275,10 @@ public:
     bool zoom = false;
     bool initMode = true;
     std::map<std::string, std::string> values;
+    // Names whose value a write leaves as it is (JV10 reads 0 after a start).
+    std::set<std::string> keep;
+    // Answers taken before the values, one per read.
+    std::map<std::string, std::deque<std::string>> answers;
     std::map<std::string, std::string> domains;
     std::map<std::string, int> deliveredLength;
     std::map<std::string, std::string> parameters;
