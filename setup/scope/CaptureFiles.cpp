@@ -89,7 +89,10 @@ std::string UnitsOfLine(const std::string& line)
         close = line.empty() ? 0 : line.size() - 1;
     if (close <= open)
         return {};
-    return win::Utf8ToCp1252(line.substr(open + 1, close - open - 1));
+    std::string units = line.substr(open + 1, close - open - 1);
+    if (const size_t micro = units.find("\xC2\xB5"); micro != std::string::npos)
+        units.replace(micro, 2, "\xB5");
+    return units;
 }
 
 // A sample line in display units: the whole line is one number.
