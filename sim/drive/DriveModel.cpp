@@ -7,6 +7,7 @@
 #include "setup/model/ItemsFile.h"
 #include "setup/model/ParameterKinds.h"
 #include "setup/model/PlcErrorsFile.h"
+#include "sim/drive/ScopeRecorder.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -130,7 +131,10 @@ DriveModel::DriveModel(const DriveProfile& profile, win::Clock* clock)
         for (std::string_view type : kDefaultFileTypes)
             fileTypes_.emplace_back(type);
     faults_ = profile.faults;
+    recorder_ = std::make_unique<ScopeRecorder>(*this, clock);
 }
+
+DriveModel::~DriveModel() = default;
 
 DriveModel::LoadResult DriveModel::Load(const DriveProfile& profile, win::Clock* clock)
 {
@@ -333,6 +337,9 @@ Status DriveModel::Read(std::string_view name, std::string& value)
     std::optional<Name> parsed = ParseName(name);
     if (!parsed)
         return Status::UnknownName;
+    if (parsed->set < 0)
+        if (std::optional<Status> status = recorder_->Read(parsed->key, value))
+            return *status;
     if (auto it = commands_.find(parsed->key); it != commands_.end()) {
         if (parsed->set >= 0)
             return Status::UnknownName;
@@ -374,6 +381,9 @@ Status DriveModel::Write(std::string_view name, std::string_view value)
     std::optional<Name> parsed = ParseName(name);
     if (!parsed)
         return Status::UnknownName;
+    if (parsed->set < 0)
+        if (std::optional<Status> status = recorder_->Write(parsed->key, value))
+            return *status;
     if (auto it = commands_.find(parsed->key); it != commands_.end()) {
         if (parsed->set >= 0)
             return Status::UnknownName;

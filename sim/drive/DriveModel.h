@@ -35,6 +35,7 @@
 
 namespace drivesim {
 
+class ScopeRecorder;
 using Status = vcom::native::DriveStatus;
 
 // Status words of a command.
@@ -79,6 +80,7 @@ public:
     // clock when null).
     static LoadResult Load(const DriveProfile& profile, win::Clock* clock = nullptr);
 
+    ~DriveModel();
     DriveModel(const DriveModel&) = delete;
     DriveModel& operator=(const DriveModel&) = delete;
 
@@ -86,7 +88,9 @@ public:
     Status Write(std::string_view name, std::string_view value);
     // The whole content of a memory domain (a two-number variable of the
     // descriptor: address and size, or a [Domains] entry of the profile).
-    Status ReadDomain(std::string_view name, std::vector<uint8_t>& bytes);
+    // offset: where the read that asks starts (a recorder buffer is one
+    // snapshot from offset 0 on).
+    Status ReadDomain(std::string_view name, std::vector<uint8_t>& bytes, uint32_t offset = 0);
 
     // Files, in the drive's own order: 1.PAR, 1.BEX (when kept), then the
     // others in the order they arrived. Names match without regard to case;
@@ -133,6 +137,8 @@ public:
     const TableRunner& Runner() const { return runner_; }
 
     ControllerMemory& Memory() { return memory_; }
+    // The oscilloscope recorder (JV5, JV6, JV10, JV11, JV16).
+    ScopeRecorder& Recorder() { return *recorder_; }
     const NvDriveInfo& Descriptor() const { return *drive_; }
     const DriveProfile& Profile() const { return profile_; }
 
@@ -227,6 +233,7 @@ private:
     std::array<std::string, 10> float64_;  // %V60-%V69
     std::vector<std::string> streamTexts_;  // %V30
     size_t streamNext_ = 0;
+    std::unique_ptr<ScopeRecorder> recorder_;
 };
 
 }  // namespace drivesim

@@ -248,6 +248,10 @@ std::optional<DriveProfile> LoadDriveProfile(const std::string& profilePath, std
             ini.Fail("Faults", name, "unknown switch, or a value it does not take");
     }
 
+    for (const std::string& key : ini.Keys("Scope"))
+        if (!SetRecorderKey(profile.scope, key, ini.Text("Scope", key.c_str())))
+            ini.Fail("Scope", win::Trim(key), "unknown key, or a value it does not take");
+
     if (!ini.Error().empty())
         return fail(ini.Error());
     return profile;

@@ -29,8 +29,11 @@
 //   [Commands] command=run time in ms (default: the command's poll delay)
 //   [Errors]   Active=hexadecimal codes active at start (bit 15: warning)
 //   [Faults]   the switches of DriveFaults.h by their names
+//   [Scope]    the recorder: Wide, MinimumPeriod, Signal.<mnemonic>
+//              (sim/drive/RecorderProfile.h)
 #include "platform/serial/SerialDevice.h"
 #include "sim/drive/DriveFaults.h"
+#include "sim/drive/RecorderProfile.h"
 
 #include <array>
 #include <cstdint>
@@ -101,6 +104,7 @@ struct DriveProfile {
     std::map<std::string, uint32_t> commandTimes;
     std::vector<uint16_t> activeErrors;
     DriveFaults faults;
+    RecorderProfile scope;
 };
 
 // "8N1", "8E1", "7E1", "8O2", ...: data bits 7 or 8, parity N/E/O, stop bits

@@ -4,6 +4,7 @@
 
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"
+#include "sim/drive/ScopeRecorder.h"
 
 #include <algorithm>
 
@@ -132,7 +133,7 @@ Status DriveModel::WriteSpecial(std::string_view name, std::string_view text)
     return Status::UnknownName;
 }
 
-Status DriveModel::ReadDomain(std::string_view name, std::vector<uint8_t>& bytes)
+Status DriveModel::ReadDomain(std::string_view name, std::vector<uint8_t>& bytes, uint32_t offset)
 {
     UpdateCommands();
     if (IsRefused(name))
@@ -140,6 +141,8 @@ Status DriveModel::ReadDomain(std::string_view name, std::vector<uint8_t>& bytes
     std::optional<Name> parsed = ParseName(name);
     if (!parsed || parsed->set >= 0)
         return Status::UnknownName;
+    if (std::optional<Status> status = recorder_->ReadDomain(parsed->key, offset, bytes))
+        return *status;
     auto it = domains_.find(parsed->key);
     if (it == domains_.end())
         return Status::UnknownName;

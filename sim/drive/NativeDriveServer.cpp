@@ -208,7 +208,7 @@ Status NativeDriveServer::Execute(const DriveRequest& request, std::vector<uint8
     case Function::ReadDomain: {
         log = " " + Escaped(request.name) + " from " + win::FormatUnsigned(request.offset);
         std::vector<uint8_t> domain;
-        Status status = model_.ReadDomain(request.name, domain);
+        Status status = model_.ReadDomain(request.name, domain, request.offset);
         if (status != Status::Done)
             return status;
         size_t from = std::min<size_t>(request.offset, domain.size());

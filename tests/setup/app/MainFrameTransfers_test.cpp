@@ -77,7 +77,7 @@ TEST(KelAxisTransfers, SeveralFilesAtOnce)
     const std::vector<std::string> files = {
         t.Work("Set A.par", "; saved\r\nPP7 1234\r\n\r\n  AP3 42  \r\n"),
         t.Work("b.cfg", "; options\r\nOPT1=2\r\n\r\n  OPT2=3\r\n"),
-        t.Work("C.VAR", "PP2.* 777\r\nJV10 1\r\nCP2.3 500\r\nGP5 9\r\nXX1 3\r\nnoblank\r\n"),
+        t.Work("C.VAR", "PP2.* 777\r\nBV1 1\r\nCP2.3 500\r\nGP5 9\r\nXX1 3\r\nnoblank\r\n"),
         t.Work("D.dp", "[PARAMETERS]\r\n33860=77\r\n42051=88\r\n"),
         t.Work("e.mot", "#VER_01.02 motors\r\n#MOT_FXM11 a\r\n#MOT_FXM22 b\r\n"),
     };
@@ -95,7 +95,7 @@ TEST(KelAxisTransfers, SeveralFilesAtOnce)
     EXPECT_EQ(t.OnDrive("AP3"), "42");
     for (int set = 0; set < 8; ++set)
         EXPECT_EQ(t.OnDrive("PP2." + std::to_string(set)), set == 2 ? "88" : "777") << set;
-    EXPECT_EQ(t.OnDrive("JV10"), "1");
+    EXPECT_EQ(t.OnDrive("BV1"), "1");
     EXPECT_EQ(t.OnDrive("CP2.3"), "500");
     EXPECT_EQ(t.OnDrive("GP5"), gp5) << "read-only: skipped";
     EXPECT_EQ(t.OnDrive("PP3"), "77");
