@@ -6,7 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
+#include <optional>
 #include <unistd.h>
 #include <string>
 #include <vector>
@@ -82,13 +82,43 @@ bool Allowed(const Layer& layer, const std::string& include)
     return false;
 }
 
+struct Include {
+    std::string name;
+    bool quoted;  // "name", else <name>
+};
+
+// The header an #include line names, if the line is one.
+std::optional<Include> IncludeOf(const std::string& line)
+{
+    size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != '#')
+        return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0)
+        return std::nullopt;
+    at = line.find_first_not_of(" \t", at + 7);
+    if (at == std::string::npos || (line[at] != '"' && line[at] != '<'))
+        return std::nullopt;
+    const char close = line[at] == '"' ? '"' : '>';
+    const size_t end = line.find(close, at + 1);
+    if (end == std::string::npos)
+        return std::nullopt;
+    return Include{line.substr(at + 1, end - at - 1), close == '"'};
+}
+
+// QWidget, QtCore/QString and the like.
+bool IsQtHeader(const std::string& name)
+{
+    if (name.size() < 2 || name[0] != 'Q')
+        return false;
+    return (name[1] >= 'A' && name[1] <= 'Z') || (name[1] == 't' && name.find('/') != std::string::npos);
+}
+
 // Every include of the program's own folders that its layer forbids, as
 // "file: include".
 std::vector<std::string> Violations(const fs::path& root)
 {
     const std::vector<Layer> layers = Layers();
-    const std::regex ownInclude(R"(^\s*#\s*include\s+"([^"]+)\")");
-    const std::regex qtInclude(R"(^\s*#\s*include\s+<(Q[A-Za-z]+|Qt[A-Za-z]+/[^>]+)>)");
     std::vector<std::string> found;
     for (const char* top : {"platform", "setup", "sim", "tools"}) {
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
@@ -101,15 +131,15 @@ std::vector<std::string> Violations(const fs::path& root)
                 continue;
             std::ifstream in(entry.path());
             std::string line;
-            std::smatch match;
             while (std::getline(in, line)) {
-                if (std::regex_search(line, match, ownInclude)) {
-                    const std::string include = match[1];
-                    const bool ours = include.find('/') != std::string::npos;
-                    if (ours && !Allowed(*layer, include))
-                        found.push_back(file + ": " + include);
-                } else if (!layer->qt && std::regex_search(line, match, qtInclude)) {
-                    found.push_back(file + ": <" + match[1].str() + ">");
+                const std::optional<Include> include = IncludeOf(line);
+                if (!include)
+                    continue;
+                if (include->quoted) {
+                    if (include->name.find('/') != std::string::npos && !Allowed(*layer, include->name))
+                        found.push_back(file + ": " + include->name);
+                } else if (!layer->qt && IsQtHeader(include->name)) {
+                    found.push_back(file + ": <" + include->name + ">");
                 }
             }
         }
