@@ -63,10 +63,12 @@ TEST(QtShellDialogs, FrameCommandsOpenTheRealDialogs)
     edit->setText(QStringLiteral("1234"));
     std::string boxText;
     auto* answer = new QTimer(&frame);
-    QObject::connect(answer, &QTimer::timeout, [&boxText, answer] {
+    // Every box is answered (a second one would otherwise wait for ever);
+    // the first one's text is kept.
+    QObject::connect(answer, &QTimer::timeout, [&boxText] {
         if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            answer->stop();
-            boxText = box->text().toStdString();
+            if (boxText.empty())
+                boxText = box->text().toStdString();
             box->accept();
         }
     });
@@ -74,10 +76,13 @@ TEST(QtShellDialogs, FrameCommandsOpenTheRealDialogs)
     testsupport::FindControl<QPushButton>(access, 1)->click();
     EXPECT_NE(boxText.find("<ERROR"), std::string::npos) << boxText;
     ASSERT_TRUE(ShellFixture::WaitUntil([&] { return QApplication::focusWidget() == edit; }, 5000));
+    // The keys reach the dialog: the refused code is replaced by the new one.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5817"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(NvTarvikInfo::GetAccessLevel(0), 1) << "5817 is the code of level 1 on a KEL";
     ASSERT_TRUE(ShellFixture::WaitUntil([&] { return access.isNull(); }, 5000));
+    answer->stop();
     EXPECT_TRUE(frame.isEnabled());
 
     // GV11 restarts the drive at level 0; at its end the core asks the
