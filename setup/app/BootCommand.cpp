@@ -3,11 +3,11 @@
 #include "platform/win/document.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/process.h"
-#include "platform/win/profile.h"
 #include "platform/win/window.h"
 #include "setup/ui/AppStrings.h"
 #include "setup/ui/ShellDialogs.h"
 #include "setup/core/LanguageLibrary.h"
+#include "setup/core/BootToolSettings.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/Helpers.h"
 
@@ -40,12 +40,7 @@ const std::vector<std::string>& BootCommand::BootTypeTexts()
 
 std::string BootCommand::ProgrammerPath()
 {
-    const std::string setting = win::GetPrivateProfileString(
-        kProgrammerPathSection, kProgrammerPathKey, kDefaultProgrammerPath,
-        NvTarvikInfo::GetFullPath("Config\\Tarvik.ini"));
-    if (!setting.empty() && setting.front() == '/')
-        return setting;
-    return NvTarvikInfo::GetFullPath(setting.empty() ? kDefaultProgrammerPath : setting);
+    return FlashProgrammerPath();
 }
 
 void BootCommand::OnBoot()

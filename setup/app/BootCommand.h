@@ -13,6 +13,8 @@
 // folder. It may name any launcher (a script that starts the programmer
 // under a compatibility layer): it is started with no arguments, in its
 // own folder, never through a shell.
+#include "setup/core/BootToolSettings.h"
+
 #include <string>
 #include <vector>
 
@@ -40,9 +42,11 @@ public:
     // Command 32930.
     void OnBoot();
 
-    static constexpr const char* kProgrammerPathSection = "USER";
-    static constexpr const char* kProgrammerPathKey = "FlashProgrammerPath";
-    static constexpr const char* kDefaultProgrammerPath = "C2oooProg\\c2prog.exe";
+    // The core's setting (setup/core/BootToolSettings.h), which the boot
+    // dialogs read too.
+    static constexpr const char* kProgrammerPathSection = kBootToolsSection;
+    static constexpr const char* kProgrammerPathKey = kFlashProgrammerPathKey;
+    static constexpr const char* kDefaultProgrammerPath = kDefaultFlashProgrammerPath;
     static constexpr int kBootTypeCount = 9;
     // The texts of the boot-type list, in type order.
     static const std::vector<std::string>& BootTypeTexts();
