@@ -26,6 +26,8 @@
 #include "setup/ui/ShellDialogs.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/params/ParamsWindows.h"
+#include "setup/monitor/ui/MonitorWindows.h"
+#include "setup/scope/ui/ScopeWindows.h"
 #include "setup/grid/BitGridInstall.h"
 #include "sim/drive/DrivePeer.h"
 
@@ -136,6 +138,8 @@ int main(int argc, char** argv)
     auto simulators = drivesim::SimulatorRegistry::Create(win::ResolvePath("SIMULATOR"), win::ProgramFolder());
     vcom::SetSimulatorPeerFactory(simulators->PeerFactory());
     RegisterParameterWindows();
+    RegisterMonitorWindows();
+    RegisterScopeWindows();
     InstallBitABitGrid();
 
     int result = 0;

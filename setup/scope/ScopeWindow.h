@@ -1,9 +1,9 @@
 #pragma once
 // What the oscilloscope's plain classes ask of their window: the trace
-// graph's operations, and the few things only the window can do (show a
-// box, run the step timer, refresh its controls from the presenter's
-// fields, the read-outs, the parameter grid). The window implements it;
-// tests use a recording double.
+// graph's operations (ScopeGraph), and the few things only the window can
+// do (show a box, run the step timer, refresh its controls from the
+// presenter's fields, the read-outs, the parameter grid). The window
+// implements it; tests use a recording double.
 //
 // Indices: analogue traces 0 CH1, 1 CH2, 2 REF1, 3 REF2; digital traces 0-7;
 // cursors 0 S, 1 D, 2 the trigger marker. Positions are sample indices.
@@ -30,11 +30,12 @@ enum UiState : int {
     kUiAcquiring = 4,
 };
 
-class ScopeWindow {
+// The trace graph: the graph page implements it, the window hands these
+// calls on to its page.
+class ScopeGraph {
 public:
-    virtual ~ScopeWindow() = default;
+    virtual ~ScopeGraph() = default;
 
-    // ---- The trace graph ----
     virtual void SetTimeBase(double period, double timePerDivision, int triggerSample) = 0;
     virtual void SetCursorPosition(int cursor, int sample, bool show) = 0;
     virtual int GetCursorPosition(int cursor) = 0;
@@ -54,8 +55,10 @@ public:
     virtual bool SaveColors(const std::string& path) = 0;
     virtual uint32_t GetTraceColor(int index, bool analogue) = 0;  // red + 256 green + 65536 blue
     virtual void SetTraceColor(int index, uint32_t rgb, bool analogue) = 0;
+};
 
-    // ---- The window ----
+class ScopeWindow : public ScopeGraph {
+public:
     virtual void ShowCursorReadout(int cursor, int sample) = 0;
     virtual void ResetReadouts() = 0;
     virtual void EnableCursorControls() = 0;

@@ -1,0 +1,5 @@
+#include "setup/scope/ui/ScopeWindows.h"
+
+void RegisterScopeWindows()
+{
+}
