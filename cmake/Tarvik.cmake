@@ -10,14 +10,19 @@ function(tarvik_use_moc target)
   endforeach()
 endfunction()
 
-# tarvik_library(<target> [DEPS ...]): a static library of every .cpp in the
-# current folder (not its subfolders).
+# tarvik_library(<target> [STATIC] [DEPS ...]): a library of every .cpp in the
+# current folder (not its subfolders), of kind TARVIK_LIBRARY_KIND unless
+# STATIC is given (the test supports, which carry GoogleTest into each test).
 function(tarvik_library target)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "STATIC" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(kind ${TARVIK_LIBRARY_KIND})
+  if(ARG_STATIC)
+    set(kind STATIC)
+  endif()
   if(sources)
-    add_library(${target} STATIC ${sources})
+    add_library(${target} ${kind} ${sources})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     tarvik_use_moc(${target} ${sources} ${headers})
   else()
