@@ -32,10 +32,7 @@ WatchSheet::WatchSheet(QWidget* frame) : ToolWindow(frame, ToolWindowKind::Watch
 
     m_Timer = new QTimer(this);
     m_Timer->setObjectName(QString::number(kWatchTimer));
-    connect(m_Timer, &QTimer::timeout, this, [this] {
-        m_Model->Watch().OnTimer();
-        SyncAll();
-    });
+    connect(m_Timer, &QTimer::timeout, this, [this] { Tick(); });
 
     m_Model = std::make_unique<WatchSheetModel>(ReadWatchDriveFacts(Drive()), m_Access, MakeEffects());
     // The motion-controller and PLC lists are filled before anything is
@@ -122,6 +119,12 @@ WatchEffects WatchSheet::MakeEffects()
             m_DrivePage->OnEditBoxResult(false, {});
     };
     return effects;
+}
+
+void WatchSheet::Tick()
+{
+    m_Model->Watch().OnTimer();
+    SyncAll();
 }
 
 bool WatchSheet::ShowPage(WatchSheetModel::Page page)

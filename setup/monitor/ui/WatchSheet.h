@@ -26,6 +26,8 @@ public:
     WatchSheetModel& Model() { return *m_Model; }
     CViewPropertySheet* Pages() const { return m_Pages; }
     WatchListPage* WatchPage() const { return m_WatchPage; }
+    // Timer 113: one tick of the watch, then the pages show it.
+    void Tick();
     // Shows the page of a kind; false when the sheet has none.
     bool ShowPage(WatchSheetModel::Page page);
 
