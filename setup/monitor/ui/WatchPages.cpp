@@ -50,7 +50,7 @@ QListWidget* MakeList(QWidget* parent, int id)
 {
     auto* list = WithId(new QListWidget(parent), id);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setMinimumSize(220, 240);
+    list->setMinimumSize(260, 240);
     list->setTextElideMode(Qt::ElideNone);
     return list;
 }
