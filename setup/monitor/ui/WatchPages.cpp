@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -197,6 +198,9 @@ void WatchSelectionPage::FillList(QListWidget* list, const std::vector<ListLine>
         for (const ListLine& line : lines) {
             auto* item = new QListWidgetItem(ShownLine(line.text), list);
             item->setToolTip(item->text());
+            // A number no name took: shown, never chosen.
+            if (line.text == kGapLine)
+                item->setFlags(Qt::NoItemFlags);
         }
     }
     if (selected >= 0 && selected < list->count()) {
@@ -342,6 +346,13 @@ void WatchListPage::Changed()
         m_Changed();
     else
         Sync();
+}
+
+int WatchListPage::RowPitch() const
+{
+    const auto* grid = static_cast<const QGridLayout*>(layout());
+    const int row = std::max(m_Labels[0]->sizeHint().height(), m_Values[0]->sizeHint().height());
+    return row + std::max(0, grid->verticalSpacing());
 }
 
 int WatchListPage::RowOf(QObject* field) const

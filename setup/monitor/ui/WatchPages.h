@@ -79,6 +79,8 @@ public:
 
     void Sync();
     void UpdateTexts();
+    // The height one more row of a label and a value takes.
+    int RowPitch() const;
     // Menu 353's first popup, its line-check entry as the state gives it;
     // each entry runs its command here.
     std::unique_ptr<QMenu> CreateContextMenu();

@@ -11,6 +11,7 @@
 #include "setup/ui/ShellDialogs.h"
 #include "setup/ui/WindowFactories.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -69,6 +70,8 @@ WatchSheet::WatchSheet(QWidget* frame) : ToolWindow(frame, ToolWindowKind::Watch
     m_Active = 0;
     connect(m_Pages, &CViewPropertySheet::PageChanged, this, [this](int index) { OnPageChanged(index); });
     SyncAll();
+    m_FullSize = sizeHint();
+    resize(m_FullSize);
 }
 
 WatchSheet::~WatchSheet()
@@ -174,6 +177,32 @@ void WatchSheet::SyncAll()
         page->Sync();
     if (m_WatchPage)
         m_WatchPage->Sync();
+    FitToRows();
+}
+
+void WatchSheet::FitToRows()
+{
+    if (!m_WatchPage || !m_FullSize.isValid())
+        return;
+    const bool watchShown = m_Active >= 0 && m_Kinds[static_cast<size_t>(m_Active)] == WatchSheetModel::Page::Watch;
+    const int rows = m_Model->Watch().ShownRows();
+    const bool fit = watchShown && rows < kMaxWatchEntries;
+    if (!fit && !m_Fitted)
+        return;
+    // The other pages' sizes count only while they can show.
+    const QSizePolicy::Policy policy = fit ? QSizePolicy::Ignored : QSizePolicy::Preferred;
+    for (WatchSelectionPage* page : m_SelectionPages)
+        page->setSizePolicy(policy, policy);
+    // The rows just hidden or shown count before the sizes are asked.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    layout()->invalidate();
+    layout()->activate();
+    m_Fitted = fit;
+    if (!fit) {
+        resize(width(), m_FullSize.height());
+        return;
+    }
+    resize(width(), minimumSizeHint().height() + m_WatchPage->RowPitch());
 }
 
 void WatchSheet::UpdateTexts()
@@ -190,6 +219,9 @@ win::LRESULT WatchSheet::OnMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM
 {
     if (msg != win::WM_APPNOTIFY)
         return ToolWindow::OnMessage(msg, wParam, lParam);
+    // The first reads of the drive pump messages while the pages are made.
+    if (!m_Model || !m_Pages || m_Closing)
+        return 0;
     const auto code = static_cast<unsigned>(wParam);
     if (code == APPN_LANGUAGE) {
         UpdateTexts();

@@ -8,6 +8,8 @@
 #include "setup/monitor/WatchSheetModel.h"
 #include "setup/ui/ToolWindow.h"
 
+#include <QSize>
+
 #include <memory>
 #include <vector>
 
@@ -37,6 +39,9 @@ private:
     void Activate(WatchSheetModel::Page page);
     void SyncAll();
     void UpdateTexts();
+    // On the watch page with fewer than ten entries the sheet ends one row
+    // below the last shown; on any other page it has its full size.
+    void FitToRows();
 
     CoreWatchAccess m_Access;
     std::unique_ptr<WatchSheetModel> m_Model;
@@ -48,4 +53,6 @@ private:
     QTimer* m_Timer = nullptr;
     int m_Active = -1;
     bool m_Closing = false;
+    QSize m_FullSize;
+    bool m_Fitted = false;
 };

@@ -10,6 +10,7 @@
 #include "setup/ui/CViewPropertyPage.h"
 #include "setup/ui/CViewPropertySheet.h"
 #include "setup/ui/NvEdit.h"
+#include "tests/support/qt/LanguageTestSupport.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -185,9 +186,18 @@ TEST(WatchSheet, PuxEntriesOnEveryPageTicksEditsFilesAndTheGv11Codes)
     Pick(mc, 1521, 1514, 0);
     EXPECT_EQ(Lines(mc, 1520), (std::vector<std::string>{"SPEED"}));
 
-    // The watch page: four rows, the start box; timer 113 at 200 ms.
+    // The watch page: four rows, the start box; timer 113 at 200 ms. The
+    // sheet ends one row below the fourth and has its full size again on
+    // another page.
+    const int fullHeight = sheet->height();
     ASSERT_TRUE(sheet->ShowPage(Page::Watch));
     EXPECT_EQ(Labels(sheet), (std::vector<std::string>{"(2)AP1 :", "I1 (Plc):", "R1 (Plc):", "SPEED (Mc):"}));
+    testsupport::ProcessEvents(20);
+    EXPECT_LT(sheet->height(), fullHeight);
+    auto* lastRow = FindControl<NvEdit>(sheet, 1494);
+    const int lastBottom = lastRow->mapTo(sheet, QPoint(0, lastRow->height())).y();
+    EXPECT_GT(sheet->height() - lastBottom, lastRow->height()) << "room for one row more";
+    EXPECT_LT(sheet->height() - lastBottom, 3 * lastRow->height());
     auto* start = FindControl<QCheckBox>(sheet, 1210);
     ASSERT_TRUE(start && !start->isHidden());
     start->click();
@@ -264,6 +274,7 @@ TEST(WatchSheet, PuxEntriesOnEveryPageTicksEditsFilesAndTheGv11Codes)
     // Another line typed, then the list loaded: the pages are emptied and the
     // file's line comes back on the axis the selector shows.
     ASSERT_TRUE(sheet->ShowPage(Page::Drive));
+    EXPECT_EQ(sheet->height(), fullHeight);
     shell.shell.dialogs.Answer("OpenEditBox", {"AP2"});
     FindControl<QPushButton>(drive, 1468)->click();
     ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return Lines(drive, 1462).size() == 2; }));
@@ -328,6 +339,40 @@ TEST(WatchSheet, AnEntryOfTheOtherAxisOnALineOfTwoDrives)
     EXPECT_TRUE(shell.boxes.texts.empty());
     ASSERT_TRUE(sheet->ShowPage(Page::Drive));
     EXPECT_TRUE(sheet->Model().Watch().OpenAxes().empty()) << "leaving the page closes axis 1's link";
+}
+
+// The drive's level and the language in use reach the open sheet: below
+// level 2 the type-a-name button goes and memory rows stay read-only; a new
+// language retexts tabs and labels.
+TEST(WatchSheet, AccessLevelAndLanguageNotifications)
+{
+    WatchShell shell;
+    ASSERT_TRUE(shell.Connect());
+    WatchSheet* sheet = shell.Open();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_TRUE(sheet->ShowPage(Page::Plc));
+    Pick(PageOf(sheet, 318), 1473, 1474, 0);
+    ASSERT_TRUE(sheet->ShowPage(Page::Drive));
+    QWidget* drive = PageOf(sheet, 316);
+    auto* typeName = FindControl<QPushButton>(drive, 1468);
+    EXPECT_FALSE(typeName->isHidden());
+
+    NvTarvikInfo::SetAccessLevel(NvTarvikInfo::GetCurrentDrive(), 1);
+    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return typeName->isHidden(); }));
+    ASSERT_TRUE(sheet->ShowPage(Page::Watch));
+    auto* field = FindControl<NvEdit>(sheet, 1491);
+    field->setFocus();
+    testsupport::ProcessEvents();
+    EXPECT_TRUE(field->isReadOnly()) << "no memory writes below level 2";
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_TRUE(field->isReadOnly());
+
+    testsupport::UseLanguage("CASTELLANO");
+    NvTarvikInfo::Notify(APPN_LANGUAGE, 0);
+    const auto tab = [&] { return win::qt::FromQString(sheet->Pages()->tabText(0)); };
+    EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return tab() == "Accionamiento"; })) << tab();
+    EXPECT_EQ(Text(FindControl<QLabel>(drive, 1463)), "Disponibles");
+    testsupport::UseLanguage("ENGLISH");
 }
 
 }  // namespace
