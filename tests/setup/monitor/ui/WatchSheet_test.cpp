@@ -178,12 +178,24 @@ TEST(WatchSheet, PuxEntriesOnEveryPageTicksEditsFilesAndTheGv11Codes)
     QWidget* plc = PageOf(sheet, 318);
     const PlcPageModel& plcModel = *sheet->Model().PlcPage();
     Pick(plc, 1473, 1474, 0);
-    Pick(plc, 1473, 1474, *plcModel.Counts().LineOf(7, 1));
+    // Enter on the available list adds as the move button does.
+    auto* plcAvailable = FindControl<QListWidget>(plc, 1473);
+    plcAvailable->setFocus();
+    plcAvailable->setCurrentRow(*plcModel.Counts().LineOf(7, 1));
+    QTest::keyClick(plcAvailable, Qt::Key_Return);
+    testsupport::ProcessEvents();
     EXPECT_EQ(Lines(plc, 1480), (std::vector<std::string>{"I1", "R1"}));
+    EXPECT_TRUE(sheet->isVisible()) << "Enter stays with the list";
     ASSERT_TRUE(sheet->ShowPage(Page::Mc));
     QWidget* mc = PageOf(sheet, 319);
     ASSERT_GE(Lines(mc, 1521).size(), 2u);
     Pick(mc, 1521, 1514, 0);
+    EXPECT_EQ(Lines(mc, 1520), (std::vector<std::string>{"SPEED"}));
+    // A number no name took is shown and cannot be chosen.
+    const std::vector<std::string> mcLines = Lines(mc, 1521);
+    const auto gap = std::find(mcLines.begin(), mcLines.end(), std::string(kGapLine));
+    ASSERT_NE(gap, mcLines.end());
+    Pick(mc, 1521, 1514, static_cast<int>(gap - mcLines.begin()));
     EXPECT_EQ(Lines(mc, 1520), (std::vector<std::string>{"SPEED"}));
 
     // The watch page: four rows, the start box; timer 113 at 200 ms. The
