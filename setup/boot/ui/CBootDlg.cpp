@@ -191,8 +191,8 @@ void CBootDlg::closeEvent(QCloseEvent* event)
 {
     // Stops a run first; returns once it has ended.
     presenter_->Close();
+    // Not QDialog's: it would reject, and Cancel is refused while a run goes.
     event->accept();
-    QDialog::closeEvent(event);
 }
 
 void CBootDlg::reject()

@@ -125,8 +125,8 @@ void NvBootPUXDlg::closeEvent(QCloseEvent* event)
 {
     // Waits for work still going; then the boot slot and status are cleared.
     presenter_->Close();
+    // Not QDialog's: it would reject, and Cancel is refused while a run goes.
     event->accept();
-    QDialog::closeEvent(event);
 }
 
 void NvBootPUXDlg::reject()
