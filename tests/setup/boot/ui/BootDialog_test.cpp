@@ -76,9 +76,22 @@ TEST(BootDialog, TheBootCommandOpensItAndASecondCommandClosesIt)
     BootShell boot;
     boot.StartDrive();
     ASSERT_TRUE(boot.StartDisconnected());
+    // A window of the drive that records the notifications every window gets.
+    coretest::RecordingWindow listener;
+    const int drive = NvTarvikInfo::GetCurrentDrive();
+    NvTarvikInfo::SetToolWindow(drive, kToolSlotGenerator, listener.Id());
+    const auto connectionNotices = [&] {
+        testsupport::ProcessEvents(20);
+        std::vector<win::LPARAM> arguments;
+        for (const auto& m : listener.Messages())
+            if (m.msg == win::WM_APPNOTIFY && m.wParam == APPN_CONNECTION)
+                arguments.push_back(m.lParam);
+        return arguments;
+    };
 
     QPointer<CBootDlg> dialog = boot.OpenByCommand<CBootDlg>(0);
     ASSERT_TRUE(dialog);
+    EXPECT_EQ(connectionNotices(), std::vector<win::LPARAM>{kBootInProgress});
     // The list of boot types is the preferences' boot words.
     const auto lists = boot.shell.dialogs.RequestsOf("ChooseFromList");
     ASSERT_EQ(lists.size(), 1u);
@@ -103,6 +116,10 @@ TEST(BootDialog, TheBootCommandOpensItAndASecondCommandClosesIt)
     EXPECT_EQ(g_hBootWnd.load(), 0u);
     EXPECT_EQ(NvTarvikInfo::GetConnectionStatus(), kDisconnected);
     EXPECT_EQ(boot.ReadBoot("VersionFolder"), boot.working);
+    // The last word is "disconnected" (the window and the command both say it).
+    const std::vector<win::LPARAM> notices = connectionNotices();
+    ASSERT_GE(notices.size(), 2u);
+    EXPECT_TRUE(std::all_of(notices.begin() + 1, notices.end(), [](win::LPARAM a) { return a == kDisconnected; }));
 
     // The conversion dialog takes the slot the same way; its Close button
     // gives it back.
@@ -117,6 +134,7 @@ TEST(BootDialog, TheBootCommandOpensItAndASecondCommandClosesIt)
     EXPECT_TRUE(bootuitest::Freed(pux));
     EXPECT_EQ(g_hBootWnd.load(), 0u);
     EXPECT_EQ(NvTarvikInfo::GetConnectionStatus(), kDisconnected);
+    NvTarvikInfo::SetToolWindow(drive, kToolSlotGenerator, 0);
 }
 
 TEST(BootDialog, AProgrammingRunGoesEndToEndFromTheLoadButton)
@@ -124,6 +142,7 @@ TEST(BootDialog, AProgrammingRunGoesEndToEndFromTheLoadButton)
     BootShell boot;
     boot.StartDrive();
     boot.server.Drive()->With([](drivesim::DriveModel& m) { ASSERT_EQ(m.SetValue("AP1", "5"), vcom::native::DriveStatus::Done); });
+    boot.WriteBoot("FlashTest", "1");
     ASSERT_TRUE(boot.StartDisconnected());
     boot.UseInstantWaits();
     QPointer<CBootDlg> dialog = boot.OpenByCommand<CBootDlg>(0);
@@ -167,6 +186,12 @@ TEST(BootDialog, AProgrammingRunGoesEndToEndFromTheLoadButton)
     for (int id : {win::IDOK, win::IDCANCEL, boot::kLevelButton, boot::kSettingsButton})
         EXPECT_TRUE(Enabled(dialog, id)) << id;
     EXPECT_EQ(testsupport::FindControl<QProgressBar>(dialog, boot::kProgressBar)->value(), 0);
+    // The device pane followed the identification: its caret at the start of its last line.
+    auto* device = testsupport::FindControl<QPlainTextEdit>(dialog, boot::kDevicePane);
+    ASSERT_TRUE(device->isVisible());
+    const QString summary = device->toPlainText();
+    EXPECT_TRUE(summary.contains("Version Purix\t\t2\n")) << summary.toStdString();
+    EXPECT_EQ(device->textCursor().position(), summary.lastIndexOf('\n') + 1);
 
     ASSERT_TRUE(Click(dialog, win::IDCANCEL));
     testsupport::ProcessEvents(20);
@@ -175,8 +200,13 @@ TEST(BootDialog, AProgrammingRunGoesEndToEndFromTheLoadButton)
     EXPECT_EQ(NvTarvikInfo::GetConnectionStatus(), kDisconnected);
 }
 
-TEST(BootDialog, AStalledRunTakesNoSecondStartAndTheBootCommandStopsItBeforeItReturns)
+// How a stalled run is ended: the second boot command, or the window's own
+// close button.
+class StalledRun : public ::testing::TestWithParam<bool> {};
+
+TEST_P(StalledRun, TakesNoSecondStartAndClosingStopsItBeforeItReturns)
 {
+    const bool byCommand = GetParam();
     BootShell boot;
     boot.StartDrive();
     boot.WriteBoot("SaveTab", "0");
@@ -206,8 +236,11 @@ TEST(BootDialog, AStalledRunTakesNoSecondStartAndTheBootCommandStopsItBeforeItRe
     EXPECT_EQ(boot.boxes.texts.size(), shown);
     EXPECT_EQ(boot.BootLog().captures, 1);
 
-    // The second boot command: when it returns the run has ended and the port is free.
-    boot.shell.Frame().OnCommand(bootuitest::kBootCommand);
+    // When the close returns the run has ended and the port is free.
+    if (byCommand)
+        boot.shell.Frame().OnCommand(bootuitest::kBootCommand);
+    else
+        EXPECT_TRUE(dialog->close());
     EXPECT_EQ(PLN_IsPortOpen(BootShell::kPort), 0);
     EXPECT_EQ(g_hBootWnd.load(), 0u);
     EXPECT_EQ(NvTarvikInfo::GetConnectionStatus(), kDisconnected);
@@ -216,6 +249,11 @@ TEST(BootDialog, AStalledRunTakesNoSecondStartAndTheBootCommandStopsItBeforeItRe
     EXPECT_EQ(boot.BootLog().captures, 1);
     EXPECT_EQ(boot.boxes.texts.size(), shown);
 }
+
+INSTANTIATE_TEST_SUITE_P(BootDialog, StalledRun, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "ByTheBootCommand" : "ByTheCloseButton";
+                         });
 
 TEST(BootDialog, ARefusedImageEndsTheRunWithItsReportAndProgramsNothing)
 {
