@@ -393,6 +393,43 @@ TEST(BootDialog, TheModuleTableChoiceSetsTheWorkingFolder)
     EXPECT_EQ(testsupport::FindControl<QLineEdit>(dialog, boot::kFolderText)->text().toStdString(), other);
 }
 
+TEST(BootDialog, KeysReachTheControlsInReadingOrderEnterLoadsAndEscapeCloses)
+{
+    BootShell boot;
+    boot.StartDrive();
+    boot.WriteBoot("SaveTab", "0");
+    boot.WriteBoot("WriteMot", "0");
+    ASSERT_TRUE(boot.StartDisconnected());
+    boot.UseInstantWaits();
+    QPointer<CBootDlg> dialog = boot.OpenByCommand<CBootDlg>(0);
+    ASSERT_TRUE(dialog);
+    dialog->activateWindow();
+    ASSERT_TRUE(boot.shell.WaitUntil([&] { return QApplication::focusWidget() != nullptr; }));
+
+    // Tab goes along the buttons, then the form (the hidden Debug box is passed over).
+    QStringList order;
+    for (int i = 0; i < 7; ++i) {
+        order << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    EXPECT_EQ(order, (QStringList{"1", "4", "1000", "2", "1575", "1604", "1595"}));
+
+    // Enter is Load wherever the focus is in the form.
+    testsupport::FindControl(dialog, boot::kOperationList)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(dialog->Presenter().Running());
+    ASSERT_TRUE(boot.shell.WaitUntil([&] { return !dialog->Presenter().Running(); }, 120000));
+    ASSERT_TRUE(dialog->Presenter().LastOutcome());
+    EXPECT_EQ(dialog->Presenter().LastOutcome()->end, boot::BootRunOutcome::End::Finished)
+        << testing::PrintToString(boot.boxes.texts);
+
+    // Escape closes it once the run has ended.
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(bootuitest::Freed(dialog));
+    EXPECT_EQ(g_hBootWnd.load(), 0u);
+    EXPECT_EQ(NvTarvikInfo::GetConnectionStatus(), kDisconnected);
+}
+
 TEST(BootDialog, ShowsItsWholeTextInEachLanguage)
 {
     BootShell boot;
