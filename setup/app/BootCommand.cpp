@@ -1,5 +1,7 @@
 #include "setup/app/BootCommand.h"
 
+#include "setup/app/PrefRules.h"
+
 #include "platform/win/document.h"
 #include "platform/win/messagebox.h"
 #include "platform/win/process.h"
@@ -12,6 +14,7 @@
 #include "setup/model/Helpers.h"
 
 #include <filesystem>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -31,10 +34,8 @@ void LeaveBootMode()
 
 const std::vector<std::string>& BootCommand::BootTypeTexts()
 {
-    static const std::vector<std::string> texts = {
-        "BOOT_QTL", "BOOT_PUX",  "BOOT_BEX",   "BOOT_ZAL",   "BOOT_YOLT",
-        "BOOT_PUXi", "BOOT_BEXi", "BOOT_NEV_S", "BOOT_UJZAL",
-    };
+    // The preferences' list of boot words, in type order.
+    static const std::vector<std::string> texts(std::begin(pref::kBootWords), std::end(pref::kBootWords));
     return texts;
 }
 

@@ -48,7 +48,8 @@ public:
     static constexpr const char* kProgrammerPathKey = kFlashProgrammerPathKey;
     static constexpr const char* kDefaultProgrammerPath = kDefaultFlashProgrammerPath;
     static constexpr int kBootTypeCount = 9;
-    // The texts of the boot-type list, in type order.
+    // The texts of the boot-type list, in type order: the preferences' boot
+    // words (pref::kBootWords).
     static const std::vector<std::string>& BootTypeTexts();
     // The programmer to start, as a path of this system.
     static std::string ProgrammerPath();
