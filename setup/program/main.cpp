@@ -29,6 +29,7 @@
 #include "setup/monitor/ui/MonitorWindows.h"
 #include "setup/scope/ui/ScopeWindows.h"
 #include "setup/boot/ui/BootWindows.h"
+#include "setup/wizards/ui/SetupWindows.h"
 #include "setup/grid/BitGridInstall.h"
 #include "sim/drive/DrivePeer.h"
 
@@ -142,6 +143,7 @@ int main(int argc, char** argv)
     RegisterMonitorWindows();
     RegisterScopeWindows();
     RegisterBootWindows();
+    RegisterSetupWindows();
     InstallBitABitGrid();
 
     int result = 0;
