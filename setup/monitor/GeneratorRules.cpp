@@ -12,7 +12,7 @@ constexpr int kLabelWidth = 1117;
 
 }  // namespace
 
-const std::vector<GeneratorField>& GeneratorFields(GeneratorKind kind)
+const std::vector<GeneratorField>& GeneratorFields(GeneratorVariant kind)
 {
     static const std::vector<GeneratorField> v5 = {
         {kComboOutput, "WV4", true, 0}, {kComboType, "WV1", true, 0}, {1026, "WV3", false, 5},
@@ -29,17 +29,17 @@ const std::vector<GeneratorField>& GeneratorFields(GeneratorKind kind)
         {1027, "WV2", false, 6},
     };
     switch (kind) {
-    case GeneratorKind::V5:
+    case GeneratorVariant::V5:
         return v5;
-    case GeneratorKind::V4:
+    case GeneratorVariant::V4:
         return v4;
-    case GeneratorKind::Classic:
+    case GeneratorVariant::Classic:
         break;
     }
     return classic;
 }
 
-GeneratorPresenter::GeneratorPresenter(GeneratorKind kind, GeneratorVariables variables,
+GeneratorPresenter::GeneratorPresenter(GeneratorVariant kind, GeneratorVariables variables,
                                        std::function<std::string(int)> text, GeneratorEffects effects)
     : m_Kind(kind), m_Variables(std::move(variables)), m_Text(std::move(text)), m_Effects(std::move(effects))
 {
@@ -51,14 +51,14 @@ GeneratorPresenter::GeneratorPresenter(GeneratorKind kind, GeneratorVariables va
         m_View.enabled[field.control] = true;
         m_Applied[field.mnemonic] = 0;
     }
-    if (m_Kind == GeneratorKind::V4) {
+    if (m_Kind == GeneratorVariant::V4) {
         for (int control : {1113, 1115, 1118, kLabelWidth})
             m_View.enabled[control] = true;
         SetRunState(0);
     }
-    if (m_Kind == GeneratorKind::Classic)
+    if (m_Kind == GeneratorVariant::Classic)
         ClassicRunLook();
-    if (m_Kind != GeneratorKind::Classic)
+    if (m_Kind != GeneratorVariant::Classic)
         SignalTypeRule();
 }
 
@@ -180,9 +180,9 @@ void GeneratorPresenter::ReadValues(const ToolDriveIo& io)
     std::vector<std::string> order;
     for (const GeneratorField& field : GeneratorFields(m_Kind))
         order.push_back(field.mnemonic);
-    if (m_Kind == GeneratorKind::Classic)
+    if (m_Kind == GeneratorVariant::Classic)
         order = {"WV4", "WV1", "WV3", "WV2"};
-    if (m_Kind == GeneratorKind::V4)
+    if (m_Kind == GeneratorVariant::V4)
         order.push_back("WV8");
     for (const std::string& mnemonic : order) {
         auto found = m_Variables.find(mnemonic);
@@ -199,7 +199,7 @@ void GeneratorPresenter::ReadValues(const ToolDriveIo& io)
         const GeneratorField* field = FieldOfMnemonic(mnemonic);
         SetFieldValue(*field, value);
         m_Applied[mnemonic] = value;
-        if (mnemonic == "WV1" && m_Kind != GeneratorKind::Classic)
+        if (mnemonic == "WV1" && m_Kind != GeneratorVariant::Classic)
             SignalTypeRule();
     }
 }
@@ -207,7 +207,7 @@ void GeneratorPresenter::ReadValues(const ToolDriveIo& io)
 void GeneratorPresenter::LeaveField(int control, const ToolDriveIo& io)
 {
     const GeneratorField* field = FieldOf(control);
-    if (!field || m_Kind == GeneratorKind::Classic)
+    if (!field || m_Kind == GeneratorVariant::Classic)
         return;
     if (field->optionList) {
         if (control == kComboType)
@@ -230,7 +230,7 @@ void GeneratorPresenter::LeaveField(int control, const ToolDriveIo& io)
 void GeneratorPresenter::SelectSignal(int position)
 {
     SetSelection(kComboType, position);
-    if (m_Kind != GeneratorKind::Classic)
+    if (m_Kind != GeneratorVariant::Classic)
         SignalTypeRule();
 }
 
@@ -238,7 +238,7 @@ void GeneratorPresenter::SignalTypeRule()
 {
     if (!m_View.numbers.contains(kEditWidth))
         return;
-    const bool on = SignalValue() == kSignalTypeWithWidth && (m_Kind != GeneratorKind::V4 || m_View.runValue == 0);
+    const bool on = SignalValue() == kSignalTypeWithWidth && (m_Kind != GeneratorVariant::V4 || m_View.runValue == 0);
     m_View.enabled[kEditWidth] = on;
     m_View.enabled[kLabelWidth] = on;
 }
@@ -257,7 +257,7 @@ void GeneratorPresenter::SetRunState(int value)
 
 void GeneratorPresenter::PressRun(const ToolDriveIo& io)
 {
-    if (m_Kind != GeneratorKind::V4)
+    if (m_Kind != GeneratorVariant::V4)
         return;
     const int run = m_View.runValue;
     if (run == 1) {
@@ -287,12 +287,12 @@ void GeneratorPresenter::Stop(const ToolDriveIo& io)
     const GeneratorField* output = FieldOf(kComboOutput);
     if (!output)
         return;
-    if (m_Kind == GeneratorKind::V5) {
+    if (m_Kind == GeneratorVariant::V5) {
         SetFieldValue(*output, 0);
         io.write("WV4", "0", true);
         return;
     }
-    if (m_Kind != GeneratorKind::Classic)
+    if (m_Kind != GeneratorVariant::Classic)
         return;
     if (io.write("WV4", "0", true) != 0)
         return;
@@ -305,7 +305,7 @@ void GeneratorPresenter::Stop(const ToolDriveIo& io)
 
 void GeneratorPresenter::Apply(const ToolDriveIo& io)
 {
-    if (m_Kind != GeneratorKind::Classic)
+    if (m_Kind != GeneratorVariant::Classic)
         return;
     const int code = Validate(false);
     if (code != kGeneratorValid) {
@@ -339,7 +339,7 @@ GeneratorNotice GeneratorPresenter::Notify(int code, bool commandClassEnabled) c
     case 35001:
         return commandClassEnabled ? GeneratorNotice::None : GeneratorNotice::Close;
     case 35002:
-        return m_Kind == GeneratorKind::Classic ? GeneratorNotice::None : GeneratorNotice::ReadAgain;
+        return m_Kind == GeneratorVariant::Classic ? GeneratorNotice::None : GeneratorNotice::ReadAgain;
     case 35003:
         return GeneratorNotice::TextsAgain;
     default:

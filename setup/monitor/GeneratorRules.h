@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-enum class GeneratorKind {
+enum class GeneratorVariant {
     V5,       // dialog 364
     Classic,  // dialog 104: apply, stop and read buttons
     V4,       // dialog 285: started and stopped through WV8
@@ -42,7 +42,7 @@ struct GeneratorField {
     bool optionList;
     int code;  // 0 for option lists
 };
-const std::vector<GeneratorField>& GeneratorFields(GeneratorKind kind);
+const std::vector<GeneratorField>& GeneratorFields(GeneratorVariant kind);
 
 inline constexpr int kGeneratorValid = 1;
 inline constexpr int kGeneratorToolSlot = 2;
@@ -70,10 +70,10 @@ enum class GeneratorNotice { None, Close, ReadAgain, TextsAgain };
 class GeneratorPresenter {
 public:
     // text gives the texts of table 13 by index.
-    GeneratorPresenter(GeneratorKind kind, GeneratorVariables variables, std::function<std::string(int)> text,
+    GeneratorPresenter(GeneratorVariant kind, GeneratorVariables variables, std::function<std::string(int)> text,
                        GeneratorEffects effects);
 
-    GeneratorKind Kind() const { return m_Kind; }
+    GeneratorVariant Kind() const { return m_Kind; }
     const GeneratorView& View() const { return m_View; }
     const GeneratorVariables& Variables() const { return m_Variables; }
 
@@ -118,7 +118,7 @@ private:
     void SetRunState(int value);
     void ClassicRunLook();
 
-    GeneratorKind m_Kind;
+    GeneratorVariant m_Kind;
     GeneratorVariables m_Variables;
     std::function<std::string(int)> m_Text;
     GeneratorEffects m_Effects;

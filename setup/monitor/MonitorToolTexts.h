@@ -44,7 +44,6 @@ inline constexpr int kDialogDigitalIo = 253;
 inline constexpr int kDialogGeneratorV4 = 285;
 inline constexpr int kDialogGeneratorV5 = 364;
 
-inline constexpr int kIconOk = 141;
 inline constexpr int kIconWrite = 184;
 inline constexpr int kIconRead = 185;
 inline constexpr int kIconStop = 205;

@@ -31,7 +31,7 @@ GeneratorVariables Variables()
 }
 
 struct Generator {
-    explicit Generator(GeneratorKind kind, GeneratorVariables variables = Variables())
+    explicit Generator(GeneratorVariant kind, GeneratorVariables variables = Variables())
         : presenter(kind, std::move(variables), [](int index) { return "T" + std::to_string(index); },
                     {[this](const std::string& message) { messages.push_back(message); },
                      [this](int control) { selected.push_back(control); }})
@@ -48,13 +48,13 @@ struct Generator {
 TEST(Generator, ReadsInTheDialogsOrderAndSelectsByListedValue)
 {
     struct Case {
-        GeneratorKind kind;
+        GeneratorVariant kind;
         std::vector<std::string> order;
     };
     const Case cases[] = {
-        {GeneratorKind::V5, {"WV4", "WV1", "WV3", "WV2", "WV9", "WV6"}},
-        {GeneratorKind::V4, {"WV1", "WV3", "WV2", "WV9", "WV7", "WV6", "WV8"}},
-        {GeneratorKind::Classic, {"WV4", "WV1", "WV3", "WV2"}},
+        {GeneratorVariant::V5, {"WV4", "WV1", "WV3", "WV2", "WV9", "WV6"}},
+        {GeneratorVariant::V4, {"WV1", "WV3", "WV2", "WV9", "WV7", "WV6", "WV8"}},
+        {GeneratorVariant::Classic, {"WV4", "WV1", "WV3", "WV2"}},
     };
     for (const Case& c : cases) {
         Generator generator(c.kind);
@@ -66,7 +66,7 @@ TEST(Generator, ReadsInTheDialogsOrderAndSelectsByListedValue)
         EXPECT_EQ(generator.drive.calls, expected);
         EXPECT_EQ(generator.presenter.View().selections.at(1025), 2);  // "Free", listed value 3
         EXPECT_EQ(generator.presenter.View().numbers.at(1026), "20");
-        if (c.kind != GeneratorKind::V4) {
+        if (c.kind != GeneratorVariant::V4) {
             EXPECT_EQ(generator.presenter.View().selections.at(1161), 1);  // value 2
         }
     }
@@ -74,7 +74,7 @@ TEST(Generator, ReadsInTheDialogsOrderAndSelectsByListedValue)
 
 TEST(Generator, AFailedReadEndsTheSequence)
 {
-    Generator generator(GeneratorKind::V4);
+    Generator generator(GeneratorVariant::V4);
     generator.drive.failing = {"WV2"};
     generator.presenter.ReadValues(generator.drive.Io());
     EXPECT_EQ(generator.drive.calls, (std::vector<Call>{R("WV1"), R("WV3"), R("WV2")}));
@@ -93,13 +93,13 @@ TEST(Generator, TheFieldLeftIsCheckedOnItsOwnBeforeItIsWritten)
     };
     const Field v5Fields[] = {{1026, "WV3"}, {1027, "WV2"}, {1028, "WV9"}, {1030, "WV6"}};
     const Field v4Fields[] = {{1026, "WV3"}, {1027, "WV2"}, {1028, "WV9"}, {1031, "WV7"}, {1030, "WV6"}};
-    for (GeneratorKind kind : {GeneratorKind::V5, GeneratorKind::V4}) {
-        const auto& fields = kind == GeneratorKind::V5 ? std::vector<Field>(std::begin(v5Fields), std::end(v5Fields))
+    for (GeneratorVariant kind : {GeneratorVariant::V5, GeneratorVariant::V4}) {
+        const auto& fields = kind == GeneratorVariant::V5 ? std::vector<Field>(std::begin(v5Fields), std::end(v5Fields))
                                                        : std::vector<Field>(std::begin(v4Fields), std::end(v4Fields));
         for (const Field& field : fields) {
             for (bool fieldValid : {true, false}) {
                 for (bool earlierValid : {true, false}) {
-                    SCOPED_TRACE(std::string(kind == GeneratorKind::V5 ? "V5 " : "V4 ") + field.name +
+                    SCOPED_TRACE(std::string(kind == GeneratorVariant::V5 ? "V5 " : "V4 ") + field.name +
                                  (fieldValid ? " valid" : " invalid") + (earlierValid ? ", WV3 valid" : ", WV3 invalid"));
                     Generator generator(kind);
                     generator.presenter.SetSelection(1025, 0);
@@ -124,7 +124,7 @@ TEST(Generator, TheFieldLeftIsCheckedOnItsOwnBeforeItIsWritten)
 
 TEST(Generator, MessagesNameTheFieldAndItsRange)
 {
-    Generator generator(GeneratorKind::V5);
+    Generator generator(GeneratorVariant::V5);
     generator.presenter.SetNumber(1028, "-1");
     generator.presenter.LeaveField(1028, generator.drive.Io());
     EXPECT_EQ(generator.messages, (std::vector<std::string>{"T10 [0, 100] WV9"}));
@@ -132,7 +132,7 @@ TEST(Generator, MessagesNameTheFieldAndItsRange)
 
 TEST(Generator, FreeSignalTypeSkipsTheRangeOfWV2)
 {
-    for (GeneratorKind kind : {GeneratorKind::V5, GeneratorKind::V4}) {
+    for (GeneratorVariant kind : {GeneratorVariant::V5, GeneratorVariant::V4}) {
         Generator generator(kind);
         generator.presenter.SelectSignal(2);  // listed value 3
         generator.presenter.SetNumber(1027, "5000");
@@ -150,7 +150,7 @@ TEST(Generator, NonNumbersAndMissingVariablesAreNeverWritten)
 {
     GeneratorVariables variables = Variables();
     variables["WV9"].present = false;
-    Generator generator(GeneratorKind::V5, variables);
+    Generator generator(GeneratorVariant::V5, variables);
     generator.presenter.SetNumber(1026, "1.5");
     generator.presenter.LeaveField(1026, generator.drive.Io());
     generator.presenter.SetNumber(1028, "5");
@@ -160,7 +160,7 @@ TEST(Generator, NonNumbersAndMissingVariablesAreNeverWritten)
 
 TEST(Generator, OptionListsWriteTheListedValue)
 {
-    Generator generator(GeneratorKind::V5);
+    Generator generator(GeneratorVariant::V5);
     generator.presenter.SetSelection(1161, 2);
     generator.presenter.LeaveField(1161, generator.drive.Io());
     generator.presenter.SetSelection(1025, 1);
@@ -172,7 +172,7 @@ TEST(Generator, OptionListsWriteTheListedValue)
 
 TEST(Generator, SignalTypeEnablesTheWidth)
 {
-    for (GeneratorKind kind : {GeneratorKind::V5, GeneratorKind::V4}) {
+    for (GeneratorVariant kind : {GeneratorVariant::V5, GeneratorVariant::V4}) {
         Generator generator(kind);
         struct Case {
             int position;
@@ -200,7 +200,7 @@ TEST(Generator, V4RunStateFollowsWV8)
         {"2", 205, false, "0"},  // counts as running; the OK button checks and stops
     };
     for (const Case& c : cases) {
-        Generator generator(GeneratorKind::V4);
+        Generator generator(GeneratorVariant::V4);
         generator.drive.values["WV1"] = "1";
         generator.drive.values["WV8"] = c.wv8;
         generator.presenter.ReadValues(generator.drive.Io());
@@ -220,7 +220,7 @@ TEST(Generator, V4RunStateFollowsWV8)
 
 TEST(Generator, V4StartShowsTheFirstFailingCheckAndWritesNothing)
 {
-    Generator generator(GeneratorKind::V4);
+    Generator generator(GeneratorVariant::V4);
     generator.presenter.ReadValues(generator.drive.Io());
     generator.drive.calls.clear();
     generator.presenter.SetNumber(1031, "101");
@@ -233,7 +233,7 @@ TEST(Generator, V4StartShowsTheFirstFailingCheckAndWritesNothing)
 
 TEST(Generator, V5StopWritesTheOffValue)
 {
-    Generator generator(GeneratorKind::V5);
+    Generator generator(GeneratorVariant::V5);
     generator.presenter.ReadValues(generator.drive.Io());
     generator.drive.calls.clear();
     generator.presenter.Stop(generator.drive.Io());
@@ -243,7 +243,7 @@ TEST(Generator, V5StopWritesTheOffValue)
 
 TEST(Generator, ClassicApplyWritesTheChangedFieldsInOrder)
 {
-    Generator generator(GeneratorKind::Classic);
+    Generator generator(GeneratorVariant::Classic);
     generator.presenter.ReadValues(generator.drive.Io());
     EXPECT_EQ(generator.presenter.View().runIcon, 206);  // a read leaves the look
     generator.drive.calls.clear();
@@ -268,7 +268,7 @@ TEST(Generator, ClassicApplyWritesTheChangedFieldsInOrder)
 
 TEST(Generator, ClassicApplyStopsAtAFailureAndKeepsItChanged)
 {
-    Generator generator(GeneratorKind::Classic);
+    Generator generator(GeneratorVariant::Classic);
     generator.presenter.ReadValues(generator.drive.Io());
     generator.drive.calls.clear();
     generator.drive.failing = {"WV1"};
@@ -284,7 +284,7 @@ TEST(Generator, ClassicApplyStopsAtAFailureAndKeepsItChanged)
 
 TEST(Generator, ClassicApplyChecksWV3ThenWV2WithoutTheSignalException)
 {
-    Generator generator(GeneratorKind::Classic);
+    Generator generator(GeneratorVariant::Classic);
     generator.presenter.ReadValues(generator.drive.Io());
     generator.drive.calls.clear();
     generator.presenter.SetSelection(1025, 2);  // listed value 3
@@ -299,7 +299,7 @@ TEST(Generator, ClassicApplyChecksWV3ThenWV2WithoutTheSignalException)
 
 TEST(Generator, ClassicStopClearsOnlyAfterTheWriteSucceeds)
 {
-    Generator generator(GeneratorKind::Classic);
+    Generator generator(GeneratorVariant::Classic);
     generator.presenter.ReadValues(generator.drive.Io());
     generator.presenter.Apply(generator.drive.Io());
     generator.drive.failing = {"WV4"};
@@ -323,20 +323,20 @@ TEST(Generator, ClassicStopClearsOnlyAfterTheWriteSucceeds)
 TEST(Generator, Notifications)
 {
     struct Case {
-        GeneratorKind kind;
+        GeneratorVariant kind;
         int code;
         bool enabled;
         GeneratorNotice notice;
     };
     const Case cases[] = {
-        {GeneratorKind::V5, 35000, false, GeneratorNotice::Close},
-        {GeneratorKind::V4, 35001, false, GeneratorNotice::Close},
-        {GeneratorKind::Classic, 35000, true, GeneratorNotice::None},
-        {GeneratorKind::V5, 35002, true, GeneratorNotice::ReadAgain},
-        {GeneratorKind::V4, 35002, true, GeneratorNotice::ReadAgain},
-        {GeneratorKind::Classic, 35002, true, GeneratorNotice::None},
-        {GeneratorKind::Classic, 35003, true, GeneratorNotice::TextsAgain},
-        {GeneratorKind::V4, 35013, false, GeneratorNotice::None},
+        {GeneratorVariant::V5, 35000, false, GeneratorNotice::Close},
+        {GeneratorVariant::V4, 35001, false, GeneratorNotice::Close},
+        {GeneratorVariant::Classic, 35000, true, GeneratorNotice::None},
+        {GeneratorVariant::V5, 35002, true, GeneratorNotice::ReadAgain},
+        {GeneratorVariant::V4, 35002, true, GeneratorNotice::ReadAgain},
+        {GeneratorVariant::Classic, 35002, true, GeneratorNotice::None},
+        {GeneratorVariant::Classic, 35003, true, GeneratorNotice::TextsAgain},
+        {GeneratorVariant::V4, 35013, false, GeneratorNotice::None},
     };
     for (const Case& c : cases) {
         Generator generator(c.kind);

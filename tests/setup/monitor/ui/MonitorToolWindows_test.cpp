@@ -1,0 +1,270 @@
+// The monitoring tool windows in the running program against the simulated
+// KEL: each opened by its command and closed by it again with its slot
+// cleared, driven by control id with its writes found in the simulator and
+// its reads shown, closed as its notifications say; screenshots and no cut
+// texts in the three languages.
+#include "platform/win/qt/QtHost.h"
+#include "platform/win/window.h"
+#include "setup/app/MainFrameCommands.h"
+#include "setup/core/NvTarvikInfo.h"
+#include "setup/model/DriveArray.h"
+#include "setup/model/NvDriveInfo.h"
+#include "setup/monitor/ui/MonitorWindows.h"
+#include "setup/ui/CLEDCtrl.h"
+#include "tests/setup/app/ShellFixture.h"
+#include "tests/support/qt/LanguageTestSupport.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::ShellFixture;
+using testsupport::FindControl;
+
+struct ToolShell {
+    ToolShell()
+    {
+        RegisterMonitorWindows();
+        started = shell.Start() && shell.WaitConnected();
+        if (!started)
+            return;
+        NvTarvikInfo::SetAccessLevel(NvTarvikInfo::GetCurrentDrive(), 2);
+        NvDriveInfo& record = Drive();
+        record.m_ToolFlags[0] = 1;
+        record.m_ToolFlags[2] = 1;
+        record.m_HasGenerator = true;
+    }
+    NvDriveInfo& Drive() { return *g_Drives.GetAt(NvTarvikInfo::GetCurrentDrive()); }
+    QWidget* Open(int command, int slot)
+    {
+        shell.Frame().OnCommand(command);
+        if (!ShellFixture::WaitUntil([&] { return win::IsWindow(Drive().GetToolWindow(slot)); }))
+            return nullptr;
+        return win::qt::QtHost::WidgetOf(Drive().GetToolWindow(slot));
+    }
+    bool Closed(int slot)
+    {
+        return ShellFixture::WaitUntil([&] { return Drive().GetToolWindow(slot) == 0; });
+    }
+    std::string SimValue(const std::string& name)
+    {
+        std::string value;
+        shell.Simulators().Get("kel-axis")->With([&](drivesim::DriveModel& model) { model.Read(name, value); });
+        return value;
+    }
+    void SetSimValue(const std::string& name, const std::string& value)
+    {
+        shell.Simulators().Get("kel-axis")->With([&](drivesim::DriveModel& model) { model.SetValue(name, value); });
+    }
+    ShellFixture shell;
+    bool started = false;
+};
+
+struct WindowCase {
+    const char* name;
+    int command;
+    int slot;
+    const char* dialog;
+};
+const WindowCase kWindows[] = {
+    {"Generator", ID_SIGNAL_GENERATOR, 2, "285"},  {"AnalogOutputs", ID_ANALOG_OUTPUTS, 3, "109"},
+    {"DirectAccess", ID_DIRECT_ACCESS, 5, "190"}, {"DigitalIo", ID_DIGITAL_IO, 7, "253"},
+    {"OpStatus", ID_OP_STATUS, 8, "248"},
+};
+
+TEST(MonitorToolWindows, EachOpensByItsCommandAndClosesByItAgain)
+{
+    ToolShell tools;
+    ASSERT_TRUE(tools.started);
+    for (const WindowCase& c : kWindows) {
+        SCOPED_TRACE(c.name);
+        QWidget* window = tools.Open(c.command, c.slot);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->objectName().toStdString(), c.dialog);
+        EXPECT_TRUE(window->isVisible());
+        tools.shell.Frame().OnCommand(c.command);
+        EXPECT_TRUE(tools.Closed(c.slot));
+        // And again: a new window.
+        ASSERT_NE(tools.Open(c.command, c.slot), nullptr);
+        win::SendMessage(tools.Drive().GetToolWindow(c.slot), win::WM_CLOSE, 0, 0);
+        EXPECT_TRUE(tools.Closed(c.slot));
+    }
+}
+
+TEST(MonitorToolWindows, HardSoftShowsTheDriveAndFreesTheFrame)
+{
+    ToolShell tools;
+    ASSERT_TRUE(tools.started);
+    tools.shell.Frame().OnCommand(ID_HARD_SOFT);
+    QWidget* dialog = nullptr;
+    ASSERT_TRUE(ShellFixture::WaitUntil([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->objectName() == "212" && widget->isVisible())
+                dialog = widget;
+        return dialog != nullptr;
+    }));
+    EXPECT_FALSE(tools.shell.Frame().isEnabled());
+    EXPECT_EQ(FindControl<QLabel>(dialog, 1140)->text().toStdString(), NvTarvikInfo::GetSoftwareVersion(0));
+    EXPECT_EQ(FindControl<QLabel>(dialog, 1148)->text().toStdString(), "MQA22.30A.I0.100");
+    EXPECT_FALSE(FindControl<QLabel>(dialog, 1139)->text().isEmpty());
+    QTest::mouseClick(FindControl<QPushButton>(dialog, 1), Qt::LeftButton);
+    EXPECT_TRUE(ShellFixture::WaitUntil([&] { return tools.shell.Frame().isEnabled(); }));
+}
+
+TEST(MonitorToolWindows, DirectAccessWritesAndReadsADoubleAndClosesOnALevelChange)
+{
+    ToolShell tools;
+    ASSERT_TRUE(tools.started);
+    QWidget* window = tools.Open(ID_DIRECT_ACCESS, 5);
+    ASSERT_NE(window, nullptr);
+    auto* mnemonic = FindControl<QLineEdit>(window, 1066);
+    auto* value = FindControl<QLineEdit>(window, 1067);
+    auto* execute = FindControl<QPushButton>(window, 1029);
+    ASSERT_TRUE(mnemonic && value && execute);
+    window->activateWindow();
+    mnemonic->setFocus();
+    mnemonic->setText("%V61");
+    value->setFocus();
+    testsupport::ProcessEvents(20);
+    EXPECT_EQ(execute->property("iconId").toInt(), 184);
+    value->setText("1.5");
+    QTest::mouseClick(execute, Qt::LeftButton);
+    EXPECT_EQ(tools.SimValue("%V61"), "3ff8000000000000");
+    EXPECT_EQ(execute->property("iconId").toInt(), 185);
+
+    tools.SetSimValue("%V61", "c000000000000000");
+    mnemonic->setFocus();
+    QTest::mouseClick(execute, Qt::LeftButton);
+    EXPECT_EQ(value->text().toStdString(), "-2");
+
+    NvTarvikInfo::Notify(APPN_ACCESSLEVEL, 0);
+    EXPECT_TRUE(tools.Closed(5));
+}
+
+TEST(MonitorToolWindows, GeneratorWritesTheFieldLeftAndStartsThroughWV8)
+{
+    ToolShell tools;
+    ASSERT_TRUE(tools.started);
+    QWidget* window = tools.Open(ID_SIGNAL_GENERATOR, 2);
+    ASSERT_NE(window, nullptr);
+    auto* amplitude = FindControl<QLineEdit>(window, 1026);
+    auto* period = FindControl<QLineEdit>(window, 1027);
+    auto* run = FindControl<QPushButton>(window, 1);
+    ASSERT_TRUE(amplitude && period && run);
+    EXPECT_EQ(amplitude->text().toStdString(), tools.SimValue("WV3"));
+    window->activateWindow();
+    amplitude->setFocus();
+    amplitude->setText("5");
+    period->setFocus();
+    testsupport::ProcessEvents(20);
+    EXPECT_EQ(tools.SimValue("WV3"), "5");
+    EXPECT_EQ(run->property("iconId").toInt(), 206);
+    QTest::mouseClick(run, Qt::LeftButton);
+    EXPECT_EQ(tools.SimValue("WV8"), "1");
+    EXPECT_EQ(run->property("iconId").toInt(), 205);
+    EXPECT_FALSE(period->isEnabled());
+    QTest::mouseClick(run, Qt::LeftButton);
+    EXPECT_EQ(tools.SimValue("WV8"), "0");
+    EXPECT_TRUE(period->isEnabled());
+}
+
+TEST(MonitorToolWindows, AnalogOutputsApplyTheChangedNumber)
+{
+    ToolShell tools;
+    ASSERT_TRUE(tools.started);
+    QWidget* window = tools.Open(ID_ANALOG_OUTPUTS, 3);
+    ASSERT_NE(window, nullptr);
+    auto* number = FindControl<QLineEdit>(window, 1035);
+    ASSERT_NE(number, nullptr);
+    const std::string before = tools.SimValue("OP4");
+    number->setText("7");
+    QTest::mouseClick(FindControl<QPushButton>(window, 1030), Qt::LeftButton);
+    EXPECT_EQ(tools.SimValue("OP3"), "7");
+    EXPECT_EQ(tools.SimValue("OP4"), before);
+
+    tools.SetSimValue("OP3", "9");
+    QTest::mouseClick(FindControl<QPushButton>(window, 1029), Qt::LeftButton);
+    EXPECT_EQ(number->text().toStdString(), "9");
+}
+
+TEST(MonitorToolWindows, OpStatusShowsDV10AndClosesWhenItsClassGoes)
+{
+    ToolShell tools;
+    ASSERT_TRUE(tools.started);
+    tools.SetSimValue("DV10", "129");
+    QWidget* window = tools.Open(ID_OP_STATUS, 8);
+    ASSERT_NE(window, nullptr);
+    auto* bit0 = FindControl<CLEDCtrl>(window, 1263);
+    auto* bit7 = FindControl<CLEDCtrl>(window, 1257);
+    auto* bit1 = FindControl<CLEDCtrl>(window, 1260);
+    ASSERT_TRUE(bit0 && bit7 && bit1);
+    EXPECT_TRUE(ShellFixture::WaitUntil([&] { return bit0->GetState() == 1 && bit7->GetState() == 1; }));
+    EXPECT_EQ(bit1->GetState(), 0);
+
+    NvTarvikInfo::Notify(APPN_CONNECTION, 0);  // the class still holds
+    testsupport::ProcessEvents(50);
+    EXPECT_TRUE(win::IsWindow(tools.Drive().GetToolWindow(8)));
+    tools.Drive().m_ToolFlags[2] = 0;
+    NvTarvikInfo::Notify(APPN_CONNECTION, 0);
+    EXPECT_TRUE(tools.Closed(8));
+}
+
+TEST(MonitorToolWindows, DigitalIoShowsInputsAndSwitchesAFreeOutput)
+{
+    ToolShell tools;
+    ASSERT_TRUE(tools.started);
+    tools.SetSimValue("IV10", "5");
+    QWidget* window = tools.Open(ID_DIGITAL_IO, 7);
+    ASSERT_NE(window, nullptr);
+    auto* input1 = FindControl<CLEDCtrl>(window, 1325);
+    auto* input2 = FindControl<CLEDCtrl>(window, 1326);
+    auto* input3 = FindControl<CLEDCtrl>(window, 1327);
+    ASSERT_TRUE(input1 && input2 && input3);
+    EXPECT_TRUE(ShellFixture::WaitUntil([&] { return input1->GetState() == 1 && input3->GetState() == 1; }));
+    EXPECT_EQ(input2->GetState(), 0);
+    EXPECT_TRUE(FindControl<QLabel>(window, 1311)->text().startsWith("I1 = "));
+
+    // Pausing while GV11 runs: no read until it is done.
+    NvTarvikInfo::Notify(APPN_GV11STARTED, 0);
+    testsupport::ProcessEvents(50);
+    tools.SetSimValue("IV10", "0");
+    testsupport::ProcessEvents(1500);
+    EXPECT_EQ(input1->GetState(), 1);
+    NvTarvikInfo::Notify(APPN_GV11DONE, 0);
+    EXPECT_TRUE(ShellFixture::WaitUntil([&] { return input1->GetState() == 0; }));
+
+    for (int button = 1333; button <= 1336; ++button) {
+        auto* output = FindControl<QPushButton>(window, button);
+        if (!output || !output->isEnabled() || !output->isVisible())
+            continue;
+        const std::string before = tools.SimValue("OV10");
+        QTest::mouseClick(output, Qt::LeftButton);
+        EXPECT_NE(tools.SimValue("OV10"), before) << button;
+        break;
+    }
+}
+
+TEST(MonitorToolWindows, ScreenshotsAndNoCutTextsInThreeLanguages)
+{
+    ToolShell tools;
+    ASSERT_TRUE(tools.started);
+    for (const WindowCase& c : kWindows) {
+        SCOPED_TRACE(c.name);
+        testsupport::ExpectWholeTextsInEachLanguage(
+            {[&]() -> QWidget* { return tools.Open(c.command, c.slot); },
+             {},
+             [&](QWidget*) {
+                 tools.shell.Frame().OnCommand(c.command);
+                 EXPECT_TRUE(tools.Closed(c.slot));
+             }},
+            std::string("MonitorTool") + c.name);
+    }
+}
+
+}  // namespace
