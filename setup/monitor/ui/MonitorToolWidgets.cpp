@@ -6,6 +6,7 @@
 #include "setup/monitor/MonitorToolTexts.h"
 #include "setup/ui/AppIcons.h"
 #include "setup/ui/CLEDCtrl.h"
+#include "setup/ui/DialogSupport.h"
 #include "setup/ui/WindowSupport.h"
 
 #include <QComboBox>
@@ -32,6 +33,7 @@ win::LRESULT MonitorToolWindow::OnMessage(uint32_t msg, win::WPARAM wParam, win:
 void MonitorToolWindow::SetTexts()
 {
     setWindowTitle(Q(Text(0)));
+    setMinimumWidth(TitleBarWidth(this));
 }
 
 void MonitorToolWindow::CloseLater()

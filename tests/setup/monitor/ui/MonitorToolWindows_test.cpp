@@ -7,11 +7,14 @@
 #include "platform/win/window.h"
 #include "setup/app/MainFrameCommands.h"
 #include "setup/core/NvTarvikInfo.h"
+#include "setup/model/CGrupo.h"
+#include "setup/model/CParametro.h"
 #include "setup/model/DriveArray.h"
 #include "setup/model/NvDriveInfo.h"
 #include "setup/monitor/ui/MonitorWindows.h"
 #include "setup/ui/CLEDCtrl.h"
 #include "tests/setup/app/ShellFixture.h"
+#include "tests/support/qt/BoxAnswerer.h"
 #include "tests/support/qt/LanguageTestSupport.h"
 
 #include <QComboBox>
@@ -26,6 +29,14 @@ namespace {
 
 using apptest::ShellFixture;
 using testsupport::FindControl;
+
+// The field loses the focus, as when the user moves on.
+void Leave(QWidget* field)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(field, &out);
+    testsupport::ProcessEvents(10);
+}
 
 struct ToolShell {
     ToolShell()
@@ -112,7 +123,9 @@ TEST(MonitorToolWindows, HardSoftShowsTheDriveAndFreesTheFrame)
     EXPECT_FALSE(tools.shell.Frame().isEnabled());
     EXPECT_EQ(FindControl<QLabel>(dialog, 1140)->text().toStdString(), NvTarvikInfo::GetSoftwareVersion(0));
     EXPECT_EQ(FindControl<QLabel>(dialog, 1148)->text().toStdString(), "MQA22.30A.I0.100");
-    EXPECT_FALSE(FindControl<QLabel>(dialog, 1139)->text().isEmpty());
+    const CParametro* pld = NvTarvikInfo::GetGroups(0)->FindItem("DP142");
+    ASSERT_NE(pld, nullptr);
+    EXPECT_EQ(FindControl<QLabel>(dialog, 1139)->text().toStdString(), pld->GetValueText(true, 0));
     QTest::mouseClick(FindControl<QPushButton>(dialog, 1), Qt::LeftButton);
     EXPECT_TRUE(ShellFixture::WaitUntil([&] { return tools.shell.Frame().isEnabled(); }));
 }
@@ -135,10 +148,11 @@ TEST(MonitorToolWindows, DirectAccessWritesAndReadsADoubleAndClosesOnALevelChang
     EXPECT_EQ(execute->property("iconId").toInt(), 184);
     value->setText("1.5");
     QTest::mouseClick(execute, Qt::LeftButton);
-    EXPECT_EQ(tools.SimValue("%V61"), "3ff8000000000000");
+    EXPECT_EQ(QString::fromStdString(tools.SimValue("%V61")).toLower().toStdString(), "3ff8000000000000");
     EXPECT_EQ(execute->property("iconId").toInt(), 185);
 
-    tools.SetSimValue("%V61", "c000000000000000");
+    tools.shell.Simulators().Get("kel-axis")->With(
+        [](drivesim::DriveModel& model) { model.Write("%V61", "c000000000000000"); });
     mnemonic->setFocus();
     QTest::mouseClick(execute, Qt::LeftButton);
     EXPECT_EQ(value->text().toStdString(), "-2");
@@ -158,12 +172,17 @@ TEST(MonitorToolWindows, GeneratorWritesTheFieldLeftAndStartsThroughWV8)
     auto* run = FindControl<QPushButton>(window, 1);
     ASSERT_TRUE(amplitude && period && run);
     EXPECT_EQ(amplitude->text().toStdString(), tools.SimValue("WV3"));
-    window->activateWindow();
-    amplitude->setFocus();
     amplitude->setText("5");
-    period->setFocus();
-    testsupport::ProcessEvents(20);
+    Leave(amplitude);
     EXPECT_EQ(tools.SimValue("WV3"), "5");
+    // Out of its range (0-2000): refused, never written.
+    testsupport::BoxAnswerer boxes;
+    amplitude->setText("2001");
+    Leave(amplitude);
+    EXPECT_EQ(tools.SimValue("WV3"), "5");
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0].rfind(NvTarvikInfo::GetText(5, 13), 0), 0u) << boxes.texts[0];
+    amplitude->setText("5");
     EXPECT_EQ(run->property("iconId").toInt(), 206);
     QTest::mouseClick(run, Qt::LeftButton);
     EXPECT_EQ(tools.SimValue("WV8"), "1");
