@@ -193,6 +193,71 @@ TEST(MonitorToolWindows, GeneratorWritesTheFieldLeftAndStartsThroughWV8)
     EXPECT_TRUE(period->isEnabled());
 }
 
+// The shell picks the variant by the drive's record: the V5 dialog for a
+// motion controller whatever its version, the classic one below V04.01.
+TEST(MonitorToolWindows, GeneratorVariantsByFamilyAndVersion)
+{
+    ToolShell tools;
+    ASSERT_TRUE(tools.started);
+    struct Case {
+        bool mc;
+        const char* version;
+        const char* dialog;
+    };
+    const Case cases[] = {{true, "V01.00", "364"}, {false, "V04.00", "104"}, {false, "V04.01", "285"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        tools.Drive().m_IsMcFamily = c.mc;
+        tools.Drive().m_SoftwareVersion = c.version;
+        QWidget* window = tools.Open(ID_SIGNAL_GENERATOR, 2);
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->objectName().toStdString(), c.dialog);
+        tools.shell.Frame().OnCommand(ID_SIGNAL_GENERATOR);
+        EXPECT_TRUE(tools.Closed(2));
+    }
+}
+
+TEST(MonitorToolWindows, ClassicGeneratorAppliesTheChangesAndStops)
+{
+    ToolShell tools;
+    ASSERT_TRUE(tools.started);
+    tools.Drive().m_SoftwareVersion = "V03.50";
+    QWidget* window = tools.Open(ID_SIGNAL_GENERATOR, 2);
+    ASSERT_NE(window, nullptr);
+    auto* frequency = FindControl<QLineEdit>(window, 1026);
+    auto* target = FindControl<QComboBox>(window, 1161);
+    auto* apply = FindControl<QPushButton>(window, 1178);
+    auto* stop = FindControl<QPushButton>(window, 1177);
+    ASSERT_TRUE(frequency && target && apply && stop);
+    frequency->setText("50");
+    target->setCurrentIndex(2);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    EXPECT_EQ(tools.SimValue("WV3"), "50");
+    EXPECT_EQ(tools.SimValue("WV4"), target->itemData(2).toString().toStdString());
+    EXPECT_TRUE(stop->isVisible());
+    EXPECT_EQ(apply->property("iconId").toInt(), 184);
+    QTest::mouseClick(stop, Qt::LeftButton);
+    EXPECT_EQ(tools.SimValue("WV4"), "0");
+    EXPECT_EQ(frequency->text().toStdString(), "0");
+    EXPECT_FALSE(stop->isVisible());
+}
+
+TEST(MonitorToolWindows, V5GeneratorStopWritesTheOffTarget)
+{
+    ToolShell tools;
+    ASSERT_TRUE(tools.started);
+    tools.Drive().m_IsMcFamily = true;
+    tools.SetSimValue("WV4", "2");
+    QWidget* window = tools.Open(ID_SIGNAL_GENERATOR, 2);
+    ASSERT_NE(window, nullptr);
+    auto* target = FindControl<QComboBox>(window, 1161);
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->currentData().toInt(), 2);
+    QTest::mouseClick(FindControl<QPushButton>(window, 1045), Qt::LeftButton);
+    EXPECT_EQ(tools.SimValue("WV4"), "0");
+    EXPECT_EQ(target->currentData().toInt(), 0);
+}
+
 TEST(MonitorToolWindows, AnalogOutputsApplyTheChangedNumber)
 {
     ToolShell tools;
@@ -284,6 +349,24 @@ TEST(MonitorToolWindows, ScreenshotsAndNoCutTextsInThreeLanguages)
              }},
             std::string("MonitorTool") + c.name);
     }
+    testsupport::ExpectWholeTextsInEachLanguage(
+        {[&]() -> QWidget* {
+             tools.shell.Frame().OnCommand(ID_HARD_SOFT);
+             QWidget* dialog = nullptr;
+             ShellFixture::WaitUntil([&] {
+                 for (QWidget* widget : QApplication::topLevelWidgets())
+                     if (widget->objectName() == "212" && widget->isVisible())
+                         dialog = widget;
+                 return dialog != nullptr;
+             });
+             return dialog;
+         },
+         {},
+         [&](QWidget* dialog) {
+             QTest::keyClick(dialog, Qt::Key_Escape);
+             EXPECT_TRUE(ShellFixture::WaitUntil([&] { return tools.shell.Frame().isEnabled(); }));
+         }},
+        "MonitorToolHardSoft");
 }
 
 }  // namespace
