@@ -50,8 +50,8 @@ public:
         connect(m_Execute, &QPushButton::clicked, this, [this] { Execute(); });
         connect(m_Pick, &QPushButton::clicked, this, [this] { PickSymbol(); });
         // Enter runs Execute in the mode of the field it is pressed in.
-        connect(m_Mnemonic, &QLineEdit::returnPressed, this, [this] { Execute(); });
-        connect(m_Value, &QLineEdit::returnPressed, this, [this] { Execute(); });
+        m_Execute->setDefault(true);
+        m_Pick->setAutoDefault(false);
         SetTexts();
         Show();
     }

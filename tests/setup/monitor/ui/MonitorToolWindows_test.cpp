@@ -151,6 +151,15 @@ TEST(MonitorToolWindows, DirectAccessWritesAndReadsADoubleAndClosesOnALevelChang
     EXPECT_EQ(QString::fromStdString(tools.SimValue("%V61")).toLower().toStdString(), "3ff8000000000000");
     EXPECT_EQ(execute->property("iconId").toInt(), 185);
 
+    // Enter in the value field writes too.
+    mnemonic->setText("%V62");
+    value->setFocus();
+    testsupport::ProcessEvents(20);
+    value->setText("-0.25");
+    QTest::keyClick(value, Qt::Key_Return);
+    EXPECT_EQ(QString::fromStdString(tools.SimValue("%V62")).toLower().toStdString(), "bfd0000000000000");
+    mnemonic->setText("%V61");
+
     tools.shell.Simulators().Get("kel-axis")->With(
         [](drivesim::DriveModel& model) { model.Write("%V61", "c000000000000000"); });
     mnemonic->setFocus();
@@ -294,6 +303,10 @@ TEST(MonitorToolWindows, OpStatusShowsDV10AndClosesWhenItsClassGoes)
     NvTarvikInfo::Notify(APPN_CONNECTION, 0);  // the class still holds
     testsupport::ProcessEvents(50);
     EXPECT_TRUE(win::IsWindow(tools.Drive().GetToolWindow(8)));
+    // The status bar's close: WM_CLOSE from the core.
+    NvTarvikInfo::Notify(APPN_CLOSEOPSTATUS, 0);
+    EXPECT_TRUE(tools.Closed(8));
+    ASSERT_NE(tools.Open(ID_OP_STATUS, 8), nullptr);
     tools.Drive().m_ToolFlags[2] = 0;
     NvTarvikInfo::Notify(APPN_CONNECTION, 0);
     EXPECT_TRUE(tools.Closed(8));
