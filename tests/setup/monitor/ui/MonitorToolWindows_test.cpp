@@ -11,6 +11,8 @@
 #include "setup/model/CParametro.h"
 #include "setup/model/DriveArray.h"
 #include "setup/model/NvDriveInfo.h"
+#include "setup/model/CHardware.h"
+#include "setup/monitor/MonitorToolTexts.h"
 #include "setup/monitor/ui/MonitorWindows.h"
 #include "setup/ui/CLEDCtrl.h"
 #include "tests/setup/app/ShellFixture.h"
@@ -165,6 +167,23 @@ TEST(MonitorToolWindows, DirectAccessWritesAndReadsADoubleAndClosesOnALevelChang
     mnemonic->setFocus();
     QTest::mouseClick(execute, Qt::LeftButton);
     EXPECT_EQ(value->text().toStdString(), "-2");
+
+    // A special variable shows the symbol button (V06.02 is past V03.03);
+    // its right button switches to the second list off families 5, 10, 12.
+    auto* pick = FindControl<QPushButton>(window, 1411);
+    ASSERT_NE(pick, nullptr);
+    EXPECT_FALSE(pick->isVisible());
+    mnemonic->setFocus();
+    mnemonic->setText(" %V28");
+    value->setFocus();
+    testsupport::ProcessEvents(20);
+    EXPECT_TRUE(pick->isVisible());
+    EXPECT_EQ(mnemonic->text().toStdString(), "%V28");
+    QTest::mouseClick(pick, Qt::RightButton);
+    EXPECT_EQ(pick->text().toStdString(), "165");
+    mnemonic->setFocus();
+    testsupport::ProcessEvents(20);
+    EXPECT_FALSE(pick->isVisible());
 
     NvTarvikInfo::Notify(APPN_ACCESSLEVEL, 0);
     EXPECT_TRUE(tools.Closed(5));
@@ -326,6 +345,12 @@ TEST(MonitorToolWindows, DigitalIoShowsInputsAndSwitchesAFreeOutput)
     EXPECT_TRUE(ShellFixture::WaitUntil([&] { return input1->GetState() == 1 && input3->GetState() == 1; }));
     EXPECT_EQ(input2->GetState(), 0);
     EXPECT_TRUE(FindControl<QLabel>(window, 1311)->text().startsWith("I1 = "));
+    // This drive's hardware value 5 is 0: no outputs 3 and 4.
+    if (NvTarvikInfo::GetHardware(0)->GetValue(4) == 0) {
+        for (int id : {1335, 1336, 1331, 1332, 1317, 1318})
+            EXPECT_FALSE(FindControl(window, id)->isVisible()) << id;
+    }
+    EXPECT_TRUE(FindControl(window, 1333)->isVisible());
 
     // Pausing while GV11 runs: no read until it is done.
     NvTarvikInfo::Notify(APPN_GV11STARTED, 0);
@@ -345,6 +370,22 @@ TEST(MonitorToolWindows, DigitalIoShowsInputsAndSwitchesAFreeOutput)
         EXPECT_NE(tools.SimValue("OV10"), before) << button;
         break;
     }
+}
+
+TEST(MonitorToolWindows, ShippedLanguagesHoldEveryText)
+{
+    testsupport::TextList list;
+    for (const ToolTableTexts& table : MonitorToolTableTexts())
+        for (int index : table.indexes)
+            list.texts.push_back({TextRef{table.table, index}, 0});
+    for (const ToolDialogTips& dialog : MonitorToolDialogTips()) {
+        std::vector<int> controls = dialog.controls;
+        controls.push_back(0);
+        list.dialogs.push_back({dialog.dialog, controls});
+    }
+    for (int dialog : {kDialogHardSoft, kDialogOpStatus, kDialogDigitalIo})
+        list.dialogs.push_back({dialog, {0}});
+    testsupport::ExpectTextsInEveryLanguage(list);
 }
 
 TEST(MonitorToolWindows, ScreenshotsAndNoCutTextsInThreeLanguages)
