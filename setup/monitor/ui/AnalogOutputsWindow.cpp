@@ -123,7 +123,8 @@ public:
             Show();
         });
         connect(m_Apply, &QPushButton::clicked, this, [this] {
-            Take();
+            if (!Take())
+                return;
             m_Apply->setEnabled(false);
             m_Presenter.Apply(CoreToolIo(Drive()));
             m_Apply->setEnabled(true);
@@ -180,13 +181,22 @@ private:
                 m_Combo[i]->addItem(Q(option.text), Q(option.value));
         }
     }
-    void Take()
+    // The fields into the presenter; false, after a message, when a number
+    // is not a whole number (nothing is applied then).
+    bool Take()
     {
         for (int i = 0; i < 2; ++i) {
-            m_Presenter.SetSource(i, m_Combo[i]->currentIndex(), m_SourceEdit[i]->text().toStdString());
-            if (std::optional<int32_t> number = win::ParseInt(m_Number[i]->text().toStdString()))
-                m_Presenter.SetNumber(i, *number);
+            const std::optional<int32_t> number = win::ParseInt(m_Number[i]->text().toStdString());
+            if (!number) {
+                Refuse(Text(2) + " " + std::to_string(i + 1) + " : " + Text(5), i == 0 ? 1035 : 1037);
+                return false;
+            }
         }
+        for (int i = 0; i < 2; ++i) {
+            m_Presenter.SetSource(i, m_Combo[i]->currentIndex(), m_SourceEdit[i]->text().toStdString());
+            m_Presenter.SetNumber(i, *win::ParseInt(m_Number[i]->text().toStdString()));
+        }
+        return true;
     }
     void Show()
     {

@@ -300,6 +300,14 @@ TEST(MonitorToolWindows, AnalogOutputsApplyTheChangedNumber)
     EXPECT_EQ(tools.SimValue("OP3"), "7");
     EXPECT_EQ(tools.SimValue("OP4"), before);
 
+    // A number that is no whole number applies nothing.
+    testsupport::BoxAnswerer boxes;
+    number->setText("-");
+    FindControl<QLineEdit>(window, 1037)->setText("8");
+    QTest::mouseClick(FindControl<QPushButton>(window, 1030), Qt::LeftButton);
+    EXPECT_EQ(tools.SimValue("OP4"), before);
+    EXPECT_EQ(boxes.texts.size(), 1u);
+
     tools.SetSimValue("OP3", "9");
     QTest::mouseClick(FindControl<QPushButton>(window, 1029), Qt::LeftButton);
     EXPECT_EQ(number->text().toStdString(), "9");
