@@ -1,9 +1,11 @@
 #include "setup/monitor/ui/MonitorWindows.h"
 
 #include "setup/monitor/ui/WatchWindows.h"
+#include "setup/monitor/ui/MonitorToolWindows.h"
 
 // One call per window group; each group registers its own windows.
 void RegisterMonitorWindows()
 {
     RegisterWatchWindows();
+    RegisterMonitorToolWindows();
 }
