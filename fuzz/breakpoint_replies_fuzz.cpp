@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (reply.kind == BreakpointReply::Set)
         Require(reply.line >= 1 && reply.line <= kMaxBreakpointLine);
     const BreakpointList list = DecodeBreakpointList(bytes);
-    for (const auto& slot : list.slots)
+    for (const auto& slot : list.lines)
         Require(!slot || *slot == kFreeSlot || (*slot >= 1 && *slot <= kMaxBreakpointLine));
 
     // The bytes cut into replies at each newline, handed out in turn.

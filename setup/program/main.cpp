@@ -28,6 +28,7 @@
 #include "setup/params/ParamsWindows.h"
 #include "setup/monitor/ui/MonitorWindows.h"
 #include "setup/scope/ui/ScopeWindows.h"
+#include "setup/motion/debugger/ui/MotionProgramWindows.h"
 #include "setup/grid/BitGridInstall.h"
 #include "sim/drive/DrivePeer.h"
 
@@ -140,6 +141,7 @@ int main(int argc, char** argv)
     RegisterParameterWindows();
     RegisterMonitorWindows();
     RegisterScopeWindows();
+    RegisterMotionProgramWindows();
     InstallBitABitGrid();
 
     int result = 0;

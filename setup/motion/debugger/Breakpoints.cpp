@@ -87,12 +87,12 @@ BreakpointList DecodeBreakpointList(std::string_view reply)
     for (int slot = 0; slot < kBreakpointSlots; ++slot) {
         const std::string_view record = reply.substr(static_cast<size_t>(slot * kRecordLength), kRecordLength);
         if (record[3] == '0') {
-            list.slots[static_cast<size_t>(slot)] = kFreeSlot;
+            list.lines[static_cast<size_t>(slot)] = kFreeSlot;
         } else if (record[3] == '1') {
             const std::optional<int> line = HexField(record, 8);
             if (!ValidLine(line))
                 return {};
-            list.slots[static_cast<size_t>(slot)] = *line;
+            list.lines[static_cast<size_t>(slot)] = *line;
         }
     }
     list.kind = BreakpointList::Records;

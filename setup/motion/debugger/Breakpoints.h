@@ -40,7 +40,7 @@ struct BreakpointList {
     Kind kind = Malformed;
     int text = -1;  // Status: the text to show, -1 none
     // Records: the slot's new line, kFreeSlot, or no value (unchanged).
-    std::array<std::optional<int>, kBreakpointSlots> slots{};
+    std::array<std::optional<int>, kBreakpointSlots> lines{};
 };
 BreakpointList DecodeBreakpointList(std::string_view reply);
 

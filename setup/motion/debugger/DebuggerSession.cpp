@@ -336,7 +336,7 @@ void DebuggerSession::ReadBreakpointList()
         services_.showText(list.text);
     if (list.kind == BreakpointList::Records) {
         for (int slot = 0; slot < kBreakpointSlots; ++slot) {
-            const std::optional<int> line = list.slots[static_cast<size_t>(slot)];
+            const std::optional<int> line = list.lines[static_cast<size_t>(slot)];
             if (!line)
                 continue;
             slots_[static_cast<size_t>(slot)] = *line;

@@ -79,11 +79,11 @@ TEST(BreakpointList, NineRecords)
         reply += "000000000000";
     const BreakpointList list = DecodeBreakpointList(reply);
     ASSERT_EQ(list.kind, BreakpointList::Records);
-    EXPECT_EQ(list.slots[0], 7);
-    EXPECT_EQ(list.slots[1], kFreeSlot);
-    EXPECT_EQ(list.slots[2], 20);
-    EXPECT_FALSE(list.slots[3].has_value());
-    EXPECT_EQ(list.slots[8], kFreeSlot);
+    EXPECT_EQ(list.lines[0], 7);
+    EXPECT_EQ(list.lines[1], kFreeSlot);
+    EXPECT_EQ(list.lines[2], 20);
+    EXPECT_FALSE(list.lines[3].has_value());
+    EXPECT_EQ(list.lines[8], kFreeSlot);
 }
 
 TEST(BreakpointList, StatusShortAndBadReplies)
