@@ -487,3 +487,12 @@ void DebuggerSession::Reload()
         return;
     ReadBreakpointList();
 }
+
+bool DebuggerSession::StopBeforeClose()
+{
+    if (status_ != kStatusRunning)
+        return false;
+    services_.pollTimer(false);
+    Pulse("LV18");
+    return true;
+}

@@ -107,6 +107,9 @@ public:
     void Tick();
     void Notify(int code);
     void Reload();
+    // The window closes: a program the debugger sees running is aborted
+    // first (LV18), whatever command is pending. True when it pulsed.
+    bool StopBeforeClose();
 
     enum class BreakpointKind { Toggle, RunToLine };
     int RequestBreakpoint(BreakpointKind kind, int line);

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QEvent>
 #include <QFontDialog>
 #include <QMainWindow>
 #include <QMenu>
@@ -117,6 +118,9 @@ void CDebuggerView::showEvent(QShowEvent* event)
     if (!initialised_) {
         initialised_ = true;
         UpdateToolbar(session_->Status());
+        // However the frame closes, a running program is stopped first.
+        if (QWidget* frame = FrameOfView(this))
+            frame->installEventFilter(this);
     }
 }
 
@@ -348,23 +352,41 @@ void CDebuggerView::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
+bool CDebuggerView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Close && watched == FrameOfView(this) && !stopped_) {
+        stopped_ = true;
+        session_->StopBeforeClose();
+    }
+    return QTextEdit::eventFilter(watched, event);
+}
+
 win::LRESULT CDebuggerView::OnMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam)
 {
     if (msg == win::WM_APPNOTIFY) {
         const auto code = static_cast<int>(wParam);
         if (code == ID_FILE_CLOSE) {
-            CloseViewFrame(this);
+            StopAndClose();
         } else if (code == APPN_CONNECTION) {
             if (!NvTarvikInfo::IsCommandEnabled(drive_, kDebuggerCommandClass))
-                CloseViewFrame(this);
+                CloseViewFrame(this);  // the link is gone: nothing to stop
         } else if (code == kNotifyCommandStarted || code == kNotifyCommandEnded) {
             session_->Notify(code);
         }
         return 0;
     }
     if (msg == win::WM_CLOSE) {
-        CloseViewFrame(this);
+        StopAndClose();
         return 0;
     }
     return QtWindow::OnMessage(msg, wParam, lParam);
+}
+
+void CDebuggerView::StopAndClose()
+{
+    if (!stopped_) {
+        stopped_ = true;
+        session_->StopBeforeClose();
+    }
+    CloseViewFrame(this);
 }

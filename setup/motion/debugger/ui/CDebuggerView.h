@@ -69,6 +69,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -83,10 +84,12 @@ private:
     void ShowCaretLine();
     int CaretLine() const;
     bool DriveIo(const std::function<int()>& work);
+    void StopAndClose();
 
     int drive_;
     DocumentSlotGuard slot_;
     std::unique_ptr<DebuggerSession> session_;
     QTimer timer_;
     bool initialised_ = false;
+    bool stopped_ = false;
 };

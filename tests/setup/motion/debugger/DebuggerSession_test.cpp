@@ -664,6 +664,19 @@ TEST_F(DebuggerTest, ReloadOfAVanishedSourceShowsNothing)
     EXPECT_EQ(session.Status(), kStatusNone);
 }
 
+TEST_F(DebuggerTest, ClosingWhileRunningAbortsFirstWhateverIsPending)
+{
+    Open();
+    StoppedCycle();
+    EXPECT_FALSE(session.StopBeforeClose());  // stopped: nothing to do
+    EXPECT_TRUE(drive.WritesTo("LV18").empty());
+    session.Command(kCommandRun);
+    ASSERT_EQ(session.PendingCommand(), 1);
+    EXPECT_TRUE(session.StopBeforeClose());
+    EXPECT_EQ(drive.WritesTo("LV18"), (std::vector<std::pair<std::string, std::string>>{{"LV18", "0"}, {"LV18", "1"}}));
+    EXPECT_FALSE(drive.timer);
+}
+
 struct DisplayCase {
     const char* name;
     int status;

@@ -207,6 +207,31 @@ TEST(Debugger, AFailedPollStopsWithStatus6AndReloadStartsAgain)
     EXPECT_EQ(view->palette().color(QPalette::Base), QColor(255, 255, 255));
 }
 
+TEST(Debugger, ClosingWhileTheProgramRunsStopsItFirst)
+{
+    MotionShell m;
+    ASSERT_TRUE(m.Connect());
+    CDebuggerView* view = m.OpenDebugger();
+    ASSERT_NE(view, nullptr);
+    // A program that runs for half a minute.
+    std::string program;
+    for (int line = 0; line < 200; ++line)
+        program += "WAIT 150\r\n";
+    m.Pux().With([&](drivesim::DriveModel& model) { ASSERT_EQ(model.StoreFile("1.MCC", program), drivesim::Status::Done); });
+    m.dialogs.Answer({m.WriteSource()});
+    view->OnCommand(kCommandOpenSource);
+    ASSERT_TRUE(WaitFor([&] { return view->Session().Status() == kStatusStopped; }));
+    view->OnCommand(kCommandRun);
+    bool running = false;
+    m.Pux().With([&](drivesim::DriveModel& model) { running = model.Program().Running(); });
+    ASSERT_TRUE(running);
+    FrameOfView(view)->close();
+    testsupport::ProcessEvents(50);
+    EXPECT_FALSE(win::IsWindow(m.Drive().GetDocWindow(CDebuggerView::kDocumentSlot)));
+    m.Pux().With([&](drivesim::DriveModel& model) { running = model.Program().Running(); });
+    EXPECT_FALSE(running);
+}
+
 TEST(Debugger, SameCommandClosesTheWindow)
 {
     MotionShell m;
