@@ -256,6 +256,18 @@ TEST(CamEditorHost, TheEditorSavesAProjectThatOpensAgainUnchanged)
     EXPECT_EQ(frame->StatusBar()->GetLines()[0].m_Panes[0].m_BkColor, ColorRef(0, 255, 0));
 }
 
+TEST(CamEditorHost, WmCloseClosesTheWindowAndFreesItsSlot)
+{
+    CamShell m;
+    ASSERT_TRUE(m.Connect());
+    ASSERT_NE(m.Open(), nullptr);
+    win::SendMessage(m.Drive().GetDocWindow(NvCamEditorView::kDocumentSlot), win::WM_CLOSE, 0, 0);
+    testsupport::ProcessEvents(50);
+    EXPECT_FALSE(win::IsWindow(m.Drive().GetDocWindow(NvCamEditorView::kDocumentSlot)));
+    // It opens again.
+    EXPECT_NE(m.Open(), nullptr);
+}
+
 TEST(CamEditorHost, ScreenshotsAndNoCutTextsInThreeLanguages)
 {
     CamShell m(false);

@@ -240,6 +240,11 @@ TEST(Debugger, SameCommandClosesTheWindow)
     m.shell.Frame().OnCommand(ID_DEBUGGER);
     testsupport::ProcessEvents(50);
     EXPECT_FALSE(win::IsWindow(m.Drive().GetDocWindow(CDebuggerView::kDocumentSlot)));
+    // WM_CLOSE closes it too.
+    ASSERT_NE(m.OpenDebugger(), nullptr);
+    win::SendMessage(m.Drive().GetDocWindow(CDebuggerView::kDocumentSlot), win::WM_CLOSE, 0, 0);
+    testsupport::ProcessEvents(50);
+    EXPECT_FALSE(win::IsWindow(m.Drive().GetDocWindow(CDebuggerView::kDocumentSlot)));
 }
 
 NvMCFilesDlg* FindFilesDialog()
