@@ -30,6 +30,7 @@
 #include "setup/scope/ui/ScopeWindows.h"
 #include "setup/boot/ui/BootWindows.h"
 #include "setup/wizards/ui/SetupWindows.h"
+#include "setup/motion/debugger/ui/MotionProgramWindows.h"
 #include "setup/grid/BitGridInstall.h"
 #include "sim/drive/DrivePeer.h"
 
@@ -144,6 +145,7 @@ int main(int argc, char** argv)
     RegisterScopeWindows();
     RegisterBootWindows();
     RegisterSetupWindows();
+    RegisterMotionProgramWindows();
     InstallBitABitGrid();
 
     int result = 0;

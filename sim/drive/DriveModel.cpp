@@ -123,7 +123,9 @@ DriveModel::DriveModel(const DriveProfile& profile, win::Clock* clock)
       drive_(std::make_unique<NvDriveInfo>()),
       runner_(TableRunner::Io{[this](std::string_view name) { return RawNumber(name); },
                               [this](std::string_view name, int64_t value) { SetRawNumber(name, value); },
-                              [this](int block) { return GetTableBlock(block); }})
+                              [this](int block) { return GetTableBlock(block); }}),
+      program_(MotionProgram::Io{[this](std::string_view name) { return RawNumber(name); },
+                                 [this](std::string_view name, int64_t value) { SetRawNumber(name, value); }})
 {
     float64_.fill("0000000000000000");
     fileTypes_ = profile.fileTypes;
@@ -340,6 +342,9 @@ Status DriveModel::Read(std::string_view name, std::string& value)
     if (parsed->set < 0)
         if (std::optional<Status> status = recorder_->Read(parsed->key, value))
             return *status;
+    if (parsed->set < 0)
+        if (std::optional<Status> status = ReadProgramVariable(parsed->key, value))
+            return *status;
     if (auto it = commands_.find(parsed->key); it != commands_.end()) {
         if (parsed->set >= 0)
             return Status::UnknownName;
@@ -383,6 +388,9 @@ Status DriveModel::Write(std::string_view name, std::string_view value)
         return Status::UnknownName;
     if (parsed->set < 0)
         if (std::optional<Status> status = recorder_->Write(parsed->key, value))
+            return *status;
+    if (parsed->set < 0)
+        if (std::optional<Status> status = WriteProgramVariable(parsed->key, value))
             return *status;
     if (auto it = commands_.find(parsed->key); it != commands_.end()) {
         if (parsed->set >= 0)

@@ -23,6 +23,7 @@
 #include "sim/drive/DriveProfile.h"
 #include "sim/drive/DrivePositionTable.h"
 #include "sim/drive/DriveTableRunner.h"
+#include "sim/drive/DriveMotionProgram.h"
 
 #include <array>
 #include <cstdint>
@@ -135,6 +136,8 @@ public:
     void SetTableBlock(int block, const BlockWords& words);
     // The table as the drive runs it (DriveTableRunner.h).
     const TableRunner& Runner() const { return runner_; }
+    // The motion program as the drive runs it (DriveMotionProgram.h).
+    const MotionProgram& Program() const { return program_; }
 
     ControllerMemory& Memory() { return memory_; }
     // The oscilloscope recorder (JV5, JV6, JV10, JV11, JV16).
@@ -204,6 +207,11 @@ private:
     void SetRawNumber(std::string_view name, int64_t value);
     void UpdateTable();
     bool IsTableVariable(const std::string& key) const;
+    // The motion program's variables while the drive holds 1.MCC
+    // (DriveProgramVariables.cpp): no value for any other name.
+    bool SyncProgram();
+    std::optional<Status> ReadProgramVariable(const std::string& key, std::string& value);
+    std::optional<Status> WriteProgramVariable(const std::string& key, std::string_view value);
 
     std::vector<std::string> StreamLines() const;
     std::string NextStreamText();
@@ -223,6 +231,7 @@ private:
     std::map<std::string, MemoryDomain> domains_;
     PositionTable table_{};
     TableRunner runner_;
+    MotionProgram program_;
     std::vector<DriveFile> files_;
     std::vector<std::string> fileTypes_;
 
