@@ -28,6 +28,7 @@
 #include "setup/params/ParamsWindows.h"
 #include "setup/monitor/ui/MonitorWindows.h"
 #include "setup/scope/ui/ScopeWindows.h"
+#include "setup/motion/table/ui/TableWindows.h"
 #include "setup/grid/BitGridInstall.h"
 #include "sim/drive/DrivePeer.h"
 
@@ -140,6 +141,7 @@ int main(int argc, char** argv)
     RegisterParameterWindows();
     RegisterMonitorWindows();
     RegisterScopeWindows();
+    RegisterMotionTableWindows();
     InstallBitABitGrid();
 
     int result = 0;
