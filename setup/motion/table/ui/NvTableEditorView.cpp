@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -236,7 +237,9 @@ void NvTableEditorView::SetupBlockColumns()
     blockGrid_->SetColumnWidthSetting(kColumnPosition, width("4294967295  ", 1));
     blockGrid_->SetColumnWidthSetting(kColumnVelocity, width("4294967295  ", 1));
     blockGrid_->SetColumnWidthSetting(kColumnTime, width("TIME", 2));
-    blockGrid_->SetColumnWidthSetting(kColumnOutputs, std::max(width("PROGOUT", 2), width("PROGOUT(b7-b0)", 1) + 12));
+    // The eight boxes are squares of the row's height.
+    const int boxes = 8 * blockGrid_->verticalHeader()->defaultSectionSize() + 8;
+    blockGrid_->SetColumnWidthSetting(kColumnOutputs, std::max({width("PROGOUT", 2), width("PROGOUT(b7-b0)", 1) + 12, boxes}));
     blockGrid_->SetColumnWidthSetting(kColumnNext, width("NEXT", 2) + 24);
 }
 

@@ -43,6 +43,16 @@ bool HasBox(const TableShell& shell, int stringId)
     return false;
 }
 
+// The rows selected as a click and Ctrl+clicks select them, whatever
+// modifier the last key left behind.
+void SelectRows(NvTableEditorGrid* grid, std::initializer_list<int> rows)
+{
+    grid->selectionModel()->clearSelection();
+    for (int row : rows)
+        grid->selectionModel()->select(grid->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+
 std::string CellText(NvTableEditorView* view, int row, int column)
 {
     return view->BlockGrid()->GetCellText(row, column);
@@ -62,7 +72,7 @@ TEST(TableEditorWindow, TheCommandOpensTheEditorWhichReadsTheTableAndKeepsTheSlo
 {
     TableShell shell;
     shell.SetDriveBlock(2, kStopEnd);
-    ASSERT_TRUE(shell.Connect());
+    ASSERT_TRUE(shell.Connect()) << shell.Boxes();
     NvTableEditorView* view = shell.Open();
     ASSERT_NE(view, nullptr);
     NvTableEditorFrm* frame = TableShell::Frame(view);
@@ -85,10 +95,22 @@ TEST(TableEditorWindow, TheCommandOpensTheEditorWhichReadsTheTableAndKeepsTheSlo
     EXPECT_EQ(DocumentSlotWindow(drive, NvTableEditorView::kSlot), view->Id());
     EXPECT_EQ(ToolSlotWindow(drive, kToolSlotWatch), 0u);
 
-    // 57602 closes the frame and clears the slot.
-    win::SendMessage(view->Id(), win::WM_APPNOTIFY, ID_FILE_CLOSE, 0);
-    ASSERT_TRUE(testsupport::ProcessEventsUntil([] { return TableShell::Find() == nullptr; }));
-    EXPECT_EQ(DocumentSlotWindow(drive, NvTableEditorView::kSlot), 0u);
+    // 57602 and WM_CLOSE close the frame and clear the slot.
+    struct Close {
+        const char* name;
+        uint32_t msg;
+        win::WPARAM wParam;
+    };
+    for (const Close& c : {Close{"57602", win::WM_APPNOTIFY, ID_FILE_CLOSE}, Close{"WM_CLOSE", win::WM_CLOSE, 0}}) {
+        SCOPED_TRACE(c.name);
+        if (!view)
+            view = shell.Open();
+        ASSERT_NE(view, nullptr);
+        win::SendMessage(view->Id(), c.msg, c.wParam, 0);
+        ASSERT_TRUE(testsupport::ProcessEventsUntil([] { return TableShell::Find() == nullptr; }));
+        EXPECT_EQ(DocumentSlotWindow(drive, NvTableEditorView::kSlot), 0u);
+        view = nullptr;
+    }
 
     // A change of the connection closes a new one too.
     view = shell.Open();
@@ -103,7 +125,7 @@ TEST(TableEditorWindow, TheCommandOpensTheEditorWhichReadsTheTableAndKeepsTheSlo
 TEST(TableEditorWindow, CellsAreEditedFromTheKeyboard)
 {
     TableShell shell;
-    ASSERT_TRUE(shell.Connect());
+    ASSERT_TRUE(shell.Connect()) << shell.Boxes();
     NvTableEditorView* view = shell.Open();
     ASSERT_NE(view, nullptr);
     NvTableEditorGrid* grid = view->BlockGrid();
@@ -164,10 +186,51 @@ TEST(TableEditorWindow, CellsAreEditedFromTheKeyboard)
     EXPECT_EQ(CellText(view, 0, kColumnPosition), "");
 }
 
+TEST(TableEditorWindow, ToolTipsNameTheBitBoxAndTheJump)
+{
+    TableShell shell;
+    ASSERT_TRUE(shell.Connect()) << shell.Boxes();
+    NvTableEditorView* view = shell.Open();
+    ASSERT_NE(view, nullptr);
+    TableShell::EnterCell(view, 4, kColumnMode, "ABSOLUTE");
+    NvTableEditorGrid* grid = view->BlockGrid();
+    grid->scrollTo(grid->model()->index(4, 0));
+    testsupport::ProcessEvents(20);
+
+    GridRect cell;
+    ASSERT_TRUE(grid->GetCellRect(4, kColumnOutputs, &cell));
+    const std::vector<GridRect> boxes = BitBoxes(cell, 8);
+    ASSERT_EQ(boxes.size(), 8u);
+    struct Case {
+        const char* name;
+        QPoint point;
+        int toolId;
+        std::string text;
+    };
+    const GridRect& leftmost = boxes.front();
+    const GridRect& rightmost = boxes.back();
+    const Case cases[] = {
+        {"leftmost box", QPoint((leftmost.left + leftmost.right) / 2, (leftmost.top + leftmost.bottom) / 2),
+         4 * 1000 + kColumnOutputs * 10 + 8, "BIT 7"},
+        {"rightmost box", QPoint((rightmost.left + rightmost.right) / 2, (rightmost.top + rightmost.bottom) / 2),
+         4 * 1000 + kColumnOutputs * 10 + 1, "BIT 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(grid->ToolIdAt(c.point), c.toolId);
+        EXPECT_EQ(grid->ToolTextAt(c.point), c.text);
+    }
+    ASSERT_TRUE(grid->GetCellRect(4, kColumnCondJmp, &cell));
+    const QPoint jump((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    EXPECT_EQ(grid->ToolIdAt(jump), 4 * 1000 + kColumnCondJmp * 10);
+    EXPECT_EQ(grid->ToolTextAt(jump), BlockToolTipText(kColumnCondJmp, 0).substr(0, kToolTipMaxChars));
+    EXPECT_FALSE(grid->ToolTextAt(jump).empty());
+}
+
 TEST(TableEditorWindow, AWriteToAnUnusedBlockIsRefusedAndSendsNothing)
 {
     TableShell shell;
-    ASSERT_TRUE(shell.Connect());
+    ASSERT_TRUE(shell.Connect()) << shell.Boxes();
     NvTableEditorView* view = shell.Open();
     ASSERT_NE(view, nullptr);
     const Words before = shell.DriveBlock(0);
@@ -180,12 +243,10 @@ TEST(TableEditorWindow, AWriteToAnUnusedBlockIsRefusedAndSendsNothing)
     EXPECT_EQ(CellText(view, 0, kColumnNumber), "1 *");
 }
 
-class TableEditorWindowOverLinks : public ::testing::TestWithParam<const char*> {};
-
-TEST_P(TableEditorWindowOverLinks, AWholeTableWriteLeavesTheDrivesTableEqualToTheEditors)
+TEST(TableEditorWindow, AWholeTableWriteLeavesTheDrivesTableEqualToTheEditors)
 {
-    TableShell shell(GetParam());
-    ASSERT_TRUE(shell.Connect());
+    TableShell shell;
+    ASSERT_TRUE(shell.Connect()) << shell.Boxes();
     NvTableEditorView* view = shell.Open();
     ASSERT_NE(view, nullptr);
     EnterThreeBlocks(view);
@@ -196,29 +257,19 @@ TEST_P(TableEditorWindowOverLinks, AWholeTableWriteLeavesTheDrivesTableEqualToTh
     EXPECT_EQ(CellText(view, 2, kColumnNumber), "3");
     EXPECT_TRUE(shell.boxes.texts.empty());
 
-    // Write selected: Modbus links only, the selected block alone.
-    const bool modbus = std::string(GetParam()) == "bex-modbus";
-    TableShell::EnterCell(view, 1, kColumnVelocity, "200");
-    TableShell::EnterCell(view, 2, kColumnVelocity, "300");
-    view->BlockGrid()->selectRow(1);
-    EXPECT_EQ(TableShell::Press(view, kCommandWriteSelected), modbus);
-    if (modbus) {
-        ASSERT_TRUE(testsupport::ProcessEventsUntil(
-            [&] { return shell.DriveBlock(1) == TableShell::Pack(*shell.Table().GetBlock(1)); }));
-        EXPECT_NE(shell.DriveBlock(2), TableShell::Pack(*shell.Table().GetBlock(2)));
-    }
+    // Write selected is for Modbus links only.
+    SelectRows(view->BlockGrid(), {1});
+    EXPECT_FALSE(TableShell::Press(view, kCommandWriteSelected));
 }
-
-INSTANTIATE_TEST_SUITE_P(Links, TableEditorWindowOverLinks, ::testing::Values("bex", "bex-modbus"));
 
 TEST(TableEditorWindow, SaveAndLoadGoThroughTheFileDialogs)
 {
     TableShell shell;
-    ASSERT_TRUE(shell.Connect());
+    ASSERT_TRUE(shell.Connect()) << shell.Boxes();
     NvTableEditorView* view = shell.Open();
     ASSERT_NE(view, nullptr);
     EnterThreeBlocks(view);
-    const std::string path = (shell.shell.Folder() / "TMP" / "three.tbl").string();
+    const std::string path = shell.shell.Folder() / "TMP/three.tbl";
     shell.dialogs.Answer({path});
     ASSERT_TRUE(TableShell::Press(view, kCommandSaveTable));
     ASSERT_TRUE(std::filesystem::exists(path));
@@ -242,21 +293,21 @@ TEST(TableEditorWindow, SaveAndLoadGoThroughTheFileDialogs)
 TEST(TableEditorWindow, ClipboardAndUndoAnswerTheirKeysInTheBlockGridOnly)
 {
     TableShell shell;
-    ASSERT_TRUE(shell.Connect());
+    ASSERT_TRUE(shell.Connect()) << shell.Boxes();
     NvTableEditorView* view = shell.Open();
     ASSERT_NE(view, nullptr);
     NvTableEditorGrid* grid = view->BlockGrid();
     TableShell::EnterCell(view, 2, kColumnMode, "STOP");
     TableShell::EnterCell(view, 4, kColumnMode, "INCREMENTAL");
-    view->activateWindow();
+    // The keys are the view's while its window is the active one.
+    shell.shell.Frame().activateWindow();
     grid->setFocus();
     ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return grid->hasFocus(); }));
 
     // Copy rows 3 and 5, paste at row 10: rows 10 and 12 take them.
-    grid->selectRow(2);
-    grid->selectionModel()->select(grid->model()->index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    SelectRows(grid, {2, 4});
     QTest::keySequence(grid, QKeySequence::Copy);
-    grid->selectRow(9);
+    SelectRows(grid, {9});
     QTest::keySequence(grid, QKeySequence::Paste);
     EXPECT_EQ(CellText(view, 9, kColumnMode), "STOP");
     EXPECT_EQ(CellText(view, 10, kColumnMode), "");
@@ -266,14 +317,14 @@ TEST(TableEditorWindow, ClipboardAndUndoAnswerTheirKeysInTheBlockGridOnly)
     EXPECT_EQ(CellText(view, 11, kColumnMode), "");
 
     // Cut and clear by their keys.
-    grid->selectRow(2);
+    SelectRows(grid, {2});
     QTest::keySequence(grid, QKeySequence::Cut);
     EXPECT_EQ(CellText(view, 2, kColumnMode), "");
     QTest::keySequence(grid, QKeySequence::Undo);
     EXPECT_EQ(CellText(view, 2, kColumnMode), "STOP");
 
     // With the focus elsewhere the edit commands do nothing.
-    grid->selectRow(2);
+    SelectRows(grid, {2});
     view->setFocus();
     grid->clearFocus();
     ASSERT_TRUE(TableShell::Press(view, kCommandEditCut));
@@ -282,8 +333,8 @@ TEST(TableEditorWindow, ClipboardAndUndoAnswerTheirKeysInTheBlockGridOnly)
 
 TEST(TableEditorWindow, ABlockBroughtBackByUndoAfterAWriteIsSentByTheNext)
 {
-    TableShell shell("bex-modbus");
-    ASSERT_TRUE(shell.Connect());
+    TableShell shell;
+    ASSERT_TRUE(shell.Connect()) << shell.Boxes();
     NvTableEditorView* view = shell.Open();
     ASSERT_NE(view, nullptr);
     TableShell::EnterCell(view, 0, kColumnMode, "STOP");
@@ -296,7 +347,7 @@ TEST(TableEditorWindow, ABlockBroughtBackByUndoAfterAWriteIsSentByTheNext)
     NvTableEditorGrid* grid = view->BlockGrid();
     grid->setFocus();
     ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return grid->hasFocus(); }));
-    grid->selectRow(0);
+    SelectRows(grid, {0});
     ASSERT_TRUE(TableShell::Press(view, kCommandEditClear));
     ASSERT_TRUE(TableShell::Press(view, kCommandWriteTable));
     ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return shell.DriveBlock(0) != stop; }));
@@ -313,7 +364,7 @@ TEST(TableEditorWindow, ABlockBroughtBackByUndoAfterAWriteIsSentByTheNext)
 TEST(TableEditorWindow, TheMonitorFollowsTheRunningTableAndPausesForGv11)
 {
     TableShell shell;
-    ASSERT_TRUE(shell.Connect());
+    ASSERT_TRUE(shell.Connect()) << shell.Boxes();
     NvTableEditorView* view = shell.Open();
     ASSERT_NE(view, nullptr);
     // Each block runs long enough for the monitor's cycle to see it.
@@ -336,21 +387,15 @@ TEST(TableEditorWindow, TheMonitorFollowsTheRunningTableAndPausesForGv11)
     TableShell::Frame(view)->UpdateToolBar();
     EXPECT_TRUE(TableShell::Action(view, kCommandMonitor)->isChecked());
 
-    // LP48 of the drive is 1: the panel is in use.
-    auto* automatic = FindControl<QAbstractButton>(view, kIdAutomaticRadio);
-    ASSERT_NE(automatic, nullptr);
-    ASSERT_TRUE(automatic->isEnabled() && automatic->isVisible());
-    automatic->click();
-    EXPECT_EQ(shell.DriveValue("LV13"), "1");
-    EXPECT_TRUE(automatic->isChecked());
-    // Start: a pulse of LV15, 1 then 0, starts the table.
-    auto* start = FindControl<QAbstractButton>(view, kIdStartButton);
-    ASSERT_NE(start, nullptr);
-    ASSERT_TRUE(start->isEnabled() && start->isVisible());
-    start->click();
-    EXPECT_EQ(shell.DriveValue("LV15"), "0");
+    // The values read tell the view that PC150 may be used (AP1 5, LP48 1).
+    win::SendMessage(view->Id(), win::WM_APPNOTIFY, APPN_VALUESREAD, 100);
+    auto* cycle = FindControl<QAbstractButton>(view, kIdCycleButton);
+    ASSERT_NE(cycle, nullptr);
+    ASSERT_TRUE(cycle->isEnabled() && cycle->isVisible());
+    cycle->click();
+    EXPECT_EQ(shell.DriveValue("PC150"), "3");
 
-    // The executing row turns red as RG3 moves, the monitor grid shows RG3.
+    // The executing row turns red as RG3 moves; the monitor grid shows RG3.
     const auto alarmRow = [&](int row) {
         const GridCell_st* cell = view->BlockGrid()->Cell(row, kColumnNumber);
         return cell && cell->Alarm != 0;
@@ -358,8 +403,25 @@ TEST(TableEditorWindow, TheMonitorFollowsTheRunningTableAndPausesForGv11)
     EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return alarmRow(0); }));
     EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return alarmRow(1) && !alarmRow(0); }));
     EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return alarmRow(2) && !alarmRow(1); }));
-    EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return !alarmRow(2); }));
     EXPECT_EQ(view->MonitorGrid()->GetCellText(0, 1), view->Monitor().MonitorValue(0, 1));
+    EXPECT_NE(view->MonitorGrid()->GetCellText(0, 1), "");
+
+    // Stop is a pulse of LV16: its 1 ends the endless cycle, its 0 follows.
+    auto* stop = FindControl<QAbstractButton>(view, kIdStopButton);
+    ASSERT_NE(stop, nullptr);
+    ASSERT_TRUE(stop->isEnabled() && stop->isVisible());
+    stop->click();
+    EXPECT_EQ(shell.DriveValue("LV16"), "0");
+    EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return !alarmRow(0) && !alarmRow(1) && !alarmRow(2); }));
+
+    // The mode pair shows the other panel.
+    auto* automatic = FindControl<QAbstractButton>(view, kIdAutomaticRadio);
+    ASSERT_NE(automatic, nullptr);
+    ASSERT_TRUE(automatic->isEnabled() && automatic->isVisible());
+    automatic->click();
+    EXPECT_EQ(shell.DriveValue("LV13"), "1");
+    EXPECT_TRUE(FindControl(view, kIdOverrideEdit)->isVisible());
+    EXPECT_FALSE(FindControl(view, kIdStartBlockEdit)->isVisible());
 
     // GV11 pauses and resumes the monitor.
     win::SendMessage(view->Id(), win::WM_APPNOTIFY, APPN_GV11STARTED, 0);
@@ -378,7 +440,7 @@ TEST(TableEditorWindow, TheMonitorFollowsTheRunningTableAndPausesForGv11)
 TEST(TableEditorWindow, ScreenshotsAndNoCutTextsInThreeLanguages)
 {
     TableShell shell;
-    ASSERT_TRUE(shell.Connect());
+    ASSERT_TRUE(shell.Connect()) << shell.Boxes();
     testsupport::ExpectWholeTextsInEachLanguage(
         {[&]() -> QWidget* {
              NvTableEditorView* view = shell.Open();

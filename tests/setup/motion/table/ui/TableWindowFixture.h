@@ -44,6 +44,15 @@ public:
     ~TableShell() { SetFileDialogService(nullptr); }
 
     bool Connect() { return shell.Start() && shell.WaitConnected(); }
+    // The boxes shown so far, for a failure's message.
+    std::string Boxes() const
+    {
+        std::string all = "status " + std::to_string(NvTarvikInfo::GetConnectionStatus()) + ", tasks " +
+                          std::to_string(NvTarvikInfo::GetTaskCount()) + ": ";
+        for (const std::string& text : boxes.texts)
+            all += "[" + text + "] ";
+        return all;
+    }
 
     // Command 32955; the view once it holds slot 6 and read its table.
     NvTableEditorView* Open()
