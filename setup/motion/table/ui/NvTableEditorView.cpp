@@ -262,7 +262,14 @@ void NvTableEditorView::SetupMonitorGrid()
             }
         }
     }
+    // Room for any 32-bit value, so the grid keeps its width as values come.
+    const int value = monitorGrid_->fontMetrics().horizontalAdvance(QStringLiteral("-2147483648")) + 16;
+    monitorGrid_->SetColumnWidthSetting(1, value);
+    monitorGrid_->SetColumnWidthSetting(3, value);
     monitorGrid_->AutoSizeColumns();
+    monitorGrid_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    monitorGrid_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    monitorGrid_->setMinimumWidth(monitorGrid_->sizeHint().width());
     monitorGrid_->FitHeightToRows();
 }
 

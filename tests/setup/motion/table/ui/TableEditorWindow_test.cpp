@@ -446,6 +446,8 @@ TEST(TableEditorWindow, ScreenshotsAndNoCutTextsInThreeLanguages)
              NvTableEditorView* view = shell.Open();
              if (!view)
                  return nullptr;
+             // A main window of a usual screen's size, the editor filling it.
+             shell.shell.Frame().resize(1280, 800);
              QWidget* frame = TableShell::Frame(view);
              frame->showMaximized();
              return frame;
