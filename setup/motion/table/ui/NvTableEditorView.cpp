@@ -49,6 +49,26 @@ QString FormText(int control)
 
 }  // namespace
 
+template <class Action>
+void NvTableEditorView::Guarded(Action action)
+{
+    ++busy_;
+    action();
+    --busy_;
+    if (busy_ == 0 && closePending_) {
+        closePending_ = false;
+        CloseViewFrame(this);
+    }
+}
+
+void NvTableEditorView::RequestClose()
+{
+    if (busy_ > 0)
+        closePending_ = true;
+    else
+        CloseViewFrame(this);
+}
+
 NvTableEditorView::NvTableEditorView(int drive, QWidget* parent)
     : QWidget(parent), QtWindow(this), drive_(drive), slot_(drive, kSlot, Id())
 {
@@ -140,8 +160,10 @@ QWidget* NvTableEditorView::BuildPanel()
         button->setAutoExclusive(false);
         controls_[id] = button;
         connect(button, &QRadioButton::clicked, this, [this, id] {
-            monitor_->RadioClicked(id);
-            ApplyPanel();
+            Guarded([&] {
+                monitor_->RadioClicked(id);
+                ApplyPanel();
+            });
         });
         return button;
     };
@@ -155,8 +177,10 @@ QWidget* NvTableEditorView::BuildPanel()
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
         connect(edit, &QLineEdit::returnPressed, this, [this, editId] {
-            monitor_->EnterPressed(editId, EditTexts());
-            ApplyPanel();
+            Guarded([&] {
+                monitor_->EnterPressed(editId, EditTexts());
+                ApplyPanel();
+            });
         });
     };
 
@@ -206,18 +230,24 @@ QWidget* NvTableEditorView::BuildPanel()
 
     for (int id : kPulseButtons)
         connect(static_cast<QPushButton*>(controls_[id]), &QPushButton::clicked, this, [this, id] {
-            monitor_->PulseButton(id);
-            ApplyPanel();
+            Guarded([&] {
+                monitor_->PulseButton(id);
+                ApplyPanel();
+            });
         });
     for (int id : kHoldButtons)
         connect(static_cast<QPushButton*>(controls_[id]), &QPushButton::clicked, this, [this, id](bool checked) {
-            monitor_->HoldClicked(id, checked);
-            ApplyPanel();
+            Guarded([&] {
+                monitor_->HoldClicked(id, checked);
+                ApplyPanel();
+            });
         });
     for (int id : kCommandButtons)
         connect(static_cast<QPushButton*>(controls_[id]), &QPushButton::clicked, this, [this, id] {
-            monitor_->CommandButton(id);
-            ApplyPanel();
+            Guarded([&] {
+                monitor_->CommandButton(id);
+                ApplyPanel();
+            });
         });
     return panel;
 }
@@ -358,7 +388,7 @@ void NvTableEditorView::OnInitialUpdate()
     if (opened_)
         return;
     opened_ = true;
-    editor_->Open();
+    Guarded([&] { editor_->Open(); });
     blockGrid_->AutoSizeColumns();
     CommandsChanged();
 }
@@ -412,7 +442,7 @@ win::LRESULT NvTableEditorView::OnMessage(uint32_t msg, win::WPARAM wParam, win:
         case ID_FILE_CLOSE:
         case static_cast<int>(APPN_CONNECTION):
             // Any change of the connection closes the editor.
-            CloseViewFrame(this);
+            RequestClose();
             break;
         case static_cast<int>(APPN_VALUESREAD):
             monitor_->OnValuesRead(PanelRuleInputOf(drive_));
@@ -420,12 +450,16 @@ win::LRESULT NvTableEditorView::OnMessage(uint32_t msg, win::WPARAM wParam, win:
             ApplyPanel();
             break;
         case static_cast<int>(APPN_GV11STARTED):
-            monitor_->OnGv11Started();
-            ApplyPanel();
+            Guarded([&] {
+                monitor_->OnGv11Started();
+                ApplyPanel();
+            });
             break;
         case static_cast<int>(APPN_GV11DONE):
-            monitor_->OnGv11Done();
-            ApplyPanel();
+            Guarded([&] {
+                monitor_->OnGv11Done();
+                ApplyPanel();
+            });
             break;
         default:
             break;
@@ -433,25 +467,25 @@ win::LRESULT NvTableEditorView::OnMessage(uint32_t msg, win::WPARAM wParam, win:
         return 0;
     }
     if (msg == win::WM_CLOSE) {
-        CloseViewFrame(this);
+        RequestClose();
         return 0;
     }
     if (msg == win::WM_TIMER && wParam == static_cast<win::WPARAM>(kMonitorTimerId)) {
         // The line is a transfer's while one runs.
         if (!DriveIoRunner::IsRunning())
-            monitor_->Tick();
+            Guarded([&] { monitor_->Tick(); });
         return 0;
     }
     if (msg == WM_NVGRIDCTRL_EDIT_CHANGED) {
-        OnGridEdit(static_cast<int>(wParam >> 16), static_cast<int>(wParam & 0xFFFF), lParam);
+        Guarded([&] { OnGridEdit(static_cast<int>(wParam >> 16), static_cast<int>(wParam & 0xFFFF), lParam); });
         return 0;
     }
     if (msg == WM_NVGRIDCTRL_CHECKBOX_CLICKED) {
-        OnCheckCell(static_cast<int>(wParam), static_cast<int>(lParam));
+        Guarded([&] { OnCheckCell(static_cast<int>(wParam), static_cast<int>(lParam)); });
         return 0;
     }
     if (msg == WM_NVGRIDCTRL_CHECKARRAYBOX_CLICKED) {
-        OnBitsCell(static_cast<int>(wParam), static_cast<int>(lParam));
+        Guarded([&] { OnBitsCell(static_cast<int>(wParam), static_cast<int>(lParam)); });
         return 0;
     }
     return QtWindow::OnMessage(msg, wParam, lParam);
@@ -498,6 +532,12 @@ bool NvTableEditorView::OnCommand(int id)
     // does nothing.
     if (!editor_->CommandState(id, monitor_->Running(), IsActiveView()).enabled)
         return true;
+    Guarded([&] { RunCommand(id); });
+    return true;
+}
+
+void NvTableEditorView::RunCommand(int id)
+{
     const bool focus = GridHasFocus();
     switch (id) {
     case kCommandWriteTable:
@@ -541,7 +581,6 @@ bool NvTableEditorView::OnCommand(int id)
         break;
     }
     CommandsChanged();
-    return true;
 }
 
 std::optional<CommandUpdate> NvTableEditorView::OnUpdateCommand(int id)

@@ -63,12 +63,19 @@ private:
     void OnGridEdit(int row, int column, win::LPARAM grid);
     void OnCheckCell(int row, int column);
     void OnBitsCell(int row, int column);
+    void RunCommand(int id);
     void LoadFile();
     void SaveFile();
     bool IsActiveView() const;
     bool GridHasFocus() const;
     void CommandsChanged();
     std::map<int, std::string> EditTexts() const;
+    // Runs an action of the user or the timer. A close asked for meanwhile
+    // (a box or a transfer pumps messages) waits until the action ended, so
+    // the view never goes while its own code is still on the stack.
+    template <class Action>
+    void Guarded(Action action);
+    void RequestClose();
 
     const int drive_;
     DocumentSlotGuard slot_;
@@ -80,5 +87,7 @@ private:
     std::map<int, QWidget*> controls_;
     std::map<int, QLineEdit*> edits_;
     bool opened_ = false;
+    int busy_ = 0;
+    bool closePending_ = false;
     int columns_ = 0;
 };

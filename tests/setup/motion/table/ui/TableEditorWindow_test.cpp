@@ -122,6 +122,22 @@ TEST(TableEditorWindow, TheCommandOpensTheEditorWhichReadsTheTableAndKeepsTheSlo
     EXPECT_TRUE(shell.shell.Frame().isEnabled());
 }
 
+TEST(TableEditorWindow, AConnectionChangeDuringABoxClosesTheEditorAfterTheBox)
+{
+    TableShell shell;
+    ASSERT_TRUE(shell.Connect()) << shell.Boxes();
+    NvTableEditorView* view = shell.Open();
+    ASSERT_NE(view, nullptr);
+    TableShell::EnterCell(view, 0, kColumnMode, "ABSOLUTE");
+    // The notice comes while the box of the refused entry is open; the view
+    // goes once the entry is done.
+    win::PostMessage(view->Id(), win::WM_APPNOTIFY, APPN_CONNECTION, 0);
+    TableShell::EnterCell(view, 0, kColumnTime, "70000");
+    EXPECT_TRUE(HasBox(shell, kStringTimeOrLoopOutOfRange));
+    ASSERT_TRUE(testsupport::ProcessEventsUntil([] { return TableShell::Find() == nullptr; }));
+    EXPECT_EQ(DocumentSlotWindow(NvTarvikInfo::GetCurrentDrive(), NvTableEditorView::kSlot), 0u);
+}
+
 TEST(TableEditorWindow, CellsAreEditedFromTheKeyboard)
 {
     TableShell shell;

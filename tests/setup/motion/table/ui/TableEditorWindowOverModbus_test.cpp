@@ -40,7 +40,7 @@ Words Pack(const NvTableBlockInfo& block)
     return words;
 }
 
-class TableEditorOverModbus : public ::testing::Test {
+class TableEditorWindowOverModbus : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -115,7 +115,7 @@ protected:
     NvTableEditorView* view = nullptr;
 };
 
-TEST_F(TableEditorOverModbus, TheWholeTableAndTheSelectedBlocksReachTheDrive)
+TEST_F(TableEditorWindowOverModbus, TheWholeTableAndTheSelectedBlocksReachTheDrive)
 {
     // Blocks 1 -> 2 -> 20 (END): block 20 lies beyond the native file's sixteen.
     for (int row : {0, 1, 19})
