@@ -134,6 +134,9 @@ TEST(TableEditorWindow, AConnectionChangeDuringABoxClosesTheEditorAfterTheBox)
     win::PostMessage(view->Id(), win::WM_APPNOTIFY, APPN_CONNECTION, 0);
     TableShell::EnterCell(view, 0, kColumnTime, "70000");
     EXPECT_TRUE(HasBox(shell, kStringTimeOrLoopOutOfRange));
+    // Still there when the entry's handling ended: nothing of it ran on a
+    // view already gone.
+    EXPECT_EQ(TableShell::Find(), view);
     ASSERT_TRUE(testsupport::ProcessEventsUntil([] { return TableShell::Find() == nullptr; }));
     EXPECT_EQ(DocumentSlotWindow(NvTarvikInfo::GetCurrentDrive(), NvTableEditorView::kSlot), 0u);
 }
