@@ -31,6 +31,7 @@
 #include "setup/boot/ui/BootWindows.h"
 #include "setup/wizards/ui/SetupWindows.h"
 #include "setup/motion/debugger/ui/MotionProgramWindows.h"
+#include "setup/motion/table/ui/TableWindows.h"
 #include "setup/grid/BitGridInstall.h"
 #include "sim/drive/DrivePeer.h"
 
@@ -146,6 +147,7 @@ int main(int argc, char** argv)
     RegisterBootWindows();
     RegisterSetupWindows();
     RegisterMotionProgramWindows();
+    RegisterMotionTableWindows();
     InstallBitABitGrid();
 
     int result = 0;
