@@ -27,6 +27,7 @@
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/params/ParamsWindows.h"
 #include "setup/monitor/ui/MonitorWindows.h"
+#include "setup/scope/ui/ScopeGraphWidget.h"
 #include "setup/scope/ui/ScopeWindows.h"
 #include "setup/grid/BitGridInstall.h"
 #include "sim/drive/DrivePeer.h"
@@ -140,6 +141,7 @@ int main(int argc, char** argv)
     RegisterParameterWindows();
     RegisterMonitorWindows();
     RegisterScopeWindows();
+    InstallScopeGraphPage();
     InstallBitABitGrid();
 
     int result = 0;
