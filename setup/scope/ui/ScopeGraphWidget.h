@@ -15,7 +15,7 @@ namespace scope {
 
 inline constexpr int kNotifyScopeGraph = 35016;
 
-class ScopeChartPage : public chart::Page {
+class ScopeChartPage : public QCPage {
 public:
     ScopeOffsetGraph* Strip() const { return strip_; }
     ScopeTraceGraph* Traces() const { return traces_; }
@@ -32,6 +32,7 @@ private:
     ScopeOffsetGraph* strip_ = nullptr;
     ScopeTraceGraph* traces_ = nullptr;
 };
+using COsciloPage = ScopeChartPage;
 
 class ScopeGraphWidget : public ScopeGraphPage {
 public:

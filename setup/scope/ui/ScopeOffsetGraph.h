@@ -2,13 +2,13 @@
 // The strip above the traces: which part of the capture is in view (a bar
 // over 0-1000 for 0-100 % of the capture) and where the trigger lies (a
 // marker).
-#include "platform/chart/ChartGraph.h"
+#include "platform/chart/QCClasses.h"
 
 namespace scope {
 
-class ScopeOffsetGraph : public chart::Graph {
+class ScopeOffsetGraph : public QCRTGraphWnd {
 public:
-    explicit ScopeOffsetGraph(QRectF pageFraction) : Graph(pageFraction) {}
+    explicit ScopeOffsetGraph(QRectF pageFraction) : QCRTGraphWnd(pageFraction) {}
     void CreateScene() override;
 
     void SetMarker(double percent, bool show);
@@ -25,5 +25,6 @@ public:
 private:
     chart::ObjectId xAxis_ = 0, yAxis_ = 0, marker_ = 0, bar_ = 0, leftEnd_ = 0, base_ = 0, rightEnd_ = 0;
 };
+using COsciloOffsetGraph = ScopeOffsetGraph;
 
 }  // namespace scope

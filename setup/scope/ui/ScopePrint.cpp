@@ -1,5 +1,6 @@
 #include "setup/scope/ui/ScopePrint.h"
 
+#include "platform/chart/QCClasses.h"
 #include "platform/win/text.h"
 #include "setup/model/CData.h"
 #include "setup/scope/ScopeModel.h"
@@ -34,9 +35,9 @@ const char* const kEdges[] = {"Up", "Down", "Auto", "Roll"};
 
 // The page: the print graph over the whole page, its plot in the upper part
 // and the table below.
-class PrintGraph : public chart::Graph {
+class ScopePrintGraph : public QCRTGraphWnd {
 public:
-    explicit PrintGraph(const ScopePrintJob& job) : Graph(QRectF(0, 0, 1, 1)), job_(job) {}
+    explicit ScopePrintGraph(const ScopePrintJob& job) : QCRTGraphWnd(QRectF(0, 0, 1, 1)), job_(job) {}
     void CreateScene() override;
 
 private:
@@ -44,7 +45,26 @@ private:
     std::array<chart::DataSet, 12> sets_;
 };
 
-void PrintGraph::CreateScene()
+using COsciloPrintGraph = ScopePrintGraph;
+
+// The printed page: the print graph over all of it.
+class ScopePrintPage : public QCPage {
+public:
+    explicit ScopePrintPage(const ScopePrintJob& job) : job_(job) {}
+
+protected:
+    void CreateGraphs() override
+    {
+        SetBackground(PaletteColor(15));
+        AddGraph<COsciloPrintGraph>(job_);
+    }
+
+private:
+    const ScopePrintJob& job_;
+};
+using COsciloPrintPage = ScopePrintPage;
+
+void ScopePrintGraph::CreateScene()
 {
     const double t = job_.timePerDivision;
     const chart::Rgb black = PaletteColor(0);
@@ -262,9 +282,9 @@ ScopePrintJob MakePrintJob(const ScopeModel& model, ScopeGraphControls& graph, c
 
 void PaintPrintPage(QPainter& painter, const QRect& target, const ScopePrintJob& job)
 {
-    PrintGraph graph(job);
-    graph.CreateScene();
-    graph.Paint(painter, target);
+    COsciloPrintPage page(job);
+    page.Create();
+    page.Paint(painter, target);
 }
 
 bool PrintScope(QtPrintService& service, const ScopePrintJob& job, const std::string& title)

@@ -43,7 +43,7 @@ const std::vector<ColorKey>& ColorKeys()
 }  // namespace
 
 ScopeTraceGraph::ScopeTraceGraph(QRectF pageFraction, ScopeOffsetGraph* strip)
-    : Graph(pageFraction), strip_(strip), empty_(&emptyPoint_, &emptyPoint_, 1)
+    : QCRTGraphWnd(pageFraction), strip_(strip), empty_(&emptyPoint_, &emptyPoint_, 1)
 {
 }
 

@@ -6,7 +6,6 @@
 //
 // Indices: analogue 0 CH1, 1 CH2, 2 REF1, 3 REF2; digital 0-7; cursors 0 S,
 // 1 D, 2 trigger. Sample i lies at i x period milliseconds.
-#include "platform/chart/ChartGraph.h"
 #include "setup/scope/ScopeWindow.h"
 #include "setup/scope/ui/ScopeOffsetGraph.h"
 
@@ -16,7 +15,7 @@
 
 namespace scope {
 
-class ScopeTraceGraph : public chart::Graph {
+class ScopeTraceGraph : public QCRTGraphWnd {
 public:
     ScopeTraceGraph(QRectF pageFraction, ScopeOffsetGraph* strip);
     void CreateScene() override;
@@ -116,5 +115,6 @@ private:
     int zoom_ = 1;
     int dragged_ = -1;
 };
+using COsciloGraph = ScopeTraceGraph;
 
 }  // namespace scope

@@ -332,6 +332,30 @@ TEST(ScopeTraceGraph, TraceDataIsReadInPlaceAndClearKeepsTheReferences)
     EXPECT_EQ(g.traces.DataOf(g.traces.PlotId(2, true))->Y()[0], 1);
 }
 
+TEST(ScopeTraceGraph, ACursorSitsOnThePointOfItsSample)
+{
+    // The points come at i x period (the model's time axis); a cursor at
+    // sample k is drawn at k x period, so it crosses point k.
+    Graphs g;
+    const double period = 0.0625;
+    g.traces.SetTimeBase(period, 10 * period, 0);
+    std::vector<double> x(100), y(100, 0.0);
+    for (int i = 0; i < 100; ++i)
+        x[static_cast<size_t>(i)] = i * period;
+    const scope::TraceData data{"CH1", x.data(), y.data(), 100};
+    g.traces.ShowTrace(0, true, true);
+    g.traces.SetTraceData(0, true, &data);
+    for (const int k : {0, 37, 99, 100}) {
+        g.traces.SetCursorPosition(0, k, true);
+        const double at = g.traces.MarkerPosition(g.traces.CursorId(0));
+        EXPECT_DOUBLE_EQ(at, k * period);
+        if (k < 100)
+            EXPECT_DOUBLE_EQ(at, x[static_cast<size_t>(k)]);
+    }
+    g.traces.SetTriggerPosition(37);
+    EXPECT_DOUBLE_EQ(g.traces.MarkerPosition(g.traces.CursorId(2)), x[37]);
+}
+
 TEST(ScopeGraphColors, TextsReadAndWritten)
 {
     struct Case {

@@ -174,6 +174,8 @@ TEST_F(Capture, JobAtTheStartUsesTheArraysAndMarksEveryCursor)
     EXPECT_EQ(job.series[0].y, model.channels[0].plotted.data());
     EXPECT_FALSE(job.series[2].present);
     EXPECT_EQ(job.cursors[0], 10);
+    // The printed S marker lies on the printed point of its sample.
+    EXPECT_DOUBLE_EQ(job.cursors[0] * job.period, job.time[10]);
     EXPECT_EQ(job.cursors[1], 1000);
     EXPECT_TRUE(job.triggerShown);
 
