@@ -349,8 +349,9 @@ TEST(ScopeTraceGraph, ACursorSitsOnThePointOfItsSample)
         g.traces.SetCursorPosition(0, k, true);
         const double at = g.traces.MarkerPosition(g.traces.CursorId(0));
         EXPECT_DOUBLE_EQ(at, k * period);
-        if (k < 100)
+        if (k < 100) {
             EXPECT_DOUBLE_EQ(at, x[static_cast<size_t>(k)]);
+        }
     }
     g.traces.SetTriggerPosition(37);
     EXPECT_DOUBLE_EQ(g.traces.MarkerPosition(g.traces.CursorId(2)), x[37]);
