@@ -26,7 +26,9 @@ QString Resource(int id)
     return QString::fromStdString(win::Cp1252ToUtf8(LoadResourceString(id)));
 }
 
-chart::EditTexts EditDialogTexts()
+}  // namespace
+
+chart::EditTexts ScopeEditTexts()
 {
     chart::EditTexts texts;
     texts.caption = Resource(kStringEditCaption);
@@ -39,8 +41,6 @@ chart::EditTexts EditDialogTexts()
     return texts;
 }
 
-}  // namespace
-
 ScopeGraphWidget::ScopeGraphWidget(QWidget* parent) : ScopeGraphPage(parent)
 {
     setObjectName(QStringLiteral("OsciloPage"));
@@ -48,7 +48,7 @@ ScopeGraphWidget::ScopeGraphWidget(QWidget* parent) : ScopeGraphPage(parent)
     page_ = page.get();
     chart_ = new chart::ChartWidget(std::move(page), this);
     chart_->setObjectName(QStringLiteral("OsciloGraph"));
-    chart_->SetEditTexts(EditDialogTexts());
+    chart_->SetEditTexts(ScopeEditTexts());
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(chart_);

@@ -91,6 +91,9 @@ private:
     ColorChooser chooser_;
 };
 
+// The edit dialog's texts in the language in use.
+chart::EditTexts ScopeEditTexts();
+
 }  // namespace scope
 
 // Makes the program's oscilloscope windows use this page.

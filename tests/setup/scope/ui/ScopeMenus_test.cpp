@@ -1,6 +1,8 @@
 #include "setup/scope/ui/ScopeMenus.h"
 #include "setup/scope/ui/ScopeMenusQt.h"
 #include "setup/scope/ui/ScopeGraphTexts.h"
+#include "setup/scope/ui/ScopeGraphWidget.h"
+#include "platform/chart/ChartEditDialog.h"
 
 #include "tests/support/qt/LanguageTestSupport.h"
 #include "tests/support/qt/WidgetTestSupport.h"
@@ -254,6 +256,26 @@ TEST(ScopeMenusQt, TextsInEveryLanguage)
     for (const int menu : kScopeMenus)
         list.menus.push_back({menu, MenuResourceCommands(menu)});
     testsupport::ExpectTextsInEveryLanguage(list);
+}
+
+TEST(ScopeMenusQt, TheEditDialogShowsItsWholeTextsInEachLanguage)
+{
+    testsupport::TestApplication();
+    for (const char* language : testsupport::kLanguages) {
+        SCOPED_TRACE(language);
+        testsupport::UseLanguageLibrary(language);
+        const chart::EditTexts texts = ScopeEditTexts();
+        EXPECT_FALSE(texts.caption.isEmpty());
+        EXPECT_EQ(texts.styles.size(), 3);
+        chart::ChartEditDialog dialog({1, 2, 0xFF}, texts, nullptr);
+        dialog.show();
+        testsupport::ProcessEvents();
+        EXPECT_EQ(testsupport::FindCutTexts(&dialog), std::vector<std::string>{});
+        if (std::string(language) == "ENGLISH") {
+            EXPECT_FALSE(testsupport::SaveScreenshot(&dialog, "scope_edit_dialog").empty());
+        }
+    }
+    testsupport::UseLanguageLibrary("ENGLISH");
 }
 
 }  // namespace
