@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QSpinBox>
@@ -54,6 +55,10 @@ ChartEditDialog::ChartEditDialog(const LineAttributes& attributes, const EditTex
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(colorButton_, &QPushButton::clicked, this, [this] { ChooseColor(); });
     SetColor(attributes.color);
+    // Wide enough for the title beside a title bar's icon and buttons.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(texts.caption) + kTitleBarRoom);
 }
 
 void ChartEditDialog::SetColor(Rgb color)

@@ -31,6 +31,8 @@ public:
     void SetColor(Rgb color);
 
     static constexpr int kMaxWidth = 10;
+    // What a title bar takes besides the title.
+    static constexpr int kTitleBarRoom = 120;
 
 private:
     void ChooseColor();

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -159,6 +161,16 @@ TEST_F(GraphAgainstSimulator, ACaptureIsDrawnDraggedZoomedAndPrinted)
     EXPECT_EQ(page->GetCursorPosition(0), 80);
     EXPECT_EQ(notified, (std::vector<int>{0}));
 
+    // Scaled to fill the screen, as the automatic scale does.
+    for (int i = 0; i < 2; ++i) {
+        model->AutoScaleRecord(i, false);
+        model->Rescale(i, false);
+    }
+    EXPECT_EQ(traces.DataOf(traces.PlotId(0, true))->Y(), model->channels[0].plotted.data());
+    double highest = 0;
+    for (const double value : model->channels[0].plotted)
+        highest = std::max(highest, std::fabs(value));
+    EXPECT_GT(highest, 2e9);  // more than a division high
     EXPECT_FALSE(testsupport::SaveScreenshot(top.get(), "scope_graph_capture").empty());
 
     page->SetZoom(2);
