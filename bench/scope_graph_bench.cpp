@@ -23,8 +23,8 @@ QGuiApplication& App()
     static char* argv[] = {name, nullptr};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QGuiApplication app(argc, argv);
-    return app;
+    static QGuiApplication* app = new QGuiApplication(argc, argv);  // lives until the process ends
+    return *app;
 }
 
 void BM_ScopeGraphRedraw(benchmark::State& state)

@@ -23,8 +23,9 @@ QApplication& App()
     static char name[] = "test_chart";
     static char* argv[] = {name, nullptr};
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    static QApplication app(argc, argv);
-    return app;
+    // Never destroyed: Qt's own statics may be gone when the process ends.
+    static QApplication* app = new QApplication(argc, argv);
+    return *app;
 }
 
 constexpr chart::Rgb kBlack = chart::MakeRgb(0, 0, 0);
