@@ -333,6 +333,7 @@ public:
     // ---- Printing (NvTarvikInfo_Printing.cpp; the service is in PrintService.h)
     // Not owned; null removes it.
     static void SetPrintService(PrintService* service);
+    static PrintService* GetPrintService();
     // Writes the current drive's parameter list to TMP\PARS.TXT (a date
     // line, the drive header while connected, the parameter table with group
     // headers) and hands that file to the print service.

@@ -38,6 +38,11 @@ void NvTarvikInfo::SetPrintService(PrintService* service)
     g_PrintService = service;
 }
 
+PrintService* NvTarvikInfo::GetPrintService()
+{
+    return g_PrintService;
+}
+
 PrintResult NvTarvikInfo::PrintParameters()
 {
     const std::string path = GetFullPath(kPrintFile);

@@ -27,6 +27,7 @@
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/params/ParamsWindows.h"
 #include "setup/monitor/ui/MonitorWindows.h"
+#include "setup/scope/ui/ScopeGraphWidget.h"
 #include "setup/scope/ui/ScopeWindows.h"
 #include "setup/boot/ui/BootWindows.h"
 #include "setup/wizards/ui/SetupWindows.h"
@@ -148,6 +149,7 @@ int main(int argc, char** argv)
     RegisterSetupWindows();
     RegisterMotionProgramWindows();
     RegisterMotionTableWindows();
+    InstallScopeGraphPage();
     InstallBitABitGrid();
 
     int result = 0;

@@ -187,22 +187,57 @@ bool QtPrintService::PrintOnGuiThread(const std::string& path, const std::string
         return false;
     }
     const QString text = FromCp1252(*bytes);
+    const QString heading = FromCp1252(title);
+    return PrintOnPrinterOrPdf(
+        [&](QPainter& painter, QPagedPaintDevice& device) { return PaintPages(painter, device, text, heading); },
+        title, false);
+}
+
+bool QtPrintService::PrintPainted(const PaintedDocument& document, const std::string& title)
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<const QGuiApplication*>(app)) {
+        Box(Text(kStringPrintNoWindowSystem), title, win::MB_OK | win::MB_ICONERROR);
+        return false;
+    }
+    const DevicePainter paint = [&document](QPainter& painter, QPagedPaintDevice& device) {
+        const QRect page(0, 0, device.width(), device.height());
+        for (int index = 0; index < std::max(document.pages, 1); ++index) {
+            if (index > 0 && !device.newPage())
+                return false;
+            painter.save();
+            const bool painted = document.paint ? document.paint(painter, page, index) : true;
+            painter.restore();
+            if (!painted)
+                return false;
+        }
+        return true;
+    };
+    if (QThread::currentThread() != app->thread())
+        return win::RunPrompt([&] { return PrintOnPrinterOrPdf(paint, title, document.landscape); }, false);
+    return PrintOnPrinterOrPdf(paint, title, document.landscape);
+}
+
+bool QtPrintService::PrintOnPrinterOrPdf(const DevicePainter& paint, const std::string& title, bool landscape)
+{
     if (!options_.forcePdf) {
         const QPrinterInfo info = QPrinterInfo::defaultPrinter();
         if (!info.isNull()) {
             QPrinter printer(info, QPrinter::HighResolution);
             if (printer.isValid())
-                return PrintOnPrinter(printer, text, title);
+                return PrintOnPrinter(printer, paint, title, landscape);
         }
     }
-    return WritePdf(text, title, !options_.forcePdf);
+    return WritePdf(paint, title, !options_.forcePdf, landscape);
 }
 
-bool QtPrintService::PrintOnPrinter(QPrinter& printer, const QString& text, const std::string& title)
+bool QtPrintService::PrintOnPrinter(QPrinter& printer, const DevicePainter& paint, const std::string& title,
+                                    bool landscape)
 {
     const std::string printerName = ToCp1252(printer.printerName());
     printer.setDocName(FromCp1252(title));
     printer.setCreator(QString::fromLatin1(kCreator));
+    printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
                            QPageLayout::Millimeter);
     QPainter painter;
@@ -210,7 +245,7 @@ bool QtPrintService::PrintOnPrinter(QPrinter& printer, const QString& text, cons
         Box(Text(kStringPrinterNotStarted, {printerName}), title, win::MB_OK | win::MB_ICONERROR);
         return false;
     }
-    const bool painted = PaintPages(painter, printer, text, FromCp1252(title));
+    const bool painted = paint(painter, printer);
     if (!painted)
         printer.abort();
     const bool ended = painter.end();
@@ -222,7 +257,7 @@ bool QtPrintService::PrintOnPrinter(QPrinter& printer, const QString& text, cons
     return true;
 }
 
-bool QtPrintService::WritePdf(const QString& text, const std::string& title, bool noPrinter)
+bool QtPrintService::WritePdf(const DevicePainter& paint, const std::string& title, bool noPrinter, bool landscape)
 {
     const std::string pdfPath = PdfPathFor(title);
     const std::string pdfForBox = PathForBox(pdfPath);
@@ -245,11 +280,12 @@ bool QtPrintService::WritePdf(const QString& text, const std::string& title, boo
         writer.setTitle(FromCp1252(title));
         writer.setCreator(QString::fromLatin1(kCreator));
         writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         writer.setPageMargins(QMarginsF(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres),
                               QPageLayout::Millimeter);
         QPainter painter;
         if (painter.begin(&writer)) {
-            painted = PaintPages(painter, writer, text, FromCp1252(title));
+            painted = paint(painter, writer);
             painted = painter.end() && painted;
         }
     }

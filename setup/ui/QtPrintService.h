@@ -16,12 +16,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+class QPagedPaintDevice;
+class QPainter;
 class QPrinter;
+class QRect;
 
 class QtPrintService : public PrintService {
 public:
@@ -39,6 +43,17 @@ public:
     explicit QtPrintService(Options options) : options_(std::move(options)) {}
 
     bool PrintTextFile(const std::string& path, const std::string& title) override;
+
+    // A document its caller paints, page by page, into each page's paint
+    // rectangle (device pixels inside the margins), on the default printer
+    // or into the title's PDF file, with the boxes of a text file. paint
+    // false: the page could not be painted, the print failed.
+    struct PaintedDocument {
+        int pages = 1;
+        bool landscape = false;
+        std::function<bool(QPainter& painter, const QRect& page, int index)> paint;
+    };
+    bool PrintPainted(const PaintedDocument& document, const std::string& title);
 
     // The PDF file a title is written to: "<folder>/<SafeFileName(title)>.pdf".
     std::string PdfPathFor(std::string_view title) const;
@@ -60,10 +75,13 @@ public:
     static constexpr int kTabWidth = 8;
 
 private:
+    // Paints every page on the device; false when a page failed.
+    using DevicePainter = std::function<bool(QPainter&, QPagedPaintDevice&)>;
     bool PrintOnGuiThread(const std::string& path, const std::string& title);
-    bool PrintOnPrinter(QPrinter& printer, const QString& text, const std::string& title);
+    bool PrintOnPrinterOrPdf(const DevicePainter& paint, const std::string& title, bool landscape);
+    bool PrintOnPrinter(QPrinter& printer, const DevicePainter& paint, const std::string& title, bool landscape);
     // noPrinter: the PDF stands in for a missing printer (the box says so).
-    bool WritePdf(const QString& text, const std::string& title, bool noPrinter);
+    bool WritePdf(const DevicePainter& paint, const std::string& title, bool noPrinter, bool landscape);
     int Box(const std::string& text, const std::string& title, uint32_t flags) const;
 
     Options options_;
