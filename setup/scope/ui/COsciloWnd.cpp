@@ -986,6 +986,7 @@ void COsciloWnd::ApplyTypedScale(int channel)
     if (tabPage_ == 2)
         return;
     const std::string text = Cp1252Bytes(scales_[channel]->text());
+    scales_[channel]->setModified(false);
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
     if (end == text.c_str() || !std::isfinite(value)) {
@@ -1167,9 +1168,11 @@ void COsciloWnd::ChooseChannel(int channel)
     if (!choice)
         return;
     model_->channelWords[channel] = 0;
-    if (choice->item != record.mnemonic)
+    const bool rebound = choice->item != record.mnemonic;
+    if (rebound)
         model_->SetChannelItem(channel, choice->item);
-    if (choice->check != record.enabled)
+    // A shown channel bound anew is a trigger source too, as one switched on.
+    if (choice->check != record.enabled || (rebound && choice->check))
         model_->EnableChannel(channel, choice->check);
     RefreshControls();
 }
