@@ -70,7 +70,7 @@ QLabel* ReadoutLabel(QWidget* parent, int id)
 {
     auto* label = Named(new QLabel(parent), id);
     label->setAutoFillBackground(true);
-    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("RCH1 : -00000.0000")));
+    label->setMinimumWidth(label->fontMetrics().horizontalAdvance(QStringLiteral("RCH1 : -000.00")));
     return label;
 }
 
@@ -170,6 +170,8 @@ void COsciloWnd::BuildControls()
     QObject::connect(stepTimer_, &QTimer::timeout, this, [this] { OnStepTimer(); });
 
     tabs_ = Named(new QTabBar(this), 1005);
+    tabs_->setUsesScrollButtons(false);
+    tabs_->setExpanding(false);
     for (int page = 0; page < 3; ++page)
         tabs_->addTab(QString());
 
@@ -197,15 +199,16 @@ void COsciloWnd::BuildControls()
         channelArea->addWidget(frame);
     }
     digitalFrame_ = Named(new QFrame(this), 1391);
-    auto* digitalRows = new QVBoxLayout(digitalFrame_);
+    auto* digitalRows = new QGridLayout(digitalFrame_);
     digitalRows->setContentsMargins(6, 6, 6, 6);
-    digitalRows->setSpacing(1);
+    digitalRows->setSpacing(2);
     for (int index = 0; index < kDigitalChannels; ++index) {
-        digitalLabels_[index] = Named(new QLabel(digitalFrame_), 1394 + index);
-        digitalLabels_[index]->setMinimumWidth(
-            digitalLabels_[index]->fontMetrics().horizontalAdvance(QStringLiteral("MMMMMMMMMMMMMMM ( SV2[15] )")));
-        digitalLabels_[index]->installEventFilter(this);
-        digitalRows->addWidget(digitalLabels_[index]);
+        QLabel* label = Named(new QLabel(digitalFrame_), 1394 + index);
+        digitalLabels_[index] = label;
+        label->setMinimumSize(label->fontMetrics().horizontalAdvance(QStringLiteral("MMMM ( SV2[15] )")),
+                              label->fontMetrics().height() + 2);
+        label->installEventFilter(this);
+        digitalRows->addWidget(label, index % 4, index / 4);
     }
     channelArea->addWidget(digitalFrame_);
 
@@ -239,6 +242,13 @@ void COsciloWnd::BuildControls()
     level_ = Named(new QLineEdit(triggerArea), 1358);
     level_->setMaximumWidth(level_->fontMetrics().horizontalAdvance(QStringLiteral("-00000.0000")) + 12);
     levelSpin_ = StepSpin(triggerArea, 1359);
+    continuous_ = Named(new QPushButton(triggerArea), 1253);
+    single_ = Named(new QPushButton(triggerArea), 1256);
+    for (QPushButton* check : {continuous_, single_}) {
+        check->setCheckable(true);
+        check->setIconSize(QSize(24, 24));
+    }
+
     auto* modes = new QHBoxLayout;
     for (int index = 0; index < 3; ++index) {
         triggerButtons_[index] = Named(new QPushButton(triggerArea), 1360 + index);
@@ -257,24 +267,15 @@ void COsciloWnd::BuildControls()
     trigger->addWidget(levelLabel_, 3, 0);
     trigger->addWidget(level_, 3, 1);
     trigger->addWidget(levelSpin_, 3, 2);
+    modes->addSpacing(8);
+    modes->addWidget(continuous_);
+    modes->addWidget(single_);
     trigger->addLayout(modes, 4, 0, 1, 3);
-
-    continuous_ = Named(new QPushButton(this), 1253);
-    single_ = Named(new QPushButton(this), 1256);
-    for (QPushButton* check : {continuous_, single_}) {
-        check->setCheckable(true);
-        check->setIconSize(QSize(32, 32));
-    }
-    auto* starts = new QHBoxLayout;
-    starts->addWidget(continuous_);
-    starts->addWidget(single_);
-    starts->addStretch(1);
 
     auto* left = new QVBoxLayout;
     left->addWidget(tabs_);
     left->addLayout(channelArea, 1);
     left->addWidget(triggerArea);
-    left->addLayout(starts);
 
     // The graph and the cursors under it.
     page_ = MakeScopeGraphPage(this);
@@ -304,30 +305,39 @@ void COsciloWnd::BuildControls()
         zooms_[index] = Named(new QRadioButton(this), 1406 + index);
     zooms_[0]->setChecked(true);
 
+    // Under the graph: the cursor buttons and spins, the zoom; then per
+    // cursor its radio and read-outs, and the distance.
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cursorsButton_);
+    buttons->addWidget(cursorMoves_[0]);
+    buttons->addWidget(cursorMoves_[2]);
+    buttons->addWidget(cursorMoves_[1]);
+    buttons->addWidget(cursorSpin_);
+    buttons->addSpacing(12);
+    buttons->addWidget(scrollSpin_);
+    buttons->addStretch(1);
     auto* cursors = new QGridLayout;
-    cursors->addWidget(cursorsButton_, 0, 0);
-    cursors->addWidget(cursorMoves_[0], 0, 1);
-    cursors->addWidget(cursorMoves_[2], 0, 2);
-    cursors->addWidget(cursorMoves_[1], 0, 3);
-    cursors->addWidget(cursorSpin_, 0, 4);
-    cursors->addWidget(scrollSpin_, 1, 0);
+    cursors->setHorizontalSpacing(2);
     for (int cursor = 0; cursor < 2; ++cursor) {
-        cursors->addWidget(cursorRadios_[cursor], cursor, 5);
-        cursors->addWidget(times_[cursor], cursor, 6);
-        cursors->addWidget(readout1_[cursor], cursor, 7);
-        cursors->addWidget(readout2_[cursor], cursor, 8);
+        cursors->addWidget(cursorRadios_[cursor], cursor, 0);
+        cursors->addWidget(times_[cursor], cursor, 1);
+        cursors->addWidget(readout1_[cursor], cursor, 2);
+        cursors->addWidget(readout2_[cursor], cursor, 3);
     }
-    cursors->addWidget(blackOnGrey, 0, 9, 2, 1);
-    cursors->addWidget(delta_, 2, 6);
+    cursors->addWidget(delta_, 2, 1);
     auto* zoomRow = new QHBoxLayout;
     for (QRadioButton* zoom : zooms_)
         zoomRow->addWidget(zoom);
-    cursors->addLayout(zoomRow, 2, 7, 1, 2);
-    cursors->setColumnStretch(10, 1);
+    cursors->addLayout(zoomRow, 2, 2, 1, 2);
+    cursors->addWidget(blackOnGrey, 0, 4, 3, 1);
+    cursors->setColumnStretch(5, 1);
+    auto* under = new QVBoxLayout;
+    under->addLayout(buttons);
+    under->addLayout(cursors);
 
     auto* right = new QVBoxLayout;
     right->addWidget(page_, 1);
-    right->addLayout(cursors);
+    right->addLayout(under);
 
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
@@ -405,8 +415,8 @@ void COsciloWnd::ConnectControls()
 void COsciloWnd::InitialUpdate()
 {
     model_->jp15Class = NvTarvikInfo::GetJP15Class(drive_);
-    SetTexts();
     SetButtonImages();
+    SetTexts();
     settingsPath_ = DefaultSettingsPath(NvTarvikInfo::GetAppDirectory());
     const bool connected = NvTarvikInfo::GetConnectionStatus() == 1;
     const bool readDrive = NvTarvikInfo::GetOscInitMode() != 0;
@@ -446,6 +456,9 @@ void COsciloWnd::SetTexts()
         cursorRadios_[cursor]->setText(DialogText(kScopeForm, 1382 + cursor));
     for (int index = 0; index < 4; ++index)
         zooms_[index]->setText(DialogText(kScopeForm, 1406 + index));
+    // Room for every text of the language in use.
+    setMinimumSize(QSize(0, 0));
+    setMinimumSize(sizeHint());
     if (model_)
         RefreshControls();
 }
@@ -459,6 +472,7 @@ void COsciloWnd::SetButtonImages()
     for (const auto& [button, icon] : images) {
         button->setIcon(AppIcon(icon));
         button->setIconSize(QSize(24, 24));
+        button->setFixedSize(QSize(34, 32));
     }
     cursorRadios_[0]->setIcon(AppIcon(267));
     cursorRadios_[1]->setIcon(AppIcon(268));
