@@ -10,6 +10,7 @@
 #include "setup/scope/ScopeReadouts.h"
 #include "setup/scope/ScopeSettings.h"
 #include "setup/scope/ScopeTexts.h"
+#include "setup/scope/WindowRules.h"
 #include "setup/scope/ui/BlankScopeGraphPage.h"
 #include "setup/scope/ui/CDigitalChannelSetupDlg.h"
 #include "setup/scope/ui/ScopeDriveIo.h"
@@ -864,7 +865,7 @@ void COsciloWnd::EnableCursorControls()
 {
     if (!model_)
         return;
-    const bool on = model_->cursorsShown && !model_->timeAxis.empty();
+    const bool on = CursorControlsEnabled(model_->cursorsShown, !model_->timeAxis.empty());
     enables_.cursors = on;
     for (QWidget* control : std::initializer_list<QWidget*>{cursorSpin_, cursorMoves_[0], cursorMoves_[1],
                                                           cursorMoves_[2], cursorRadios_[0], cursorRadios_[1]})
@@ -942,7 +943,7 @@ void COsciloWnd::OnScaleSpin(int channel, int value)
     if (tabPage_ == 2)
         return;
     // The up arrow gives the coarser step (a larger value a division).
-    model_->StepScale(channel, tabPage_ == 1, value < 0);
+    model_->StepScale(channel, tabPage_ == 1, ScaleSpinIsFiner(value));
 }
 
 void COsciloWnd::OnShiftSpin(int channel, int value)
@@ -999,15 +1000,10 @@ void COsciloWnd::ApplyTypedScale(int channel)
 {
     if (tabPage_ == 2)
         return;
-    const std::string text = Cp1252Bytes(scales_[channel]->text());
+    const std::optional<double> value = TypedScale(Cp1252Bytes(scales_[channel]->text()));
     scales_[channel]->setModified(false);
-    char* end = nullptr;
-    const double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || !std::isfinite(value)) {
-        RefreshControls();
-        return;
-    }
-    model_->SetScale(channel, tabPage_ == 1, value);
+    if (value)
+        model_->SetScale(channel, tabPage_ == 1, *value);
     RefreshControls();
 }
 
@@ -1113,8 +1109,8 @@ void COsciloWnd::SetUiState(int state)
     for (QWidget* control : std::initializer_list<QWidget*>{triggerButtons_[0], triggerButtons_[1], triggerButtons_[2],
                                                           triggerSource_, position_, positionSpin_})
         control->setEnabled(enables_.trigger);
-    level_->setEnabled(enables_.trigger && model_->triggerBit == -1);
-    levelSpin_->setEnabled(enables_.trigger && model_->triggerBit == -1);
+    level_->setEnabled(TriggerLevelEnabled(enables_.trigger, model_->triggerBit));
+    levelSpin_->setEnabled(TriggerLevelEnabled(enables_.trigger, model_->triggerBit));
     timeDiv_->setEnabled(enables_.timeBase);
     timeDivSpin_->setEnabled(enables_.timeBase);
     single_->setEnabled(enables_.single);
@@ -1133,7 +1129,8 @@ void COsciloWnd::SetUiState(int state)
 
 bool COsciloWnd::LabelClicksAllowed() const
 {
-    return !acquisition_->single && !acquisition_->continuous && NvTarvikInfo::GetConnectionStatus() == 1;
+    return scope::LabelClicksAllowed(acquisition_->single, acquisition_->continuous,
+                                     NvTarvikInfo::GetConnectionStatus(), tabPage_);
 }
 
 bool COsciloWnd::eventFilter(QObject* watched, QEvent* event)
@@ -1142,13 +1139,13 @@ bool COsciloWnd::eventFilter(QObject* watched, QEvent* event)
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         for (int channel = 0; channel < 2; ++channel)
             if (watched == names_[channel]) {
-                if (LabelClicksAllowed() && tabPage_ == 0)
+                if (LabelClicksAllowed())
                     ChooseChannel(channel);
                 return true;
             }
         for (int index = 0; index < kDigitalChannels; ++index)
             if (watched == digitalLabels_[index]) {
-                if (LabelClicksAllowed() && tabPage_ == 0)
+                if (LabelClicksAllowed())
                     SetUpDigitalChannels(index);
                 return true;
             }
@@ -1182,12 +1179,11 @@ void COsciloWnd::ChooseChannel(int channel)
     if (!choice)
         return;
     model_->channelWords[channel] = 0;
-    const bool rebound = choice->item != record.mnemonic;
-    if (rebound)
+    const ChannelPickEffect effect = ChannelPickEffectOf(record.mnemonic, record.enabled, choice->item, choice->check);
+    if (effect.rebind)
         model_->SetChannelItem(channel, choice->item);
-    // A shown channel bound anew is a trigger source too, as one switched on.
-    if (choice->check != record.enabled || (rebound && choice->check))
-        model_->EnableChannel(channel, choice->check);
+    if (effect.switchChannel)
+        model_->EnableChannel(channel, effect.shown);
     RefreshControls();
 }
 
