@@ -287,7 +287,7 @@ TEST_F(ScopeWindowTest, CaptureFilesOfTheCommandsAndThePluginOnLiveSamplesOnly)
     EXPECT_EQ(window->Model().channels[0].Samples(), 3);
 }
 
-TEST_F(ScopeWindowTest, RecordingAskesTheCountAndTheCommandToggles)
+TEST_F(ScopeWindowTest, RecordingAsksTheCountAndTheCommandToggles)
 {
     OpenReady();
     const std::string traces = shell.shell.Folder() / "TMP/traces.txt";
