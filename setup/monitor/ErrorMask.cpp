@@ -149,8 +149,10 @@ bool ErrorMaskPage::WriteMask(const std::function<void(const std::string&)>& rep
         return false;
     }
     std::string mask = m_Mask;
+    // Only the digits of changed marks are written again, so every other
+    // character goes back to the drive as it came.
     for (const MaskLine& line : m_Lines)
-        if (line.enabled)
+        if (line.enabled && ReadMaskBit(mask, line.error) != (line.checked ? 1 : 0))
             WriteMaskBit(mask, line.error, line.checked);
     if (m_Access.WriteVar(m_Drive, "DP1", mask) != 0) {
         // The marks stay; the next activation reads the drive's mask again.
