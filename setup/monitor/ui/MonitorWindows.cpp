@@ -1,6 +1,9 @@
 #include "setup/monitor/ui/MonitorWindows.h"
 
+#include "setup/monitor/ui/ErrorWindows.h"
+
 // One call per window group; each group registers its own windows.
 void RegisterMonitorWindows()
 {
+    RegisterErrorWindows();
 }
