@@ -12,11 +12,15 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QMenu>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
 
 using win::qt::ToQString;
+
+// Rows the table shows at least.
+constexpr int kShownRows = 12;
 
 
 }  // namespace
@@ -96,7 +100,12 @@ void NvMemView::BuildColumns()
     int total = 0;
     for (int c = 0; c < m_Columns; ++c)
         total += m_Table->columnWidth(c);
-    m_Table->setMinimumWidth(total + 2 * m_Table->frameWidth() + 24);
+    m_Table->setMinimumWidth(total + 2 * m_Table->frameWidth() + m_Table->verticalScrollBar()->sizeHint().width());
+    m_Table->setMinimumHeight(kShownRows * m_Table->verticalHeader()->defaultSectionSize() + 2 * m_Table->frameWidth());
+    // The frame grows to show a wider layout whole.
+    QWidget::layout()->activate();
+    QWidget* frame = parentWidget() ? parentWidget() : this;
+    frame->resize(frame->size().expandedTo(frame->sizeHint()));
 }
 
 void NvMemView::FillTable()

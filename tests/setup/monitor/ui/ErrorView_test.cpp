@@ -74,6 +74,13 @@ TEST(ErrorView, ClosesOn57602AndWhenTheConnectionIsLost)
     testsupport::ProcessEvents(50);
     EXPECT_FALSE(win::IsWindow(shell.Drive().GetDocWindow(kErrorDocSlot)));
 
+    // WM_CLOSE as well.
+    view = OpenByCommand(shell);
+    ASSERT_NE(view, nullptr);
+    win::SendMessage(view->Id(), win::WM_CLOSE, 0, 0);
+    ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return shell.Find<NvErrorView>() == nullptr; }));
+    EXPECT_FALSE(win::IsWindow(shell.Drive().GetDocWindow(kErrorDocSlot)));
+
     ASSERT_NE(OpenByCommand(shell), nullptr);
     NvTarvikInfo::Disconnect();
     ASSERT_TRUE(shell.shell.WaitDisconnected());

@@ -82,6 +82,12 @@ TEST(MemoryView, EachCommandOpensOneMoreAndNothingIsReadBeforeABlockIsChosen)
     // 57602 closes one of them.
     win::SendMessage(first->Id(), win::WM_APPNOTIFY, ID_FILE_CLOSE, 0);
     EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return shell.FindAll<NvMemView>().size() == 1; }));
+    // WM_CLOSE the other; neither took a document slot.
+    const win::WindowId secondId = second->Id();
+    for (int slot = 0; slot < kDocTemplateCount; ++slot)
+        EXPECT_NE(shell.Drive().GetDocWindow(slot), secondId) << slot;
+    win::SendMessage(secondId, win::WM_CLOSE, 0, 0);
+    EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return shell.FindAll<NvMemView>().empty(); }));
 }
 
 TEST(MemoryView, GoesToAnAddressWritesACellAndFindsItInTheDrivesMemory)
