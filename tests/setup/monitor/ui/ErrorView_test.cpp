@@ -175,8 +175,11 @@ TEST(ErrorView, TextsInEveryLanguage)
     for (int id : kErrorStringIds)
         list.strings.push_back({id, 0});
     list.dialogs = {{kActiveErrorDialog, {0}}, {kErrorMaskDialog, {0, kMaskWriteButton}}};
+    // Menu 352 is NvEdit's (32793) with the layouts added behind it.
     list.menus = {{kMemoryAddressMenu, {std::vector<int>(std::begin(kMemoryAddressMenuCommands),
-                                                        std::end(kMemoryAddressMenuCommands))}}};
+                                                        std::end(kMemoryAddressMenuCommands))}},
+                  {kMemoryDataMenu,
+                   {{kCommandMemoryDataFormat, kCommandMemoryBytes, kCommandMemoryWords, kCommandMemoryLongs}}}};
     testsupport::ExpectTextsInEveryLanguage(list);
 }
 
