@@ -49,14 +49,15 @@ TEST(DriveErrorWords, NarrowWordsDropBitsAbove15)
     EXPECT_EQ(ReadOk(*model, "DV14").substr(0, 4), "0000");
 }
 
-TEST(DriveErrorMask, DP1HoldsAWordPerHalfHundredAndKeepsWhatIsWritten)
+TEST(DriveErrorMask, DP1KeepsTheWholeMaskWritten)
 {
     drivesim::DriveProfile profile = simtest::Profile("kel-axis");
     profile.enforceAccess = false;
     std::unique_ptr<DriveModel> model = simtest::Model(profile);
     ASSERT_TRUE(model);
-    const std::string mask = ReadOk(*model, "DP1");
-    ASSERT_EQ(mask.size(), 128u);
+    const std::string mask(128, '0');
+    ASSERT_EQ(model->Write("DP1", mask), Status::Done);
+    ASSERT_EQ(ReadOk(*model, "DP1"), mask);
     std::string changed = mask;
     changed[47] = '1';
     ASSERT_EQ(model->Write("DP1", changed), Status::Done);

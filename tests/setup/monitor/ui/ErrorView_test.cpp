@@ -112,10 +112,15 @@ TEST(ErrorView, TheDriveStatusBarsRequestOpensItThenRefreshesIt)
 TEST(ErrorView, TheMaskPageTogglesOneErrorAndTheDrivesMaskChangesInOneDigit)
 {
     ErrorShell shell;
+    // A mask with error 500 ignored (digit 47).
+    std::string mask(128, '0');
+    mask[47] = '1';
+    shell.Simulator().With([&](drivesim::DriveModel& model) { model.SetValue("DP1", mask); });
     ASSERT_TRUE(shell.Connect());
     NvTarvikInfo::SetAccessLevel(NvTarvikInfo::GetCurrentDrive(), 2);
     testsupport::ProcessEvents(50);
     const std::string before = shell.DriveValue("DP1");
+    ASSERT_EQ(before, mask);
     ASSERT_EQ(before.size(), 128u);
     NvErrorView* view = OpenByCommand(shell);
     ASSERT_NE(view, nullptr);
@@ -136,6 +141,11 @@ TEST(ErrorView, TheMaskPageTogglesOneErrorAndTheDrivesMaskChangesInOneDigit)
     combo->setCurrentIndex(last);
     EXPECT_EQ(list->currentRow(), view->MaskPage()->Page().Groups()[static_cast<size_t>(last)].firstLine);
 
+    // The drive's mask shows as marks.
+    for (int i = 0; i < list->count(); ++i)
+        if (win::qt::FromQString(list->item(i)->text()).starts_with("E500: ")) {
+            EXPECT_EQ(list->item(i)->checkState(), Qt::Checked);
+        }
     // Error 1 is the first line: bit 1 of digit 7.
     QListWidgetItem* first = list->item(0);
     ASSERT_TRUE(win::qt::FromQString(first->text()).starts_with("E1: "));
@@ -152,6 +162,7 @@ TEST(ErrorView, TheMaskPageTogglesOneErrorAndTheDrivesMaskChangesInOneDigit)
 TEST(ErrorView, MaskWritesNeedALevelAbove0)
 {
     ErrorShell shell;
+    shell.Simulator().With([](drivesim::DriveModel& model) { model.SetValue("DP1", std::string(128, '0')); });
     ASSERT_TRUE(shell.Connect());
     NvErrorView* view = OpenByCommand(shell);
     ASSERT_NE(view, nullptr);
@@ -190,6 +201,7 @@ TEST(ErrorView, ScreenshotsAndNoCutTextsInThreeLanguages)
         model.RaiseError(0x0001);
         model.RaiseError(0x01F4);
         model.RaiseError(0x8003);
+        model.SetValue("DP1", std::string(128, '0'));
     });
     ASSERT_TRUE(shell.Connect());
     for (int tab : {0, 1}) {
