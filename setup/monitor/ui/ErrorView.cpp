@@ -6,6 +6,7 @@
 #include "setup/model/DriveArray.h"
 #include "setup/model/NvDriveInfo.h"
 #include "setup/monitor/ErrorTexts.h"
+#include "setup/ui/DriveIoRunner.h"
 #include "setup/ui/WindowKit.h"
 
 #include <QComboBox>
@@ -27,6 +28,27 @@ QString Text(TextRef ref)
 }
 
 }  // namespace
+
+int WindowErrorAccess::ReadVar(int drive, const std::string& name, std::string& value)
+{
+    int code = 0;
+    DriveIoRunner::Run(m_Owner, [&] { code = m_Core.ReadVar(drive, name, value); });
+    return code;
+}
+
+int WindowErrorAccess::WriteVar(int drive, const std::string& name, const std::string& value)
+{
+    int code = 0;
+    DriveIoRunner::Run(m_Owner, [&] { code = m_Core.WriteVar(drive, name, value); });
+    return code;
+}
+
+int WindowErrorAccess::ReadDomainText(int drive, const std::string& name, std::string& text)
+{
+    int code = 0;
+    DriveIoRunner::Run(m_Owner, [&] { code = m_Core.ReadDomainText(drive, name, text); });
+    return code;
+}
 
 // ---- Active errors ------------------------------------------------------------
 
@@ -183,7 +205,8 @@ bool NvErrorDisablePg::OnWrite()
 
 // ---- The view ----------------------------------------------------------------------
 
-NvErrorView::NvErrorView(int drive) : CPropPgFormView(kErrorViewForm), QtWindow(this), m_Drive(drive)
+NvErrorView::NvErrorView(int drive)
+    : CPropPgFormView(kErrorViewForm), QtWindow(this), m_Drive(drive), m_Access(Id())
 {
     setObjectName(QStringLiteral("NvErrorView"));
     m_Mask = std::make_unique<NvErrorDisablePg>(drive, m_Access, this);

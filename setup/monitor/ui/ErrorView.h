@@ -18,6 +18,19 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+// The core's accesses through the kit's drive-I/O helper.
+class WindowErrorAccess : public ErrorDriveAccess {
+public:
+    explicit WindowErrorAccess(win::WindowId owner) : m_Owner(owner) {}
+    int ReadVar(int drive, const std::string& name, std::string& value) override;
+    int WriteVar(int drive, const std::string& name, const std::string& value) override;
+    int ReadDomainText(int drive, const std::string& name, std::string& text) override;
+
+private:
+    win::WindowId m_Owner;
+    CoreErrorAccess m_Core;
+};
+
 class NvErrorActivePg : public CViewPropertyPage {
 public:
     NvErrorActivePg(int drive, ErrorDriveAccess& access, QWidget* owner);
@@ -79,7 +92,7 @@ private:
     void OnPageChanged(int index);
 
     const int m_Drive;
-    CoreErrorAccess m_Access;
+    WindowErrorAccess m_Access;
     std::unique_ptr<NvErrorDisablePg> m_Mask;
     std::unique_ptr<NvErrorActivePg> m_Active;
     std::optional<DocumentSlotGuard> m_Slot;

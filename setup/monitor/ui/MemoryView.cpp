@@ -5,6 +5,7 @@
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/model/NvMicroAddressList.h"
 #include "setup/monitor/ErrorTexts.h"
+#include "setup/ui/DriveIoRunner.h"
 #include "setup/ui/NvListCtrl.h"
 #include "setup/ui/WindowKit.h"
 
@@ -25,7 +26,21 @@ constexpr int kShownRows = 12;
 
 }  // namespace
 
-NvMemView::NvMemView(int drive) : QtWindow(this), m_Drive(drive)
+int WindowMemoryAccess::ReadVar(int drive, const std::string& name, std::string& value)
+{
+    int code = 0;
+    DriveIoRunner::Run(m_Owner, [&] { code = m_Core.ReadVar(drive, name, value); });
+    return code;
+}
+
+int WindowMemoryAccess::WriteVar(int drive, const std::string& name, const std::string& value)
+{
+    int code = 0;
+    DriveIoRunner::Run(m_Owner, [&] { code = m_Core.WriteVar(drive, name, value); });
+    return code;
+}
+
+NvMemView::NvMemView(int drive) : QtWindow(this), m_Drive(drive), m_Access(Id())
 {
     setObjectName(QStringLiteral("NvMemView"));
     MemoryViewEffects effects;
@@ -229,7 +244,9 @@ std::unique_ptr<QMenu> NvMemView::MakeContextMenu(const QPoint& point)
 win::LRESULT NvMemView::OnMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam)
 {
     if (msg == win::WM_TIMER && wParam == kMemoryTimer) {
-        m_Presenter->Tick();
+        // While other drive I/O holds the line the tick waits for the next.
+        if (!DriveIoRunner::IsRunning())
+            m_Presenter->Tick();
         return 0;
     }
     if ((msg == win::WM_APPNOTIFY && wParam == static_cast<win::WPARAM>(ID_FILE_CLOSE)) || msg == win::WM_CLOSE) {

@@ -13,6 +13,19 @@
 class NvListCtrl;
 class QMenu;
 
+// The core's accesses run through the kit's drive-I/O helper, so the
+// program keeps repainting while the line is slow.
+class WindowMemoryAccess : public MemoryDriveAccess {
+public:
+    explicit WindowMemoryAccess(win::WindowId owner) : m_Owner(owner) {}
+    int ReadVar(int drive, const std::string& name, std::string& value) override;
+    int WriteVar(int drive, const std::string& name, const std::string& value) override;
+
+private:
+    win::WindowId m_Owner;
+    CoreMemoryAccess m_Core;
+};
+
 class NvMemView : public QWidget, public win::qt::QtWindow {
 public:
     explicit NvMemView(int drive);
@@ -40,7 +53,7 @@ private:
     void GoToSymbol(bool firstList);
 
     const int m_Drive;
-    CoreMemoryAccess m_Access;
+    WindowMemoryAccess m_Access;
     std::unique_ptr<MemoryViewPresenter> m_Presenter;
     NvListCtrl* m_Table;
     int m_Columns = 0;

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,26 @@ TEST(MemoryView, AfterAFailedGoToTheEditIsRefusedAndAFailedReadStopsTheTimer)
     // The next tick fails too and stops the timer.
     ASSERT_TRUE(testsupport::ProcessEventsUntil([&] { return !view->Presenter().TimerRunning(); }));
     shell.Simulator().SetFaults({});
+}
+
+TEST(MemoryView, ASlowLineLeavesTheProgramRepainting)
+{
+    ErrorShell shell;
+    ASSERT_TRUE(shell.Connect());
+    NvMemView* view = Open(shell);
+    ASSERT_NE(view, nullptr);
+    drivesim::DriveFaults faults;
+    faults.slowAnswerMs = 300;
+    shell.Simulator().SetFaults(faults);
+    // A timer due while the block is read runs before the read ends.
+    bool ranDuringRead = false;
+    QTimer::singleShot(50, [&] { ranDuringRead = view->Presenter().Data().empty(); });
+    shell.shell.dialogs.Answer("InputValue", {"4000"});
+    view->OnCommand(kCommandMemoryGoTo);
+    shell.Simulator().SetFaults({});
+    testsupport::ProcessEvents(100);  // the timer has run either way
+    EXPECT_TRUE(view->Presenter().ShownBlockRead());
+    EXPECT_TRUE(ranDuringRead);
 }
 
 TEST(MemoryView, BelowLevel2TheViewIsReadOnly)
