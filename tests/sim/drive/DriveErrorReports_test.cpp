@@ -2,6 +2,9 @@
 // chained error words by software version and the error mask DP1.
 #include "sim/drive/DriveModel.h"
 
+#include "platform/vcom/ModbusValues.h"
+#include "sim/drive/DriveRegisters.h"
+
 #include "tests/sim/drive/SimTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +65,23 @@ TEST(DriveErrorMask, DP1KeepsTheWholeMaskWritten)
     changed[47] = '1';
     ASSERT_EQ(model->Write("DP1", changed), Status::Done);
     EXPECT_EQ(ReadOk(*model, "DP1"), changed);
+}
+
+TEST(DriveErrorCodes, TheGruReportsItsCodesInGV75OnItsRegisters)
+{
+    std::unique_ptr<DriveModel> model = simtest::Model(simtest::Profile("gru"));
+    ASSERT_TRUE(model);
+    model->RaiseError(0x0021);  // PWR 33
+    model->RaiseError(0x8002);  // warning 2
+    EXPECT_EQ(ReadOk(*model, "GV75"), "00218002");
+    // IDModbus 120: registers 121-128 (wire addresses 120-127), a V16 text.
+    drivesim::DriveRegisters registers(*model);
+    std::vector<uint16_t> words;
+    ASSERT_EQ(registers.Read(120, 8, words), std::nullopt);
+    EXPECT_EQ(vcom::modbus::RegistersToText(words), "00218002");
+    model->ClearErrors();
+    ASSERT_EQ(registers.Read(120, 8, words), std::nullopt);
+    EXPECT_EQ(vcom::modbus::RegistersToText(words), "");
 }
 
 }  // namespace
