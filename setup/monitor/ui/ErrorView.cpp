@@ -80,13 +80,30 @@ NvErrorActivePg::NvErrorActivePg(int drive, ErrorDriveAccess& access, QWidget* o
 
 void NvErrorActivePg::OnSetActive()
 {
-    m_Page->Activate();
-    ShowLines();
+    Refresh([this] { m_Page->Activate(); });
 }
 
 void NvErrorActivePg::OnShowStatus(int argument)
 {
-    m_Page->ShowStatus(argument);
+    Refresh([this, argument] { m_Page->ShowStatus(argument); });
+}
+
+void NvErrorActivePg::Refresh(const std::function<void()>& read)
+{
+    // The reads pump messages while the line works: a request that comes
+    // meanwhile runs once the current one has ended, never inside it.
+    if (m_Reading) {
+        m_Pending = read;
+        return;
+    }
+    m_Reading = true;
+    read();
+    while (m_Pending) {
+        const std::function<void()> next = std::move(m_Pending);
+        m_Pending = nullptr;
+        next();
+    }
+    m_Reading = false;
     ShowLines();
 }
 

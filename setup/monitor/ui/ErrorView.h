@@ -9,6 +9,7 @@
 #include "setup/ui/CViewPropertyPage.h"
 #include "setup/ui/WindowSlots.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -41,9 +42,12 @@ public:
     QListWidget* List() const { return m_List; }
 
 private:
+    void Refresh(const std::function<void()>& read);
     void ShowLines();
 
     std::unique_ptr<ActiveErrorPage> m_Page;
+    bool m_Reading = false;
+    std::function<void()> m_Pending;
     QListWidget* m_List;
     QWidget* m_Owner;
 };

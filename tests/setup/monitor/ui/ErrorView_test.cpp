@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,28 @@ TEST(ErrorView, TheDriveStatusBarsRequestOpensItThenRefreshesIt)
     testsupport::ProcessEvents(50);
     EXPECT_EQ(ListLines(list).size(), 2u);
     EXPECT_EQ(shell.FindAll<NvErrorView>().size(), 1u);
+}
+
+TEST(ErrorView, ARequestDuringAReadRunsAfterItNotInsideIt)
+{
+    ErrorShell shell;
+    shell.Simulator().With([](drivesim::DriveModel& model) {
+        model.RaiseError(0x0001);
+        model.RaiseError(0x0002);
+    });
+    ASSERT_TRUE(shell.Connect());
+    NvErrorView* view = OpenByCommand(shell);
+    ASSERT_NE(view, nullptr);
+    drivesim::DriveFaults faults;
+    faults.slowAnswerMs = 300;
+    shell.Simulator().SetFaults(faults);
+    const win::WindowId id = view->Id();
+    QTimer::singleShot(50, [id] { win::SendMessage(id, win::WM_APPNOTIFY, APPN_SHOWSTATUS, 2); });
+    win::SendMessage(id, win::WM_APPNOTIFY, APPN_SHOWSTATUS, 2);
+    shell.Simulator().SetFaults({});
+    testsupport::ProcessEvents(100);
+    auto* list = FindControl<QListWidget>(view, kActiveErrorList);
+    EXPECT_EQ(ListLines(list).size(), 2u);
 }
 
 TEST(ErrorView, TheMaskPageTogglesOneErrorAndTheDrivesMaskChangesInOneDigit)
