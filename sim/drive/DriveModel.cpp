@@ -519,7 +519,7 @@ bool DriveModel::ReadDerived(const std::string& key, const Entry* entry, std::st
         return true;
     }
     if (key == "DV14" && entry != nullptr && !mc) {
-        value = ErrorWordsText();
+        value = ErrorWordsText(false);
         return true;
     }
     if (mc && key == "GV75" && entry != nullptr) {
@@ -548,10 +548,15 @@ std::string DriveModel::ErrorCodeText(bool errors, bool warnings) const
     return text;
 }
 
-std::string DriveModel::ErrorWordsText() const
+std::string DriveModel::ErrorWordsText(bool asText) const
 {
-    // One 32-bit word per error group, walking the chain each group's text
-    // names from the first group, as the older software reports its errors.
+    // One word per error group, walking the chain each group's text names
+    // from the first group, as the older software reports its errors:
+    // software from V04.01 on sends 32-bit words (8 hexadecimal digits),
+    // older software 16-bit ones (4 digits); in its text form (a memory
+    // domain) each word is 5 decimal digits.
+    const bool wide = win::AsciiUpper(profile_.identification).substr(0, 6) >= "V04.01";
+    const int width = wide ? 32 : 16;
     const CErrorGroupList& groups = drive_->m_ErrorGroups;
     std::string text;
     const CErrorGroup* group = groups.GetAt(0);
@@ -559,15 +564,27 @@ std::string DriveModel::ErrorWordsText() const
         uint32_t word = 0;
         for (uint16_t code : errors_) {
             int bit = int{code} - group->GetValue();
-            if (!(code & kWarningFlag) && bit >= 0 && bit < 32)
+            if (!(code & kWarningFlag) && bit >= 0 && bit < width)
                 word |= 1u << bit;
         }
-        text += win::FormatHex(word, true, 8);
+        if (asText) {
+            std::string digits = win::FormatUnsigned(word);
+            text += std::string(digits.size() < 5 ? 5 - digits.size() : 0, '0') + digits;
+        } else {
+            text += win::FormatHex(word, true, wide ? 8 : 4);
+        }
         if (group->GetText() == group->GetName())
             break;
         group = groups.FindByName(group->GetText());
     }
     return text;
+}
+
+bool DriveModel::ErrorWordsAreDomain() const
+{
+    const Entry* entry = FindEntry("DV14");
+    return entry != nullptr && entry->item != nullptr && entry->item->IsDataType(3) &&
+           !IsMcDriveFamily(profile_.family);
 }
 
 uint32_t DriveModel::Now() const

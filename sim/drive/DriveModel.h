@@ -197,7 +197,9 @@ private:
     // Derived values: the access code and level, the status and error words.
     bool ReadDerived(const std::string& key, const Entry* entry, std::string& value) const;
     std::string ErrorCodeText(bool errors, bool warnings) const;
-    std::string ErrorWordsText() const;
+    std::string ErrorWordsText(bool asText) const;
+    // DV14 of data type 3: its words are read as a domain holding text.
+    bool ErrorWordsAreDomain() const;
     std::string CodeOfLevel(int level) const;
     void RestoreAfterRestart();
     uint32_t Now() const;

@@ -143,6 +143,12 @@ Status DriveModel::ReadDomain(std::string_view name, std::vector<uint8_t>& bytes
         return Status::UnknownName;
     if (std::optional<Status> status = recorder_->ReadDomain(parsed->key, offset, bytes))
         return *status;
+    if (parsed->key == "DV14" && ErrorWordsAreDomain()) {
+        const std::string text = ErrorWordsText(true);
+        bytes.assign(text.begin(), text.end());
+        bytes.push_back(0);
+        return Status::Done;
+    }
     auto it = domains_.find(parsed->key);
     if (it == domains_.end())
         return Status::UnknownName;

@@ -496,7 +496,7 @@ TEST_F(GruDemoFolder, LoadsInEveryLanguage)
                 setParameters += group->GetParameterAt(i)->HasSets() ? 1 : 0;
         }
         EXPECT_EQ(parameters, 67);  // RV3 is saved in the parameter table
-        EXPECT_EQ(variables, 38);
+        EXPECT_EQ(variables, 39);
         EXPECT_EQ(setParameters, 7);
         EXPECT_EQ(drive.m_Variables.GetSize(), 4);
         EXPECT_EQ(drive.m_Commands.GetCount(), 6);
@@ -532,7 +532,7 @@ TEST_F(GruDemoFolder, EveryItemHasItsOwnModbusRegister)
     }
     for (int i = 0; i < drive.m_Variables.GetSize(); ++i)
         take(*drive.m_Variables.GetAt(i), drive.m_Variables.GetAt(i)->GetName());
-    EXPECT_EQ(items, 67 + 38 + 5 + 4);
+    EXPECT_EQ(items, 67 + 39 + 5 + 4);
 
     // The names the link maps by itself sit where that map puts them.
     EXPECT_EQ(drive.m_Groups.FindAnyItem("GV2")->GetIDModbus(), "60");

@@ -133,7 +133,7 @@ TEST_F(GruDrive, ProfileLoadsEveryItemWithTheOverlay)
 
     // Every item of the main file answers, a parameter with sets in each set.
     std::vector<std::string> names = ItemMnemonics("descriptor.cfg");
-    ASSERT_EQ(names.size(), 114u);
+    ASSERT_EQ(names.size(), 115u);
     const std::set<std::string> withSets{"CP20", "NP1", "NP2", "PP1", "PP2", "SP1", "SP2"};
     std::string value;
     for (const std::string& name : names) {
