@@ -59,8 +59,11 @@ protected:
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(ProcessEventsUntil([&] { return window->Acq().phase == -1; }))
             << "the drive's set-up was never read";
-        // The tick after the set-up puts the window to ready.
-        testsupport::ProcessEvents(400);
+        // The tick after the set-up puts the window to ready: the start button then takes clicks.
+        ASSERT_TRUE(ProcessEventsUntil([&] {
+            const QWidget* start = window->findChild<QWidget*>(QStringLiteral("1253"));
+            return start && start->isEnabled();
+        })) << "the window never became ready";
         page = RecordingGraphPage::last;
         ASSERT_NE(page, nullptr);
     }

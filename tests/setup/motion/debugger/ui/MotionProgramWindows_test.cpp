@@ -323,8 +323,7 @@ TEST(McFilesDialog, UploadNamesTheFilesThatDidNotArriveAndAsksBeforeReplacing)
         EXPECT_EQ(base->text().toStdString(), "V1");
         auto* transfer = FindControl<QPushButton>(dialog, kIdTransferButton);
         transfer->click();
-        testsupport::ProcessEvents(700);
-        EXPECT_TRUE(dialog->isEnabled());
+        EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return dialog->isEnabled(); }, 30000));
         EXPECT_EQ(m.shell.Folder().Read("V1.2/V1.mcc"), "OLD");
 
         base->setText("");
