@@ -127,11 +127,10 @@ TEST(MemoryView, GoesToASymbol)
     ErrorShell shell;
     SetMemory(shell, 0x4100, 0x000004D2);
     ASSERT_TRUE(shell.Connect());
+    // The symbols of the demo drive's symbol file (DESCRIP/0602/s.p), read at connect.
     NvMicroAddressList* symbols = NvTarvikInfo::GetFirmwareSymbols(NvTarvikInfo::GetCurrentDrive());
     ASSERT_NE(symbols, nullptr);
-    symbols->RemoveAll();
-    ASSERT_TRUE(symbols->AddSymbolLine("// speed_ref 16640"));
-    ASSERT_TRUE(symbols->AddSymbolLine("// odd_counter 16641"));
+    ASSERT_EQ(symbols->GetCount(), 4);
     NvMemView* view = Open(shell);
     ASSERT_NE(view, nullptr);
     shell.shell.dialogs.Answer("ChooseFromList", {"0"});
@@ -143,7 +142,7 @@ TEST(MemoryView, GoesToASymbol)
     EXPECT_EQ(Cell(view, 0, 0), "00004100");
     EXPECT_EQ(Cell(view, 0, 1), "D2040000");
     // A symbol's odd address is used as it is.
-    shell.shell.dialogs.Answer("ChooseFromList", {"1"});
+    shell.shell.dialogs.Answer("ChooseFromList", {"2"});
     view->OnCommand(kCommandMemoryFirstSymbols);
     EXPECT_EQ(view->Presenter().Base(), 16641u);
 }
