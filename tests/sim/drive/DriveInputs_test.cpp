@@ -54,7 +54,7 @@ TEST(DriveInputs, TheWordFollowsThePatternsAsTheClockSteps)
         {1, "0"},     // the last
         {100, "1"},   // and over again from the first
         {250, "6"},   // a read that skips steps sees the pattern of its time
-        {1000, "6"},  // whole rounds later the same
+        {1200, "6"},  // whole rounds later the same
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         clock.Advance(steps[i].advanceMs);
@@ -75,7 +75,7 @@ TEST(DriveInputs, WritesAndRestartsLeaveTheWiringAlone)
     EXPECT_EQ(InputWord(*model), "10");
     // A restart of the drive's software leaves the switches where they are:
     // the patterns still count from power-up.
-    clock.Advance(30);
+    clock.Advance(130);
     ASSERT_EQ(model->Write("GV11", "3"), Status::Done);
     std::string status = "4";
     for (int i = 0; i < 1000 && (status != "0" || model->IsRestarting()); ++i) {
