@@ -29,8 +29,8 @@ constexpr int kInputLeds[] = {1325, 1326, 1327, 1328};
 
 TEST(DigitalIoInputs, TheInputLedsFollowSwitchesOnTheDrive)
 {
-    RegisterMonitorWindows();
     ShellFixture shell;
+    RegisterMonitorWindows();
     ASSERT_TRUE(shell.Start() && shell.WaitConnected());
     NvTarvikInfo::SetAccessLevel(NvTarvikInfo::GetCurrentDrive(), 2);
     NvDriveInfo& drive = *g_Drives.GetAt(NvTarvikInfo::GetCurrentDrive());
