@@ -204,8 +204,10 @@ private:
     std::string CodeOfLevel(int level) const;
     void RestoreAfterRestart();
     uint32_t Now() const;
-    // The input word as the profile's [Inputs] wiring has it now.
+    // The profile's [Inputs] patterns, each a value of the input word; the
+    // load's error, empty when they fit (DriveInputs.cpp).
     std::string CheckInputWiring() const;
+    // Sets the input word to the pattern of this time.
     void UpdateInputs();
 
     // The table runner's view of the values (DriveFiles.cpp).
