@@ -1,7 +1,8 @@
 // Arbitrary bytes as a simulator profile, and its start as a framing text.
 // Besides not crashing: a profile loads, or says why not; a loaded one's
-// numbers are in their ranges and its framing survives being written and
-// read again; a framing text reads as its own upper-case form.
+// numbers are in their ranges (input patterns only with their step) and its
+// framing survives being written and read again; a framing text reads as its
+// own upper-case form.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,5 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Require(profile->protocol >= drivesim::kProtocolNative && profile->protocol <= drivesim::kProtocolModbusAscii);
     const std::optional<serial::SerialSettings> again = drivesim::ParseFraming(drivesim::FramingText(profile->framing));
     Require(again && SameFraming(*again, profile->framing));
+    const drivesim::InputWiring& inputs = profile->inputs;
+    Require(inputs.patterns.size() <= drivesim::kMaxInputPatterns);
+    Require(inputs.Wired() == (inputs.stepMs > 0 && inputs.stepMs <= drivesim::kMaxInputStepMs));
     return 0;
 }

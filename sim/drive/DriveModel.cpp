@@ -149,7 +149,10 @@ DriveModel::LoadResult DriveModel::Load(const DriveProfile& profile, win::Clock*
     result.error = model->ApplyStartValues();
     if (!result.error.empty())
         return result;
-    model->startedTick_ = model->Now();
+    result.error = model->CheckInputWiring();
+    if (!result.error.empty())
+        return result;
+    model->startedTick_ = model->poweredTick_ = model->Now();
     result.model = std::move(model);
     return result;
 }
@@ -332,6 +335,7 @@ Status DriveModel::Read(std::string_view name, std::string& value)
 {
     UpdateCommands();
     UpdateTable();
+    UpdateInputs();
     if (IsRefused(name))
         return Status::UnknownName;
     if (name.starts_with('%'))
@@ -377,6 +381,7 @@ Status DriveModel::Write(std::string_view name, std::string_view value)
 {
     UpdateCommands();
     UpdateTable();
+    UpdateInputs();
     if (IsRefused(name))
         return Status::UnknownName;
     if (value.size() > vcom::native::kMaxValueBytes || value.find('\0') != std::string_view::npos)
@@ -451,7 +456,10 @@ Status DriveModel::SetValue(std::string_view name, std::string_view value)
         entry->values.fill(stored);
         return Status::Done;
     }
-    return WriteEntry(*entry, std::max(parsed->set, 0), value, true);
+    const Status status = WriteEntry(*entry, std::max(parsed->set, 0), value, true);
+    if (status == Status::Done && parsed->key == kInputWord)
+        inputsHeld_ = true;
+    return status;
 }
 
 Status DriveModel::CheckValue(const Entry& entry, std::string_view text, std::string& stored) const

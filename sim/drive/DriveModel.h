@@ -129,7 +129,8 @@ public:
 
     // Sets a value as the drive's own software would, past access modes,
     // levels and the command logic; the text must still be a value of the
-    // item. Status as Write.
+    // item. Status as Write. Setting the input word takes it over from the
+    // profile's [Inputs] patterns for good.
     Status SetValue(std::string_view name, std::string_view value);
 
     BlockWords GetTableBlock(int block) const;
@@ -203,6 +204,11 @@ private:
     std::string CodeOfLevel(int level) const;
     void RestoreAfterRestart();
     uint32_t Now() const;
+    // The profile's [Inputs] patterns, each a value of the input word; the
+    // load's error, empty when they fit (DriveInputs.cpp).
+    std::string CheckInputWiring() const;
+    // Sets the input word to the pattern of this time.
+    void UpdateInputs();
 
     // The table runner's view of the values (DriveFiles.cpp).
     int64_t RawNumber(std::string_view name) const;
@@ -228,6 +234,8 @@ private:
     std::vector<uint16_t> errors_;
     int accessLevel_ = 0;
     uint32_t startedTick_ = 0;  // power-up or the end of the last restart
+    uint32_t poweredTick_ = 0;  // power-up: the input patterns start here
+    bool inputsHeld_ = false;  // SetValue took the input word over
     DriveFaults faults_;
     ControllerMemory memory_;
     std::map<std::string, MemoryDomain> domains_;

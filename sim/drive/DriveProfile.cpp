@@ -252,6 +252,12 @@ std::optional<DriveProfile> LoadDriveProfile(const std::string& profilePath, std
         if (!SetRecorderKey(profile.scope, key, ini.Text("Scope", key.c_str())))
             ini.Fail("Scope", win::Trim(key), "unknown key, or a value it does not take");
 
+    for (const std::string& key : ini.Keys("Inputs"))
+        if (!SetInputKey(profile.inputs, key, ini.Text("Inputs", key.c_str())))
+            ini.Fail("Inputs", win::Trim(key), "unknown key, or a value it does not take");
+    if (std::string problem = InputWiringProblem(profile.inputs); !problem.empty())
+        ini.Fail("Inputs", profile.inputs.Wired() ? "Patterns" : "Step", problem);
+
     if (!ini.Error().empty())
         return fail(ini.Error());
     return profile;

@@ -31,8 +31,12 @@
 //   [Faults]   the switches of DriveFaults.h by their names
 //   [Scope]    the recorder: Wide, MinimumPeriod, Signal.<mnemonic>
 //              (sim/drive/RecorderProfile.h)
+//   [Inputs]   the input word IV10 as switches move it: Patterns
+//              (hexadecimal words in turn), Step (ms each holds)
+//              (sim/drive/DriveInputs.h)
 #include "platform/serial/SerialDevice.h"
 #include "sim/drive/DriveFaults.h"
+#include "sim/drive/DriveInputs.h"
 #include "sim/drive/RecorderProfile.h"
 
 #include <array>
@@ -105,6 +109,7 @@ struct DriveProfile {
     std::vector<uint16_t> activeErrors;
     DriveFaults faults;
     RecorderProfile scope;
+    InputWiring inputs;
 };
 
 // "8N1", "8E1", "7E1", "8O2", ...: data bits 7 or 8, parity N/E/O, stop bits
