@@ -10,6 +10,7 @@
 #include "setup/scope/ScopeModel.h"
 #include "setup/scope/ScopePlugin.h"
 #include "setup/scope/ScopeWindow.h"
+#include "setup/scope/ui/ScopeMenus.h"
 #include "setup/ui/CommandRouting.h"
 #include "setup/ui/WindowSlots.h"
 
@@ -26,6 +27,7 @@ class NvGridOfItems;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QContextMenuEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -36,8 +38,8 @@ class QTabBar;
 class QTimer;
 class ScopeGraphPage;
 
-// The window's commands besides the graph's (print and the context menus
-// are the graph page's).
+// The window's own commands; the graph's (print, the context menus' and
+// the zoom buttons') are those of ScopeMenus.h.
 inline constexpr int kCmdSaveCapture = 32818;
 inline constexpr int kCmdLoadCapture = 32819;
 inline constexpr int kCmdSaveSettingsAs = 32850;
@@ -71,6 +73,10 @@ public:
     void SetUpDigitalChannels(int selected);
     void ChooseFreeTimeBase();
     void SelectTab(int page);
+    // The context menu of a screen point: which menu, and the state it shows.
+    scope::MenuHit MenuAt(QPoint screenPoint);
+    scope::MenuContext MenuState();
+    std::vector<scope::SampleOptionEntry> SampleOptions();
 
     // ---- scope::ScopeGraph, handed on to the page ----
     void SetTimeBase(double period, double timePerDivision, int triggerSample) override;
@@ -103,6 +109,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -136,6 +143,9 @@ private:
     void LoadSettingsFrom();
     void RecordTraces();
     void WriteRegistryValue();
+    bool RunGraphCommand(int id);
+    void AutoScale();
+    void PrintView();
 
     const int drive_;
     DocumentSlotGuard slot_;
@@ -165,6 +175,7 @@ private:
     NvGridOfItems* grid_ = nullptr;
     std::array<QFrame*, 2> frames_{};
     QFrame* digitalFrame_ = nullptr;
+    QFrame* triggerArea_ = nullptr;
     std::array<QLabel*, 2> names_{};
     std::array<QLineEdit*, 2> scales_{};
     std::array<QLabel*, 2> units_{};
