@@ -617,7 +617,7 @@ std::optional<CommandUpdate> COsciloWnd::OnUpdateCommand(int id)
     case kCmdRecordTraces:
         return CommandUpdate{true, recording_.IsRecording()};
     case kCmdPrint:
-        return CommandUpdate{!model_->timeAxis.empty()};
+        return CommandUpdate{!model_->timeAxis.empty(), std::nullopt};
     default:
         return std::nullopt;
     }

@@ -321,7 +321,7 @@ TEST_F(ScopeWindowGraphTest, PrintingWritesTheViewAsPdf)
     // Nothing to print before a capture.
     const auto folder = shell.shell.Folder() / "PRINTED";
     QtPrintService::Options options;
-    options.pdfFolder = folder.string();
+    options.pdfFolder = folder;
     options.forcePdf = true;
     QtPrintService service(options);
     PrintService* before = NvTarvikInfo::GetPrintService();
