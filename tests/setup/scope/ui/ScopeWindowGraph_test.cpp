@@ -10,6 +10,7 @@
 #include "setup/scope/ScopeTexts.h"
 #include "setup/scope/ui/ScopeGraphWidget.h"
 #include "setup/scope/ui/ScopeMenus.h"
+#include "setup/ui/DocumentFrames.h"
 #include "setup/ui/QtPrintService.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
@@ -71,8 +72,8 @@ protected:
         ASSERT_NE(graph, nullptr) << "the window does not host the drawn page";
         ASSERT_TRUE(ProcessEventsUntil([&] { return window->Acq().phase == -1; }));
         testsupport::ProcessEvents(400);
-        if (QWidget* frame = window->window())
-            frame->resize(1280, 860);
+        if (QWidget* frame = FrameOfView(window))
+            frame->resize(1100, 720);
         testsupport::ProcessEvents();
     }
     void Pick(int channel, const std::string& mnemonic)
@@ -100,7 +101,7 @@ protected:
         ASSERT_TRUE(ProcessEventsUntil([&] { return window->Model().channels[0].trace && window->Acq().phase == -1; }))
             << "no capture arrived: phase " << window->Acq().phase;
     }
-    // Right click at a control's centre; the entry of command is chosen
+    // Right click in an area; the entry of command is chosen
     // with the keyboard (0: the menu is closed with Escape).
     ShownMenu RightClick(QWidget* area, int command)
     {
@@ -129,9 +130,15 @@ protected:
             }
         });
         poll.start(20);
-        const QPoint local = area->rect().center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, area->mapTo(window, local), area->mapToGlobal(local));
-        QApplication::sendEvent(window, &event);
+        // To the innermost widget at the point, as a click sends it: the
+        // page's centre, a frame's own margin (its edits have menus of their own).
+        const QPoint local = area == graph ? area->rect().center() : QPoint(5, area->height() - 5);
+        const QPoint global = area->mapToGlobal(local);
+        QWidget* target = area->childAt(local);
+        if (!target)
+            target = area;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, target->mapFromGlobal(global), global);
+        QApplication::sendEvent(target, &event);
         testsupport::ProcessEvents();
         return shown;
     }
@@ -176,7 +183,10 @@ TEST_F(ScopeWindowGraphTest, ACaptureIsDrawnAndTheDraggedCursorMovesItsReadout)
     EXPECT_EQ(TextOf(window, 1370), scope::ChannelReadout(record, 0, dragged, false));
     EXPECT_EQ(TextOf(window, 1375), scope::TimeReadout(scope::CursorTime(window->Model().timeAxis, dragged,
                                                                              window->Model().triggerSample)));
-    EXPECT_FALSE(testsupport::SaveScreenshot(window->window(), "scope_window_graph").empty());
+    // Scaled to fill the plot for the picture.
+    ASSERT_TRUE(window->OnCommand(32939));
+    testsupport::ProcessEvents();
+    EXPECT_FALSE(testsupport::SaveScreenshot(FrameOfView(window), "scope_window_graph").empty());
 
     // The zoom buttons and the scroll spin change the drawn view.
     const double whole = traces.ViewRight() - traces.ViewLeft();
