@@ -715,6 +715,13 @@ bool COsciloWnd::RunGraphCommand(int id)
 {
     const CommandAction action = DescribeCommand(id);
     const int index = action.index;
+    if (action.kind == CommandKind::None)
+        return false;
+    // A tick that waits on the drive holds the model: the command runs after it.
+    if (inTick_) {
+        heldCommands_.push_back(id);
+        return true;
+    }
     switch (action.kind) {
     case CommandKind::None:
         return false;
@@ -918,6 +925,10 @@ void COsciloWnd::OnStepTimer()
     waiting.swap(deferred_);
     for (const auto& [code, argument] : waiting)
         win::PostMessage(Id(), win::WM_APPNOTIFY, code, argument);
+    std::vector<int> held;
+    held.swap(heldCommands_);
+    for (const int command : held)
+        RunGraphCommand(command);
 }
 
 // ---- What the model asks of the window ----------------------------------------------
