@@ -221,6 +221,16 @@ TEST_F(ScopeWindowGraphTest, RightClicksOpenTheMenuOfTheirAreaAndRunItsCommand)
     const int version = VersionToNumber(window->Model().Drive().SoftwareVersion());
     EXPECT_EQ(menu.id, scope::HasSampleModeMenus(version) ? scope::kMenuChannel1Modes : scope::kMenuChannel1);
     EXPECT_FALSE(menu.enabled[32941]);
+    // The group area: the sample options of the current row, the current one checked.
+    scope::TimeBase& timeBase = window->Model().timeBase;
+    const int row = timeBase.timeDivIndex;
+    ASSERT_TRUE(window->Model().Drive().ParameterText("GP1").has_value());
+    timeBase.SetOption(row, 0);
+    menu = RightClick(FindControl(window, 1355), 32846);
+    EXPECT_EQ(menu.id, scope::kMenuSampleOptions);
+    EXPECT_TRUE(menu.enabled.count(32846));
+    EXPECT_EQ(timeBase.OptionOf(row), 1);
+    EXPECT_EQ(window->Acq().phase, -1);
 
     CaptureOnce();
     // Channel 1 copied to reference 1 from its menu.
@@ -230,6 +240,8 @@ TEST_F(ScopeWindowGraphTest, RightClicksOpenTheMenuOfTheirAreaAndRunItsCommand)
     EXPECT_EQ(reference.buffer, window->Model().channels[0].buffer);
     EXPECT_TRUE(reference.enabled);
     EXPECT_TRUE(graph->Traces().IsShown(graph->Traces().PlotId(2, true)));
+    // With a reference shown the group area has no menu.
+    EXPECT_EQ(RightClick(FindControl(window, 1355), 0).id, -1);
     // Frame 1346 on the reference page: reference 2's menu, its hide greyed.
     window->SelectTab(1);
     menu = RightClick(FindControl(window, 1346), 0);
