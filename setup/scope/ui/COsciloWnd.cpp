@@ -844,7 +844,7 @@ MenuHit COsciloWnd::MenuAt(QPoint screenPoint)
                        model_->AnyReferenceEnabled());
 }
 
-MenuContext COsciloWnd::MenuState()
+MenuContext COsciloWnd::CurrentMenuContext()
 {
     MenuContext context;
     context.hasTimeAxis = !model_->timeAxis.empty();
@@ -898,7 +898,7 @@ void COsciloWnd::contextMenuEvent(QContextMenuEvent* event)
             RefreshControls();
         }
     }
-    const int command = ShowScopeContextMenu(this, at, hit.menu, MenuState(), options);
+    const int command = ShowScopeContextMenu(this, at, hit.menu, CurrentMenuContext(), options);
     if (command != 0)
         OnCommand(command);
 }

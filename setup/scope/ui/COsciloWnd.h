@@ -1,8 +1,9 @@
 #pragma once
 // The oscilloscope of one drive (form 257, document slot 2): a thin widget
 // over the channel model, the acquisition and the files of setup/scope. It
-// hosts the graph page (MakeScopeGraphPage, or a blank one) and hands the
-// model's graph calls on to it; the controls carry their resource ids.
+// hosts the graph page (MakeScopeGraphPage, or a blank one), hands the
+// model's graph calls on to it and runs the graph's context menus, commands
+// and printing; the controls carry their resource ids.
 #include "platform/win/qt/QtWindow.h"
 #include "setup/scope/Acquisition.h"
 #include "setup/scope/CaptureFiles.h"
@@ -75,7 +76,7 @@ public:
     void SelectTab(int page);
     // The context menu of a screen point: which menu, and the state it shows.
     scope::MenuHit MenuAt(QPoint screenPoint);
-    scope::MenuContext MenuState();
+    scope::MenuContext CurrentMenuContext();
     std::vector<scope::SampleOptionEntry> SampleOptions();
 
     // ---- scope::ScopeGraph, handed on to the page ----
