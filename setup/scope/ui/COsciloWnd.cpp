@@ -7,6 +7,7 @@
 #include "setup/core/LanguageLibrary.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/grid/NvGridOfItems.h"
+#include "setup/model/Helpers.h"
 #include "setup/scope/ScopeReadouts.h"
 #include "setup/scope/ScopeSettings.h"
 #include "setup/scope/ScopeTexts.h"
@@ -14,14 +15,19 @@
 #include "setup/scope/ui/BlankScopeGraphPage.h"
 #include "setup/scope/ui/CDigitalChannelSetupDlg.h"
 #include "setup/scope/ui/ScopeDriveIo.h"
+#include "setup/scope/ui/ScopeMenusQt.h"
+#include "setup/scope/ui/ScopePrint.h"
 #include "setup/ui/AppIcons.h"
 #include "setup/ui/DialogSupport.h"
+#include "setup/ui/DocumentFrames.h"
 #include "setup/ui/DriveIoRunner.h"
 #include "setup/ui/FileDialogs.h"
+#include "setup/ui/QtPrintService.h"
 #include "setup/ui/ShellDialogs.h"
 #include "setup/ui/WindowSupport.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDateTime>
 #include <QFrame>
 #include <QGridLayout>
@@ -51,7 +57,7 @@ constexpr int kSlot = 2;
 constexpr int kStepMilliseconds = 200;
 // Steps of the held cursor spin closer than this count as one hold.
 constexpr qint64 kSpinRepeatMilliseconds = 400;
-constexpr int kZoomFactors[] = {1, 2, 5, 10};
+constexpr int kCmdPrint = 32817;
 // Filter of the capture files: text 2 of table 4.
 constexpr TextRef kCaptureFilter{4, 2};
 
@@ -223,6 +229,7 @@ void COsciloWnd::BuildControls()
 
     // The trigger and the time base.
     QFrame* triggerArea = Named(new QFrame(this), 1355);
+    triggerArea_ = triggerArea;
     triggerArea->setFrameShape(QFrame::StyledPanel);
     auto* trigger = new QGridLayout(triggerArea);
     timeDivLabel_ = Named(new QLabel(triggerArea), 1387);
@@ -408,9 +415,8 @@ void COsciloWnd::ConnectControls()
     for (int cursor = 0; cursor < 2; ++cursor)
         QObject::connect(cursorRadios_[cursor], &QRadioButton::clicked, this, [this, cursor] { OnActiveCursor(cursor); });
     for (int index = 0; index < 4; ++index)
-        QObject::connect(zooms_[index], &QRadioButton::clicked, this, [this, index] {
-            page_->SetZoom(kZoomFactors[index]);
-        });
+        QObject::connect(zooms_[index], &QRadioButton::clicked, this,
+                         [this, index] { RunGraphCommand(kZoomButtons[index]); });
 }
 
 void COsciloWnd::InitialUpdate()
@@ -596,7 +602,7 @@ bool COsciloWnd::OnCommand(int id)
     case kCmdSaveSettingsAs: SaveSettingsAs(); return true;
     case kCmdLoadSettingsFrom: LoadSettingsFrom(); return true;
     case kCmdRecordTraces: RecordTraces(); return true;
-    default: return false;
+    default: return RunGraphCommand(id);
     }
 }
 
@@ -610,6 +616,8 @@ std::optional<CommandUpdate> COsciloWnd::OnUpdateCommand(int id)
         return CommandUpdate{};
     case kCmdRecordTraces:
         return CommandUpdate{true, recording_.IsRecording()};
+    case kCmdPrint:
+        return CommandUpdate{!model_->timeAxis.empty(), std::nullopt};
     default:
         return std::nullopt;
     }
@@ -701,6 +709,200 @@ void COsciloWnd::LoadSettingsFrom()
     RefreshControls();
 }
 
+// ---- The graph's commands and the context menus ---------------------------------------
+
+bool COsciloWnd::RunGraphCommand(int id)
+{
+    const CommandAction action = DescribeCommand(id);
+    const int index = action.index;
+    if (action.kind == CommandKind::None)
+        return false;
+    // A tick that waits on the drive holds the model: the command runs after it.
+    if (inTick_) {
+        heldCommands_.push_back(id);
+        return true;
+    }
+    switch (action.kind) {
+    case CommandKind::None:
+        return false;
+    case CommandKind::EditTrace:
+        page_->EditObject(index, 1, true);
+        ShowFrameColours();
+        ResetReadouts();
+        break;
+    case CommandKind::EditAxis:
+        page_->EditObject(index, 10, true);
+        break;
+    case CommandKind::EditCursorColor:
+        page_->EditObject(index, 27, true);
+        ShowFrameColours();
+        ResetReadouts();
+        break;
+    case CommandKind::DetachTrace:
+        page_->DetachTraceData(index, true);
+        break;
+    case CommandKind::SampleOption:
+        model_->timeBase.SetOption(model_->timeBase.timeDivIndex, index);
+        RefreshControls();
+        if (acquisition_->IsRunning())
+            RestartAcquisition();
+        break;
+    case CommandKind::ChannelWord:
+        model_->channelWords[static_cast<size_t>(action.channel)] = index;
+        break;
+    case CommandKind::SampleMode:
+        model_->sampleModes[static_cast<size_t>(action.channel)] = index;
+        break;
+    case CommandKind::AutoScale:
+        AutoScale();
+        break;
+    case CommandKind::CopyToReference:
+        model_->CopyToReference(action.channel, index);
+        RefreshControls();
+        break;
+    case CommandKind::ClearReference:
+        model_->HideReference(index);
+        RefreshControls();
+        ResetReadouts();
+        break;
+    case CommandKind::ToggleChannelOffset:
+    case CommandKind::ToggleReferenceOffset:
+        model_->ToggleOffset(index, action.kind == CommandKind::ToggleReferenceOffset);
+        RefreshControls();
+        break;
+    case CommandKind::Print:
+        PrintView();
+        break;
+    case CommandKind::Zoom:
+        page_->SetZoom(index);
+        for (size_t button = 0; button < std::size(kZoomFactors); ++button)
+            if (kZoomFactors[button] == index)
+                zooms_[button]->setChecked(true);
+        break;
+    case CommandKind::SaveSettingsAs:
+    case CommandKind::LoadSettingsFrom:
+    case CommandKind::SaveCapture:
+    case CommandKind::LoadCapture:
+    case CommandKind::RecordTraces:
+        return false;  // the window's own commands, above
+    }
+    return true;
+}
+
+void COsciloWnd::AutoScale()
+{
+    for (const bool reference : {false, true}) {
+        for (int index = 0; index < 2; ++index) {
+            ChannelRecord& record = reference ? model_->references[index] : model_->channels[index];
+            if (!record.HasRaw())
+                continue;
+            model_->AutoScaleRecord(index, reference);
+            record.shift = 0;
+            model_->Rescale(index, reference);
+        }
+    }
+    RefreshControls();
+}
+
+void COsciloWnd::PrintView()
+{
+    if (model_->timeAxis.empty())
+        return;
+    const PrintReadouts readouts{Cp1252Bytes(times_[0]->text()), Cp1252Bytes(times_[1]->text()),
+                                 Cp1252Bytes(delta_->text())};
+    const ScopePrintJob job = MakePrintJob(*model_, *page_, readouts, model_->Drive().AxisKindText());
+    const std::string title = NvTarvikInfo::GetText(kTextScopeTitle);
+    // The shell's service; a program without one prints with the same rules.
+    if (auto* service = dynamic_cast<QtPrintService*>(NvTarvikInfo::GetPrintService())) {
+        PrintScope(*service, job, title);
+        return;
+    }
+    QtPrintService::Options options;
+    options.owner = Id();
+    QtPrintService service(options);
+    PrintScope(service, job, title);
+}
+
+MenuHit COsciloWnd::MenuAt(QPoint screenPoint)
+{
+    std::vector<ScopeArea> areas;
+    const auto holds = [&screenPoint](QWidget* area) {
+        return area && area->isVisible() && area->rect().contains(area->mapFromGlobal(screenPoint));
+    };
+    if (holds(frames_[0]))
+        areas.push_back(ScopeArea::ChannelFrame1);
+    if (holds(frames_[1]))
+        areas.push_back(ScopeArea::ChannelFrame2);
+    if (holds(triggerArea_))
+        areas.push_back(ScopeArea::GroupArea);
+    if (holds(page_))
+        areas.push_back(ScopeArea::GraphPage);
+    const ScopePage page = tabPage_ == 0 ? ScopePage::Channels
+                           : tabPage_ == 1 ? ScopePage::References
+                                           : ScopePage::Parameters;
+    return HitTestMenu(areas, page, VersionToNumber(model_->Drive().SoftwareVersion()),
+                       model_->AnyReferenceEnabled());
+}
+
+MenuContext COsciloWnd::CurrentMenuContext()
+{
+    MenuContext context;
+    context.hasTimeAxis = !model_->timeAxis.empty();
+    context.recording = recording_.IsRecording();
+    context.acquisitionIdle = acquisition_->phase == -1;
+    const bool channelWords = model_->Drive().HasChannelWords();
+    for (size_t i = 0; i < 2; ++i) {
+        const ChannelRecord& channel = model_->channels[i];
+        context.channelEnabled[i] = channel.enabled;
+        context.channelBufferEmpty[i] = channel.buffer.empty();
+        context.channelOffsetFlag[i] = channel.offsetFlag;
+        context.channelWordsPossible[i] = channelWords && channel.item && channel.item->GetLength() > 2;
+        context.channelWord[i] = model_->channelWords[i];
+        context.sampleMode[i] = model_->sampleModes[i];
+        context.referenceBufferEmpty[i] = model_->references[i].buffer.empty();
+        context.referenceOffsetFlag[i] = model_->references[i].offsetFlag;
+    }
+    return context;
+}
+
+std::vector<SampleOptionEntry> COsciloWnd::SampleOptions()
+{
+    const TimeBase& timeBase = model_->timeBase;
+    const int row = timeBase.timeDivIndex;
+    std::array<std::string, 5> options;
+    for (int entry = 0; entry < 5; ++entry)
+        options[static_cast<size_t>(entry)] = timeBase.OptionText(row, entry);
+    return SampleOptionMenu(options, model_->Drive().ParameterText("GP1"), timeBase.Family(), row,
+                            timeBase.OptionOf(row));
+}
+
+void COsciloWnd::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (QWidget* frame = FrameOfView(this))
+        frame->activateWindow();
+    const QPoint at = event->globalPos();
+    const MenuHit hit = MenuAt(at);
+    if (hit.menu == kMenuNone)
+        return;
+    std::vector<SampleOptionEntry> options;
+    if (hit.menu == kMenuSampleOptions) {
+        if (single_->isChecked())
+            return;
+        options = SampleOptions();
+    }
+    // A channel whose variable the drive no longer knows is cleared before its menu.
+    if (hit.channel >= 0 && tabPage_ == 0 && acquisition_->phase == -1) {
+        const ChannelRecord& record = model_->channels[static_cast<size_t>(hit.channel)];
+        if (!record.mnemonic.empty() && record.mnemonic != "0" && !model_->FindChannelVariable(record.mnemonic)) {
+            model_->ResetChannelRecord(hit.channel);
+            RefreshControls();
+        }
+    }
+    const int command = ShowScopeContextMenu(this, at, hit.menu, CurrentMenuContext(), options);
+    if (command != 0)
+        OnCommand(command);
+}
+
 // ---- The step timer -----------------------------------------------------------------
 
 void COsciloWnd::SetStepTimer(bool run)
@@ -723,6 +925,10 @@ void COsciloWnd::OnStepTimer()
     waiting.swap(deferred_);
     for (const auto& [code, argument] : waiting)
         win::PostMessage(Id(), win::WM_APPNOTIFY, code, argument);
+    std::vector<int> held;
+    held.swap(heldCommands_);
+    for (const int command : held)
+        RunGraphCommand(command);
 }
 
 // ---- What the model asks of the window ----------------------------------------------

@@ -1,8 +1,9 @@
 #pragma once
 // The oscilloscope of one drive (form 257, document slot 2): a thin widget
 // over the channel model, the acquisition and the files of setup/scope. It
-// hosts the graph page (MakeScopeGraphPage, or a blank one) and hands the
-// model's graph calls on to it; the controls carry their resource ids.
+// hosts the graph page (MakeScopeGraphPage, or a blank one), hands the
+// model's graph calls on to it and runs the graph's context menus, commands
+// and printing; the controls carry their resource ids.
 #include "platform/win/qt/QtWindow.h"
 #include "setup/scope/Acquisition.h"
 #include "setup/scope/CaptureFiles.h"
@@ -10,6 +11,7 @@
 #include "setup/scope/ScopeModel.h"
 #include "setup/scope/ScopePlugin.h"
 #include "setup/scope/ScopeWindow.h"
+#include "setup/scope/ui/ScopeMenus.h"
 #include "setup/ui/CommandRouting.h"
 #include "setup/ui/WindowSlots.h"
 
@@ -26,6 +28,7 @@ class NvGridOfItems;
 class QAbstractButton;
 class QCheckBox;
 class QComboBox;
+class QContextMenuEvent;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -36,8 +39,8 @@ class QTabBar;
 class QTimer;
 class ScopeGraphPage;
 
-// The window's commands besides the graph's (print and the context menus
-// are the graph page's).
+// The window's own commands; the graph's (print, the context menus' and
+// the zoom buttons') are those of ScopeMenus.h.
 inline constexpr int kCmdSaveCapture = 32818;
 inline constexpr int kCmdLoadCapture = 32819;
 inline constexpr int kCmdSaveSettingsAs = 32850;
@@ -71,6 +74,10 @@ public:
     void SetUpDigitalChannels(int selected);
     void ChooseFreeTimeBase();
     void SelectTab(int page);
+    // The context menu of a screen point: which menu, and the state it shows.
+    scope::MenuHit MenuAt(QPoint screenPoint);
+    scope::MenuContext CurrentMenuContext();
+    std::vector<scope::SampleOptionEntry> SampleOptions();
 
     // ---- scope::ScopeGraph, handed on to the page ----
     void SetTimeBase(double period, double timePerDivision, int triggerSample) override;
@@ -103,6 +110,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -136,6 +144,9 @@ private:
     void LoadSettingsFrom();
     void RecordTraces();
     void WriteRegistryValue();
+    bool RunGraphCommand(int id);
+    void AutoScale();
+    void PrintView();
 
     const int drive_;
     DocumentSlotGuard slot_;
@@ -144,6 +155,7 @@ private:
     // Notifications that came while a tick waited on the drive, run after it.
     std::vector<std::pair<win::WPARAM, win::LPARAM>> deferred_;
     bool inTick_ = false;
+    std::vector<int> heldCommands_;  // graph commands chosen during a tick
     scope::ScopePlugin plugin_;
     scope::TraceRecording recording_;
     std::unique_ptr<scope::ScopeModel> model_;
@@ -165,6 +177,7 @@ private:
     NvGridOfItems* grid_ = nullptr;
     std::array<QFrame*, 2> frames_{};
     QFrame* digitalFrame_ = nullptr;
+    QFrame* triggerArea_ = nullptr;
     std::array<QLabel*, 2> names_{};
     std::array<QLineEdit*, 2> scales_{};
     std::array<QLabel*, 2> units_{};
