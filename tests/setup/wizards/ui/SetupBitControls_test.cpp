@@ -1,0 +1,119 @@
+// The homing page's bit controls on a PP147 four bytes long whose value in
+// the drive has bits above 15 set: a click changes only the bits its control
+// names, and every other bit reaches the drive as it was.
+#include "setup/wizards/ui/SetupViews.h"
+
+#include "setup/app/MainFrameCommands.h"
+#include "setup/core/NvTarvikInfo.h"
+#include "setup/model/DriveArray.h"
+#include "setup/ui/MotorDialogs.h"
+#include "setup/wizards/SetupPages.h"
+#include "setup/wizards/ui/SetupWindows.h"
+#include "tests/setup/app/ShellFixture.h"
+#include "tests/support/qt/BoxAnswerer.h"
+#include "tests/support/qt/WidgetTestSupport.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+class WideBitControls : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The descriptor copy both the program and the simulated drive load.
+        const std::string path = "DESCRIP/PUX0602/PAR.DSC";
+        std::string descriptor = shell.Folder().Read(path);
+        const size_t line = descriptor.find("\nPP147,");
+        ASSERT_NE(line, std::string::npos);
+        const size_t end = descriptor.find('\n', line + 1);
+        descriptor.replace(line + 1, end - line - 1, "PP147,UINT32,2,1,2,1,0,0,0,0,0,4,1,0,16777215");
+        shell.Folder().Write(path, descriptor);
+
+        shell.UseTwoAxisPux();
+        RegisterSetupWindows();
+        ASSERT_TRUE(shell.Start());
+        ASSERT_TRUE(shell.WaitConnected());
+        const CParametro* item = NvTarvikInfo::GetGroups(Drive())->FindItem("PP147");
+        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(item->GetLength(), 4);
+    }
+    void TearDown() override { SetMotorDialogService(nullptr); }
+
+    int Drive() const { return NvTarvikInfo::GetCurrentDrive(); }
+    std::string DriveValue(const std::string& name)
+    {
+        std::string value;
+        shell.Simulators().Get("pux")->With([&](drivesim::DriveModel& model) { model.Read(name, value); });
+        return value;
+    }
+    // The drive holds value; the program reads it back and its pages show it.
+    bool DriveHolds(uint32_t value)
+    {
+        const std::string text = std::to_string(value);
+        shell.Simulators().Get("pux")->With([&](drivesim::DriveModel& model) { model.SetValue("PP147", text); });
+        NvTarvikInfo::ReadParameterStream(Drive());
+        return testsupport::ProcessEventsUntil(
+            [&] {
+                std::string seen;
+                return NvTarvikInfo::GetParameterText(Drive(), seen, "PP147", 0) && seen == text;
+            },
+            20000);
+    }
+    SetupView* OpenHoming()
+    {
+        shell.Frame().OnCommand(ID_CONFIGURATION);
+        testsupport::ProcessEvents(50);
+        for (QWidget* widget : QApplication::allWidgets())
+            if (auto* view = dynamic_cast<NvAxisCfgView*>(widget)) {
+                view->Sheet().setCurrentIndex(4);
+                testsupport::ProcessEvents();
+                return view;
+            }
+        return nullptr;
+    }
+
+    apptest::ShellFixture shell;
+    testsupport::BoxAnswerer boxes;
+};
+
+TEST_F(WideBitControls, AClickChangesOnlyTheBitsOfItsControl)
+{
+    SetupView* view = OpenHoming();
+    ASSERT_NE(view, nullptr);
+    QWidget* page = &view->Page(4);
+    ASSERT_TRUE(view->Page(4).IsBound());
+
+    constexpr uint32_t kHigh = 0x00A50000;  // bits 16, 18, 21 and 23
+    const struct {
+        int control;
+        uint32_t before;
+        uint32_t after;
+    } cases[] = {
+        {1334, kHigh | 0x12, kHigh | 0x13},            // bit 0 set
+        {1333, kHigh | 0x13, kHigh | 0x11},            // bit 1 cleared
+        {1332, kHigh | 0x01, kHigh | 0x21},            // bit 5 set
+        {setup::kBit3SetRadio, kHigh | 0x02, kHigh | 0x0A},
+        {setup::kBit3ClearRadio, kHigh | 0x2A, kHigh | 0x22},
+        {1334, 0x00FF0001, 0x00FF0000},                // every high bit of the range kept
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        ASSERT_TRUE(DriveHolds(c.before));
+        auto* control = page->findChild<QAbstractButton*>(QString::number(c.control));
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(control->isEnabled());
+        control->click();
+        const std::string expected = std::to_string(c.after);
+        testsupport::ProcessEventsUntil([&] { return DriveValue("PP147") == expected; }, 20000);
+        EXPECT_EQ(DriveValue("PP147"), expected);
+    }
+}
+
+}  // namespace
