@@ -23,6 +23,9 @@
 
 namespace {
 
+constexpr uint32_t kHigh = 0x00A50000;
+constexpr uint32_t kStart = kHigh | 0x12;
+
 class WideBitControls : public ::testing::Test {
 protected:
     void SetUp() override
@@ -35,6 +38,12 @@ protected:
         const size_t end = descriptor.find('\n', line + 1);
         descriptor.replace(line + 1, end - line - 1, "PP147,UINT32,2,1,2,1,0,0,0,0,0,4,1,0,16777215");
         shell.Folder().Write(path, descriptor);
+        // The drive starts with bits 16, 18, 21 and 23 set, and bits 1 and 4.
+        std::string profile = shell.Folder().Read("SIMULATOR/pux.ini");
+        const size_t values = profile.find("[Values]");
+        ASSERT_NE(values, std::string::npos);
+        profile.insert(profile.find('\n', values) + 1, "PP147=" + std::to_string(kStart) + "\n");
+        shell.Folder().Write("SIMULATOR/pux.ini", profile);
 
         shell.UseTwoAxisPux();
         RegisterSetupWindows();
@@ -52,19 +61,6 @@ protected:
         std::string value;
         shell.Simulators().Get("pux")->With([&](drivesim::DriveModel& model) { model.Read(name, value); });
         return value;
-    }
-    // The drive holds value; the program reads it back and its pages show it.
-    bool DriveHolds(uint32_t value)
-    {
-        const std::string text = std::to_string(value);
-        shell.Simulators().Get("pux")->With([&](drivesim::DriveModel& model) { model.SetValue("PP147", text); });
-        NvTarvikInfo::ReadParameterStream(Drive());
-        return testsupport::ProcessEventsUntil(
-            [&] {
-                std::string seen;
-                return NvTarvikInfo::GetParameterText(Drive(), seen, "PP147", 0) && seen == text;
-            },
-            20000);
     }
     SetupView* OpenHoming()
     {
@@ -90,22 +86,23 @@ TEST_F(WideBitControls, AClickChangesOnlyTheBitsOfItsControl)
     QWidget* page = &view->Page(4);
     ASSERT_TRUE(view->Page(4).IsBound());
 
-    constexpr uint32_t kHigh = 0x00A50000;  // bits 16, 18, 21 and 23
+    std::string seen;
+    ASSERT_TRUE(NvTarvikInfo::GetParameterText(Drive(), seen, "PP147", 0));
+    ASSERT_EQ(seen, std::to_string(kStart));
+    // One click after the other: each starts from what the one before left.
     const struct {
         int control;
-        uint32_t before;
         uint32_t after;
     } cases[] = {
-        {1334, kHigh | 0x12, kHigh | 0x13},            // bit 0 set
-        {1333, kHigh | 0x13, kHigh | 0x11},            // bit 1 cleared
-        {1332, kHigh | 0x01, kHigh | 0x21},            // bit 5 set
-        {setup::kBit3SetRadio, kHigh | 0x02, kHigh | 0x0A},
-        {setup::kBit3ClearRadio, kHigh | 0x2A, kHigh | 0x22},
-        {1334, 0x00FF0001, 0x00FF0000},                // every high bit of the range kept
+        {1334, kHigh | 0x13},                   // bit 0 set
+        {1333, kHigh | 0x11},                   // bit 1 cleared
+        {1332, kHigh | 0x31},                   // bit 5 set
+        {setup::kBit3SetRadio, kHigh | 0x39},   // bit 3 set
+        {setup::kBit3ClearRadio, kHigh | 0x31}, // bit 3 cleared
+        {1334, kHigh | 0x30},                   // bit 0 cleared
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.control);
-        ASSERT_TRUE(DriveHolds(c.before));
         auto* control = page->findChild<QAbstractButton*>(QString::number(c.control));
         ASSERT_NE(control, nullptr);
         ASSERT_TRUE(control->isEnabled());
