@@ -31,6 +31,7 @@ public:
     QLineEdit* MotorEdit() const { return motorEdit_; }
     const std::string& MotorText() const { return motorText_; }
     int Mode() const { return request_.mode; }
+    const MotorDialogRequest& Request() const { return request_; }
 
 protected:
     // The list in its order, the motor file read first where it must be.

@@ -32,6 +32,7 @@ using setup::Bit;
 using setup::BitChange;
 
 constexpr int kIconMotor = 172, kIconInit = 241, kIconSave = 186, kIconRefresh = 185;
+constexpr int kPictureHeight = 96;
 
 // A button whose tip is a fixed text.
 class TipButton : public NvButton {
@@ -97,6 +98,11 @@ void SetupPage::AddRow(QWidget* label, QWidget* field)
     } else if (label || field) {
         rows_->addWidget(label ? label : field, nextRow_++, 0, 1, 2);
     }
+}
+
+QSize SetupPage::sizeHint() const
+{
+    return CViewPropertyPage::sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * widthInChars_, 0));
 }
 
 NvGridPar* SetupPage::Grid(int control) const
@@ -387,6 +393,8 @@ public:
         pp55_ = AddCheck(setup::kPp55Check);
         mp1_ = WithId(new QLabel(this), setup::kMp1Text);
         picture_ = WithId(new QLabel(this), setup::kFeedbackPicture);
+        // Room for the picture before the page first shows it.
+        picture_->setMinimumHeight(kPictureHeight);
         AddRow(AddLabel(1312), mp1_);
         AddRow(AddLabel(1313), pp115_);
         AddRow(nullptr, pp115Bit3_);
@@ -457,7 +465,7 @@ protected:
                 widget->setEnabled(enables.groupB);
         pp55_->setEnabled(enables.groupC);
         if (enables.bitmap) {
-            picture_->setPixmap(AppBitmap(*enables.bitmap, 96));
+            picture_->setPixmap(AppBitmap(*enables.bitmap, kPictureHeight));
             picture_->setProperty("bitmap", *enables.bitmap);
         }
     }
@@ -642,6 +650,7 @@ public:
              std::vector<const char*> parameters, std::vector<const char*> variables, int refreshId)
         : SetupPage(table, drive), combos_(combos), parameters_(std::move(parameters)), variables_(std::move(variables))
     {
+        widthInChars_ = 64;
         for (const setup::ValueCombo& spec : combos_) {
             QComboBox* combo = AddCombo(spec.control);
             boxes_.push_back(combo);
@@ -717,8 +726,12 @@ bool SetupView::Create(QWidget* parent)
 {
     if (!CPropPgFormView::Create(parent))
         return false;
-    for (const auto& page : pages_)
+    for (const auto& page : pages_) {
+        // An unbound grid asks for a list's height; it shows one row.
+        for (NvGridPar* grid : page->findChildren<NvGridPar*>())
+            grid->FitHeightToRows();
         Sheet().AddPage(page.get());
+    }
     if (!Sheet().Create(this, CViewPropertySheet::kDefaultStyle, 0))
         return false;
     QObject::connect(&Sheet(), &CViewPropertySheet::PageChanged, this, [this](int index) {

@@ -37,6 +37,9 @@ public:
     virtual void RefreshValues();
     virtual void RefreshTexts();
     NvGridPar* Grid(int control) const;
+    // At least the width its bound grids and texts take: the sheet is sized
+    // once, before any page is bound.
+    QSize sizeHint() const override;
 
 protected:
     virtual void BindGrids();
@@ -65,6 +68,7 @@ protected:
     std::map<int, QLabel*> labels_;
     class QGridLayout* rows_ = nullptr;
     int nextRow_ = 0;
+    int widthInChars_ = 104;
 };
 
 class SetupView : public CPropPgFormView, public win::qt::QtWindow {

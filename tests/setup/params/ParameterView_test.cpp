@@ -14,6 +14,7 @@
 #include "setup/params/CParameterConfigurationView.h"
 #include "setup/params/CParameterListCtrl.h"
 #include "setup/ui/MotorDialogs.h"
+#include "setup/wizards/ui/MotorSelectDialogs.h"
 #include "setup/params/ParamsTexts.h"
 
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -656,19 +658,36 @@ TEST(ParameterView, StoreFollowUpThroughTheCommandBarAndTheBarsReadRequest)
     EXPECT_EQ(RowTexts(view, "CP10").value(4), "5.55");
 }
 
-// Records the motor dialog asked for in place of opening it.
-class RecordingMotorDialogs : public MotorDialogService {
-public:
-    RecordingMotorDialogs() { SetMotorDialogService(this); }
-    ~RecordingMotorDialogs() override { SetMotorDialogService(nullptr); }
-    void Open(QWidget*, const MotorDialogRequest& request) override { requests.push_back(request); }
-    std::vector<MotorDialogRequest> requests;
-};
+// The motor dialog of the program that is open, or null.
+MotorSelectDialogBase* OpenMotorDialog()
+{
+    MotorSelectDialogBase* found = nullptr;
+    testsupport::ProcessEventsUntil(
+        [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* dialog = dynamic_cast<MotorSelectDialogBase*>(widget); dialog && dialog->isVisible())
+                    found = dialog;
+            return found != nullptr;
+        },
+        10000);
+    return found;
+}
+
+// Cancels a motor dialog and waits until it is gone and its opener usable.
+bool CancelMotorDialog(MotorSelectDialogBase* dialog, QWidget* opener)
+{
+    QPointer<MotorSelectDialogBase> alive(dialog);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    return testsupport::ProcessEventsUntil([&] { return alive.isNull() && opener->isEnabled(); }, 10000);
+}
 
 TEST(ParameterView, MotorButtonsChooseTheDialogAndItsArguments)
 {
     ParamsShell shell;
-    RecordingMotorDialogs dialogs;
+    InstallMotorSelectDialogs();
+    struct Uninstall {
+        ~Uninstall() { SetMotorDialogService(nullptr); }
+    } uninstall;
     ASSERT_TRUE(shell.Connect());
     auto* view = OpenAtLevel2(shell);
     ASSERT_NE(view, nullptr);
@@ -680,35 +699,41 @@ TEST(ParameterView, MotorButtonsChooseTheDialogAndItsArguments)
     EXPECT_TRUE(FindControl<QLineEdit>(view, 1025)->isHidden());
     motor->click();
     // V06.02 connected: dialog 173, mode 0, the MP1 text, the rating, RV7.
-    ASSERT_EQ(dialogs.requests.size(), 1u);
-    MotorDialogRequest request = dialogs.requests.back();
-    EXPECT_EQ(request.kind, MotorDialogKind::Single);
-    EXPECT_EQ(request.drive, drive);
-    EXPECT_EQ(request.mp1Text, Item(shell, "MP1")->GetValueText(true, 0));
-    EXPECT_FLOAT_EQ(static_cast<float>(request.rating), NvTarvikInfo::GetRatedCurrent(drive));
-    EXPECT_EQ(request.mode, 0);
-    EXPECT_EQ(request.rv7Text, "KEL-S0 power stage 15 A, resolver feedback");
-    // The initialise button: the same dialog, applied through the core.
+    MotorSelectDialogBase* dialog = OpenMotorDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "173");
+    EXPECT_NE(dynamic_cast<CMotorSelectDialog*>(dialog), nullptr);
+    EXPECT_FALSE(view->isEnabled());
+    EXPECT_EQ(dialog->Request().drive, drive);
+    EXPECT_EQ(dialog->Mode(), 0);
+    EXPECT_EQ(FromQString(dialog->MotorEdit()->text()), Item(shell, "MP1")->GetValueText(true, 0));
+    EXPECT_FLOAT_EQ(static_cast<float>(dialog->Request().rating), NvTarvikInfo::GetRatedCurrent(drive));
+    EXPECT_EQ(FromQString(FindControl<QLabel>(dialog, 1524)->text()), "KEL-S0 power stage 15 A, resolver feedback");
+    ASSERT_TRUE(CancelMotorDialog(dialog, view));
+    // The initialise button: the same dialog in mode 1, no motor text.
     FindControl<QPushButton>(view, 1077)->click();
-    ASSERT_EQ(dialogs.requests.size(), 2u);
-    request = dialogs.requests.back();
-    EXPECT_EQ(request.kind, MotorDialogKind::Single);
-    EXPECT_EQ(request.mp1Text, "");
-    EXPECT_EQ(request.mode, 1);
-    EXPECT_EQ(request.rv7Text, "KEL-S0 power stage 15 A, resolver feedback");
+    dialog = OpenMotorDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "173");
+    EXPECT_EQ(dialog->Mode(), 1);
+    EXPECT_EQ(FromQString(dialog->MotorEdit()->text()), "");
+    EXPECT_EQ(FromQString(FindControl<QLabel>(dialog, 1524)->text()), "KEL-S0 power stage 15 A, resolver feedback");
+    ASSERT_TRUE(CancelMotorDialog(dialog, view));
     // Offline: the other dialog, drive 0, no texts, no rating.
     ASSERT_TRUE(Disconnect(shell));
     GoTo(view, "MP1");
     ASSERT_FALSE(motor->isHidden());
     motor->click();
-    ASSERT_EQ(dialogs.requests.size(), 3u);
-    request = dialogs.requests.back();
-    EXPECT_EQ(request.kind, MotorDialogKind::PerSet);
-    EXPECT_EQ(request.drive, 0);
-    EXPECT_EQ(request.mp1Text, "");
-    EXPECT_EQ(request.rating, -1);
-    EXPECT_EQ(request.mode, 0);
-    EXPECT_EQ(request.rv7Text, "");
+    dialog = OpenMotorDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "391");
+    EXPECT_NE(dynamic_cast<CMotorSelectDialog1*>(dialog), nullptr);
+    EXPECT_EQ(dialog->Request().drive, 0);
+    EXPECT_EQ(FromQString(dialog->MotorEdit()->text()), "");
+    EXPECT_EQ(dialog->Request().rating, -1);
+    EXPECT_EQ(dialog->Mode(), 0);
+    EXPECT_EQ(FromQString(FindControl<QLabel>(dialog, 1524)->text()), "");
+    ASSERT_TRUE(CancelMotorDialog(dialog, view));
     EXPECT_FALSE(FindControl<QPushButton>(view, 1077)->isEnabled());
     // A search without a hit: text 20 and the text searched.
     GoTo(view, "zz-nothing");

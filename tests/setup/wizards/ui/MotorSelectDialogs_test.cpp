@@ -18,13 +18,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -212,6 +217,73 @@ TEST_F(MotorDialogs, ThePerSetDialogCopiesTheMotorToEverySetAndShowsItsGridByVer
     testsupport::ProcessEventsUntil([&] { return alive.isNull(); }, 10000);
     EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(SimulatedMp1(), "MQB25.30F.E1.100.A");
+}
+
+TEST_F(MotorDialogs, InModeOneTheChosenMotorIsInitialisedInTheDrive)
+{
+    ASSERT_TRUE(Connect());
+    std::mutex lock;
+    std::vector<std::string> heard;
+    shell.Simulators().Get("kel-axis")->SetLog([&](const std::string& line) {
+        const std::lock_guard<std::mutex> hold(lock);
+        heard.push_back(line);
+    });
+    const auto heardWith = [&](const std::string& part) {
+        const std::lock_guard<std::mutex> hold(lock);
+        return std::any_of(heard.begin(), heard.end(),
+                           [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    };
+    QWidget opener;
+    opener.show();
+
+    {
+        SCOPED_TRACE("dialog 173 on V06.02: the motor goes to the drive as GV10, then the save question");
+        setup::CoreMotorPageDrive facts(Drive());
+        auto request = setup::MotorPageRequest(facts, Drive());
+        ASSERT_TRUE(request);
+        request->mode = 1;
+        request->mp1Text.clear();
+        boxes.Queue(QMessageBox::No);
+        auto* dialog = Open<CMotorSelectDialog>(&opener, *request);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle().toStdString(), NvTarvikInfo::GetText(1, setup::kMotorTextGroup));
+        // Mode 1 offers neither "no motor" nor "unknown motor".
+        EXPECT_EQ(Entries(dialog->List()), (std::vector<std::string>{request->rv7Text}));
+        dialog->List()->setCurrentRow(0);
+        QPointer<CMotorSelectDialog> alive(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("1"), Qt::LeftButton);
+        testsupport::ProcessEventsUntil([&] { return alive.isNull(); }, 20000);
+        EXPECT_TRUE(alive.isNull());
+        EXPECT_TRUE(heardWith("GV10")) << heard.size();
+        EXPECT_FALSE(heardWith("GC10"));
+        ASSERT_FALSE(boxes.texts.empty());
+    }
+    {
+        SCOPED_TRACE("dialog 391: MP1 of every set, then GC10 through the command bar");
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            heard.clear();
+        }
+        g_Drives.GetAt(Drive())->m_SoftwareVersion = "V06.50";
+        MotorDialogRequest request;
+        request.kind = MotorDialogKind::PerSet;
+        request.drive = Drive();
+        request.mode = 1;
+        auto* dialog = Open<CMotorSelectDialog1>(&opener, request);
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->SetGridBound());
+        dialog->MotorEdit()->clear();
+        QTest::keyClicks(dialog->MotorEdit(), "MQB37.20G.E2.110.B");
+        QTest::mouseClick(dialog->findChild<QPushButton*>("1690"), Qt::LeftButton);
+        QPointer<CMotorSelectDialog1> alive(dialog);
+        QTest::mouseClick(dialog->findChild<QPushButton*>("1"), Qt::LeftButton);
+        testsupport::ProcessEventsUntil([&] { return alive.isNull() && heardWith("GC10"); }, 20000);
+        EXPECT_TRUE(alive.isNull());
+        EXPECT_TRUE(heardWith("GC10")) << heard.size();
+        EXPECT_EQ(SimulatedMp1(), "MQB37.20G.E2.110.B");
+        EXPECT_TRUE(opener.isEnabled());
+    }
+    shell.Simulators().Get("kel-axis")->SetLog({});
 }
 
 TEST_F(MotorDialogs, EveryTextIsInEveryLanguageAndWhole)

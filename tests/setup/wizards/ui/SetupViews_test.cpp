@@ -27,6 +27,8 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -86,6 +88,28 @@ protected:
     {
         return testsupport::ProcessEventsUntil(
             [&] { return !win::IsWindow(g_Drives.GetAt(Drive())->GetDocWindow(slot)); }, 10000);
+    }
+
+    // The names of order the simulated drive heard while the page's
+    // refresh button ran, in the order heard.
+    std::vector<std::string> ReadsOfRefresh(SetupPage& page, int button, const std::vector<std::string>& names)
+    {
+        std::mutex lock;
+        std::vector<std::string> heard;
+        shell.Simulators().Get("pux")->SetLog([&](const std::string& line) {
+            const std::lock_guard<std::mutex> hold(lock);
+            heard.push_back(line);
+        });
+        QTest::mouseClick(Control<QPushButton>(&page, button), Qt::LeftButton);
+        testsupport::ProcessEvents(50);
+        shell.Simulators().Get("pux")->SetLog({});
+        std::vector<std::string> read;
+        for (const std::string& line : heard)
+            for (const std::string& name : names)
+                if (line.find(name + " ") != std::string::npos || line.find(name + "\r") != std::string::npos ||
+                    line.find(name + "\"") != std::string::npos)
+                    read.push_back(name);
+        return read;
     }
 
     apptest::ShellFixture shell;
@@ -167,23 +191,20 @@ TEST_F(SetupViews, TheAdjustmentViewsRefreshButtonsReadTheirVariablesInOrder)
     EXPECT_EQ(view->Sheet().tabText(0).toStdString(), "Speed loop PID");
     EXPECT_EQ(view->Sheet().tabText(1).toStdString(), "Current loop PI");
 
-    std::mutex lock;
-    std::vector<std::string> heard;
-    shell.Simulators().Get("pux")->SetLog([&](const std::string& line) {
-        const std::lock_guard<std::mutex> hold(lock);
-        heard.push_back(line);
-    });
-    QTest::mouseClick(Control<QPushButton>(&view->Page(0), 1235), Qt::LeftButton);
-    testsupport::ProcessEvents(50);
-    shell.Simulators().Get("pux")->SetLog({});
-    std::vector<std::string> read;
-    for (const std::string& line : heard)
-        for (const char* name : {"IV1", "SV1", "SV2", "SV6", "SV7", "SV15"})
-            if (line.find(std::string(name) + " ") != std::string::npos ||
-                line.find(std::string(name) + "\r") != std::string::npos ||
-                line.find(std::string(name) + "\"") != std::string::npos)
-                read.push_back(name);
-    EXPECT_EQ(read, (std::vector<std::string>{"IV1", "SV1", "SV2", "SV6", "SV7", "SV15"})) << heard.size();
+    const struct {
+        int page;
+        int button;
+        std::vector<std::string> order;
+    } loops[] = {
+        {0, 1235, {"IV1", "SV1", "SV2", "SV6", "SV7", "SV15"}},
+        {1, 1348, {"TV2", "TV1", "CV3", "CV2", "CV15", "CV11", "CV10", "CV1"}},
+    };
+    for (const auto& loop : loops) {
+        SCOPED_TRACE(loop.button);
+        ShowPage(view, loop.page);
+        EXPECT_EQ(ReadsOfRefresh(view->Page(loop.page), loop.button, loop.order), loop.order);
+    }
+    ShowPage(view, 0);
 
     // CP30 lists text 6 first: its first item writes "0".
     ShowPage(view, 1);
@@ -196,6 +217,38 @@ TEST_F(SetupViews, TheAdjustmentViewsRefreshButtonsReadTheirVariablesInOrder)
     QPointer<NvAxisAdjustmentView> alive(view);
     win::SendMessage(view->Id(), win::WM_APPNOTIFY, APPN_CONNECTION, 0);
     EXPECT_TRUE(Closed(8));
+}
+
+TEST_F(SetupViews, OfflineTheRefreshButtonsShowNoValue)
+{
+    NvTarvikInfo::Disconnect();
+    ASSERT_TRUE(shell.WaitDisconnected());
+    testsupport::ProcessEvents(50);
+    auto* view = Open<NvAxisAdjustmentView>(ID_AXIS_ADJUSTMENT, 8);
+    ASSERT_NE(view, nullptr);
+    const struct {
+        int page;
+        int button;
+        std::vector<const char*> variables;
+    } loops[] = {
+        {0, 1235, setup::SpeedLoopVariableOrder()},
+        {1, 1348, setup::CurrentLoopVariableOrder()},
+    };
+    for (const auto& loop : loops) {
+        SCOPED_TRACE(loop.button);
+        ShowPage(view, loop.page);
+        SetupPage& page = view->Page(loop.page);
+        QTest::mouseClick(Control<QPushButton>(&page, loop.button), Qt::LeftButton);
+        testsupport::ProcessEvents(50);
+        for (const char* name : loop.variables) {
+            NvGridPar* grid = nullptr;
+            for (const setup::GridBinding& binding : page.Table().grids)
+                if (std::string(binding.item) == name)
+                    grid = page.Grid(binding.control);
+            ASSERT_NE(grid, nullptr) << name;
+            EXPECT_EQ(grid->GetCellText(0, grid->ValueColumn()), "-") << name;
+        }
+    }
 }
 
 TEST_F(SetupViews, EveryTextIsInEveryLanguageAndWhole)
