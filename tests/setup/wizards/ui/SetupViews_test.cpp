@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -248,6 +249,35 @@ TEST_F(SetupViews, OfflineTheRefreshButtonsShowNoValue)
             ASSERT_NE(grid, nullptr) << name;
             EXPECT_EQ(grid->GetCellText(0, grid->ValueColumn()), "-") << name;
         }
+    }
+}
+
+TEST_F(SetupViews, EveryPageFitsItsViewWithoutScrolling)
+{
+    const struct {
+        int command;
+        int slot;
+    } views[] = {{ID_CONFIGURATION, 7}, {ID_AXIS_ADJUSTMENT, 8}};
+    for (const auto& look : views) {
+        SCOPED_TRACE(look.command);
+        auto* view = look.command == ID_CONFIGURATION ? static_cast<SetupView*>(Open<NvAxisCfgView>(look.command, look.slot))
+                                                      : Open<NvAxisAdjustmentView>(look.command, look.slot);
+        ASSERT_NE(view, nullptr);
+        for (int i = 0; i < view->PageCount(); ++i) {
+            SCOPED_TRACE(i);
+            ShowPage(view, i);
+            EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+            EXPECT_FALSE(view->verticalScrollBar()->isVisible());
+            // Every control of the page lies inside the page.
+            QWidget* page = &view->Page(i);
+            for (QWidget* control : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (control->isVisible()) {
+                    EXPECT_TRUE(page->rect().contains(control->geometry())) << control->objectName().toStdString();
+                }
+            }
+        }
+        win::SendMessage(view->Id(), win::WM_APPNOTIFY, APPN_CONNECTION, 0);
+        EXPECT_TRUE(Closed(look.slot));
     }
 }
 
