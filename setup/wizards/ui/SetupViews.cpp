@@ -105,6 +105,24 @@ QSize SetupPage::sizeHint() const
     return CViewPropertyPage::sizeHint().expandedTo(QSize(fontMetrics().averageCharWidth() * widthInChars_, 0));
 }
 
+void SetupPage::AddGridRows(const std::vector<std::pair<int, int>>& labelOf)
+{
+    for (const setup::GridBinding& grid : table_.grids) {
+        QLabel* label = nullptr;
+        for (const auto& [control, labelId] : labelOf)
+            if (control == grid.control)
+                label = AddLabel(labelId);
+        AddRow(label, AddGrid(grid));
+    }
+}
+
+void SetupPage::RefreshAllGrids()
+{
+    for (const setup::GridBinding& grid : table_.grids)
+        if (NvGridPar* widget = Grid(grid.control))
+            widget->Refresh();
+}
+
 NvGridPar* SetupPage::Grid(int control) const
 {
     const auto found = grids_.find(control);
@@ -221,9 +239,8 @@ bool SetupPage::event(QEvent* event)
 namespace {
 
 // A combo's items from texts of the page's group.
-void FillCombo(QComboBox* combo, const QString& group, const std::vector<QString>& texts)
+void FillCombo(QComboBox* combo, const std::vector<QString>& texts)
 {
-    (void)group;
     const QSignalBlocker quiet(combo);
     combo->clear();
     for (const QString& text : texts)
@@ -319,8 +336,8 @@ public:
         if (!bound_)
             return;
         SetupPage::RefreshTexts();
-        FillCombo(pp76_, {}, {GroupText(3), GroupText(4), GroupText(5)});
-        FillCombo(lp143_, {}, {GroupText(7), GroupText(8), GroupText(9)});
+        FillCombo(pp76_, {GroupText(3), GroupText(4), GroupText(5)});
+        FillCombo(lp143_, {GroupText(7), GroupText(8), GroupText(9)});
         const QSignalBlocker quiet(ap1_);
         ap1_->clear();
         const CGroupList* groups = NvTarvikInfo::GetGroups(drive_);
@@ -399,15 +416,9 @@ public:
         AddRow(AddLabel(1313), pp115_);
         AddRow(nullptr, pp115Bit3_);
         AddRow(nullptr, pp55_);
-        const int labelOf[][2] = {{1304, 1302}, {1307, 1127}, {1310, 1303}, {1105, 1128},
+        const std::vector<std::pair<int, int>> labelOf = {{1304, 1302}, {1307, 1127}, {1310, 1303}, {1105, 1128},
                                   {1106, 1306}, {1101, 1129}, {1102, 1309}, {1103, 1130}};
-        for (const setup::GridBinding& grid : table_.grids) {
-            QLabel* label = nullptr;
-            for (const auto& pair : labelOf)
-                if (pair[0] == grid.control)
-                    label = AddLabel(pair[1]);
-            AddRow(label, AddGrid(grid));
-        }
+        AddGridRows(labelOf);
         AddRow(AddLabel(1314), picture_);
         QObject::connect(pp115_, &QComboBox::activated, this, [this](int index) {
             WriteAndShow(setup::Pp115Bit0Change(index));
@@ -427,7 +438,7 @@ public:
         if (!bound_)
             return;
         SetupPage::RefreshTexts();
-        FillCombo(pp115_, {}, {GroupText(12), GroupText(13)});
+        FillCombo(pp115_, {GroupText(12), GroupText(13)});
         pp115Bit3_->setText(GroupText(14));
         pp55_->setText(GroupText(9));
     }
@@ -435,9 +446,7 @@ public:
     {
         if (!bound_)
             return;
-        for (const setup::GridBinding& grid : table_.grids)
-            if (NvGridPar* widget = Grid(grid.control))
-                widget->Refresh();
+        RefreshAllGrids();
         const std::optional<uint32_t> pp55 = ParameterValue("PP55");
         pp55_->setEnabled(pp55.has_value());
         if (pp55)
@@ -493,14 +502,8 @@ class LimitsPage : public SetupPage {
 public:
     LimitsPage(const setup::PageTable& table, int drive) : SetupPage(table, drive)
     {
-        const int labelOf[][2] = {{1100, 1284}, {1102, 1316}, {1105, 1317}, {1107, 1285}, {1106, 1320}};
-        for (const setup::GridBinding& grid : table_.grids) {
-            QLabel* label = nullptr;
-            for (const auto& pair : labelOf)
-                if (pair[0] == grid.control)
-                    label = AddLabel(pair[1]);
-            AddRow(label, AddGrid(grid));
-        }
+        const std::vector<std::pair<int, int>> labelOf = {{1100, 1284}, {1102, 1316}, {1105, 1317}, {1107, 1285}, {1106, 1320}};
+        AddGridRows(labelOf);
         for (int id : {1286, 1318, 1319})
             AddRow(AddLabel(id), nullptr);
         pp55_ = AddCheck(setup::kPp55Bit4Check);
@@ -522,9 +525,7 @@ public:
     {
         if (!bound_)
             return;
-        for (const setup::GridBinding& grid : table_.grids)
-            if (NvGridPar* widget = Grid(grid.control))
-                widget->Refresh();
+        RefreshAllGrids();
         const std::optional<uint32_t> pp55 = ParameterValue("PP55");
         pp55_->setEnabled(pp55.has_value());
         if (pp55)
@@ -541,14 +542,8 @@ class HomingPage : public SetupPage {
 public:
     HomingPage(const setup::PageTable& table, int drive) : SetupPage(table, drive)
     {
-        const int labelOf[][2] = {{1327, 1322}, {1328, 1323}, {1329, 1324}};
-        for (const setup::GridBinding& grid : table_.grids) {
-            QLabel* label = nullptr;
-            for (const auto& pair : labelOf)
-                if (pair[0] == grid.control)
-                    label = AddLabel(pair[1]);
-            AddRow(label, AddGrid(grid));
-        }
+        const std::vector<std::pair<int, int>> labelOf = {{1327, 1322}, {1328, 1323}, {1329, 1324}};
+        AddGridRows(labelOf);
         homing_ = WithId(new NvGridPar(this), setup::kHomingGrid);
         grids_[setup::kHomingGrid] = homing_;
         homingLabel_ = WithId(new QLabel(this), setup::kHomingLabel);
@@ -631,14 +626,8 @@ public:
     PositionLoopPage(const setup::PageTable& table, int drive) : SetupPage(table, drive)
     {
         AddRow(AddLabel(1338), nullptr);
-        const int labelOf[][2] = {{1346, 1339}, {1345, 1342}, {1341, 1343}, {1340, 1344}};
-        for (const setup::GridBinding& grid : table_.grids) {
-            QLabel* label = nullptr;
-            for (const auto& pair : labelOf)
-                if (pair[0] == grid.control)
-                    label = AddLabel(pair[1]);
-            AddRow(label, AddGrid(grid));
-        }
+        const std::vector<std::pair<int, int>> labelOf = {{1346, 1339}, {1345, 1342}, {1341, 1343}, {1340, 1344}};
+        AddGridRows(labelOf);
     }
 };
 
@@ -680,7 +669,7 @@ public:
             std::vector<QString> texts;
             for (int text : combos_[i].texts)
                 texts.push_back(GroupText(text));
-            FillCombo(boxes_[i], {}, texts);
+            FillCombo(boxes_[i], texts);
         }
         refresh_->setText(DialogText(table_.dialog, refresh_->objectName().toInt()));
     }

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class NvGridPar;
@@ -59,6 +60,11 @@ protected:
     QCheckBox* AddCheck(int control);
     QWidget* AddGrid(const setup::GridBinding& grid);
     void AddRow(QWidget* label, QWidget* field);
+    // The table's grids in order, each beside the label (control, label id)
+    // names for it, if any.
+    void AddGridRows(const std::vector<std::pair<int, int>>& labelOf);
+    // Every grid of the table, parameters and variables alike.
+    void RefreshAllGrids();
     bool event(QEvent* event) override;
 
     const setup::PageTable& table_;
