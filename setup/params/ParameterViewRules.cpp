@@ -88,9 +88,7 @@ int RunStoreFollowUp(const StoreFollowUpInput& input, const StoreFollowUpActions
 MotorDialogKind ChooseMotorDialog(int versionNumber, bool connected)
 {
     // The connected column; offline is the other dialog in every band.
-    MotorDialogKind kind = MotorDialogKind::PerSet;
-    if (versionNumber < 610 || (versionNumber >= 700 && versionNumber <= 800))
-        kind = MotorDialogKind::Single;
+    const MotorDialogKind kind = IsPerSetMotorVersion(versionNumber) ? MotorDialogKind::PerSet : MotorDialogKind::Single;
     if (connected)
         return kind;
     return kind == MotorDialogKind::Single ? MotorDialogKind::PerSet : MotorDialogKind::Single;

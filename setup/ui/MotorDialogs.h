@@ -9,6 +9,13 @@ class QWidget;
 
 enum class MotorDialogKind { Single, PerSet };  // dialog 173, dialog 391
 
+// The versions whose drives keep a motor per parameter set (versions as
+// VersionToNumber gives them): 610-699 and above 800.
+inline bool IsPerSetMotorVersion(int versionNumber)
+{
+    return (versionNumber >= 610 && versionNumber <= 699) || versionNumber > 800;
+}
+
 struct MotorDialogRequest {
     MotorDialogKind kind = MotorDialogKind::Single;
     int drive = 0;

@@ -118,7 +118,7 @@ int SelectByMotorText(const std::vector<std::string>& entries, const std::string
 
 bool ShowsSetGrid(int versionNumber)
 {
-    return (versionNumber >= 610 && versionNumber <= 699) || versionNumber > 800;
+    return IsPerSetMotorVersion(versionNumber);
 }
 
 MotorDataTexts MotorDataFor(const CMotor* motor, bool asynchronous)
