@@ -67,6 +67,15 @@ QMainWindow* CMDIChildWnd::HostWithBars(QWidget* view)
 QToolBar* CMDIChildWnd::AddResourceToolBar(QMainWindow* bars, const std::string& name)
 {
     auto* toolbar = new QToolBar(bars);
+    if (!AddResourceToolBar(bars, toolbar, name)) {
+        delete toolbar;
+        return nullptr;
+    }
+    return toolbar;
+}
+
+bool CMDIChildWnd::AddResourceToolBar(QMainWindow* bars, QToolBar* toolbar, const std::string& name)
+{
     toolbar->setObjectName(QString::fromStdString(name));
     toolbar->setIconSize(QSize(24, 24));
     const bool built = BuildToolBar(toolbar, name, [this, toolbar](int id) {
@@ -77,12 +86,10 @@ QToolBar* CMDIChildWnd::AddResourceToolBar(QMainWindow* bars, const std::string&
         });
         return action;
     });
-    if (!built) {
-        delete toolbar;
-        return nullptr;
-    }
+    if (!built)
+        return false;
     bars->addToolBar(Qt::TopToolBarArea, toolbar);
-    return toolbar;
+    return true;
 }
 
 CMDIChildWnd* FrameOfView(const QWidget* view)

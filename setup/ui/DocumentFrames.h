@@ -71,6 +71,9 @@ protected:
     // library; its buttons run through this window (view, frame, document),
     // then the main frame. Null when the library has no such toolbar.
     QToolBar* AddResourceToolBar(QMainWindow* bars, const std::string& name);
+    // The same into a toolbar of the frame's own kind; false, the toolbar
+    // left empty and out of bars, when the library has no such toolbar.
+    bool AddResourceToolBar(QMainWindow* bars, QToolBar* toolbar, const std::string& name);
 
 private:
     QPointer<QWidget> view_;

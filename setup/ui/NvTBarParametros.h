@@ -3,7 +3,8 @@
 // user chooses the active parameter set of the current drive. The owner
 // fills the combo (sets 0 to 7 in order) and selects the drive's active
 // set; a choice of the user makes the entry's position the active set
-// (NvTarvikInfo::SetActiveSet, which notifies 35020).
+// (NvTarvikInfo::SetActiveSet, which notifies 35020). The combo is the
+// bar's last entry, or stands where PlaceCombo puts it.
 #include <QToolBar>
 
 class QComboBox;
@@ -16,6 +17,10 @@ public:
     explicit NvTBarParametros(QWidget* parent = nullptr);
 
     QComboBox* Combo() const { return m_Combo; }
+    // Puts the combo, width pixels wide, in place of the button of a
+    // command (a bar built from a resource); false, and the combo left
+    // out of the bar, when the bar has no such button.
+    bool PlaceCombo(int commandId, int width);
 
 private:
     QComboBox* m_Combo;

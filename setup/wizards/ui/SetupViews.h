@@ -28,12 +28,13 @@ class QRadioButton;
 class SetupPage : public CViewPropertyPage {
 public:
     SetupPage(const setup::PageTable& table, int drive);
+    ~SetupPage() override = default;
 
     int Drive() const { return drive_; }
     const setup::PageTable& Table() const { return table_; }
     bool IsBound() const { return bound_; }
     // Binds once (first activation), then refreshes.
-    void OnSetActive();
+    virtual void OnSetActive();
     // Nothing until the page was first shown.
     virtual void RefreshValues();
     virtual void RefreshTexts();

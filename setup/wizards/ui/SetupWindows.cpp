@@ -1,5 +1,6 @@
 #include "setup/wizards/ui/SetupWindows.h"
 
+#include "setup/wizards/ui/CfgWizard.h"
 #include "setup/wizards/ui/MotorSelectDialogs.h"
 #include "setup/wizards/ui/SetupViews.h"
 
@@ -7,4 +8,5 @@ void RegisterSetupWindows()
 {
     InstallMotorSelectDialogs();
     RegisterSetupViews();
+    RegisterConfigWizard();
 }
