@@ -96,7 +96,12 @@ std::optional<std::string> MotorApplyValue(const std::vector<MotorChoice>& choic
     if (selection < 0 || selection >= static_cast<int>(choices.size()))
         return std::nullopt;
     const MotorChoice& choice = choices[static_cast<size_t>(selection)];
-    return choice.motorGrid ? composedCode : choice.value;
+    if (!choice.motorGrid)
+        return choice.value;
+    // No code composed (no catalogue): nothing to write.
+    if (composedCode.empty())
+        return std::nullopt;
+    return composedCode;
 }
 
 std::string MotorApplyTip(const std::string& value)

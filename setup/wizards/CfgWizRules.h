@@ -90,7 +90,8 @@ MotorPageState MotorPageStateFor(const std::string& mp1Text);
 std::optional<int> MotorChoiceIndex(const std::vector<MotorChoice>& choices, const std::string& text);
 
 // What apply writes to MP1: the value of the entry shown (the code composed
-// in the motor grid for "..."); none for no entry.
+// in the motor grid for "..."); none for no entry, and for "..." while the
+// grid composes no code.
 std::optional<std::string> MotorApplyValue(const std::vector<MotorChoice>& choices, int selection,
                                            const std::string& composedCode);
 // The apply button's tip: "MP1= " and the value, within the tip's buffer.

@@ -2,7 +2,7 @@
 
 #include "platform/win/qt/QtHost.h"
 #include "setup/core/NvTarvikInfo.h"
-#include "setup/grid/NvGridCtrl.h"
+#include "setup/grid/NvGridPar.h"
 #include "setup/model/DriveArray.h"
 #include "setup/ui/DialogSupport.h"
 #include "setup/ui/MenuBuilder.h"
@@ -190,8 +190,9 @@ bool NvCfgWizSheetKEL::Create(QWidget* parent)
         Sheet().AddPage(&Page(kPage4));
     else if (homing == setup::HomingPage::Page4_1)
         Sheet().AddPage(&Page(kPage4_1));
+    // An unbound one-item grid asks for a list's height; it shows one row.
     for (const auto& page : pages_)
-        for (NvGridCtrl* grid : page->findChildren<NvGridCtrl*>())
+        for (NvGridPar* grid : page->findChildren<NvGridPar*>())
             grid->FitHeightToRows();
     if (!Sheet().Create(this, CViewPropertySheet::kDefaultStyle, 0))
         return false;
