@@ -223,6 +223,10 @@ void NvCfgWizSheetKEL::RefreshTabTexts()
 
 win::LRESULT NvCfgWizSheetKEL::OnMessage(uint32_t msg, win::WPARAM wParam, win::LPARAM lParam)
 {
+    if (msg == win::WM_CLOSE) {
+        CloseViewFrame(this);
+        return 0;
+    }
     if (msg != win::WM_APPNOTIFY)
         return QtWindow::OnMessage(msg, wParam, lParam);
     switch (wParam) {

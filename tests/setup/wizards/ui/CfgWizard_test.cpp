@@ -18,6 +18,7 @@
 #include "setup/wizards/ui/SetupWindows.h"
 #include "tests/setup/app/ShellFixture.h"
 #include "tests/support/qt/BoxAnswerer.h"
+#include "tests/support/qt/LanguageTestSupport.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
 #include <QAction>
@@ -263,6 +264,29 @@ TEST_F(CfgWizard, StaysOpenAcrossADisconnectAndShowsTheValuesOfTheNextConnection
     win::SendMessage(id, win::WM_APPNOTIFY, ID_FILE_CLOSE, 0);
     EXPECT_TRUE(apptest::ShellFixture::WaitUntil([] { return Wizard() == nullptr; }));
     EXPECT_EQ(Slot(), 0u);
+}
+
+TEST_F(CfgWizard, FrameSheetAndMotorPageShowTheirWholeTextsInEveryLanguage)
+{
+    testsupport::TextList list;
+    list.strings = {{setup::kCmdSaveParameters, 0}, {setup::kCmdInitParameters, 0}, {setup::kCmdRunGC4, 0}};
+    for (const auto& [group, index] : std::vector<std::pair<int, int>>{
+             {9, 3}, {10, 11}, {31, 0}, {32, 0}, {40, 0}, {41, 0}, {42, 0}, {34, 0}, {35, 0}})
+        list.texts.push_back({{group, index}, 0});
+    list.dialogs = {{165, {0, setup::kMotorChoiceCombo, setup::kMotorApply}}};
+    list.toolbars = {setup::kCfgWizToolBar};
+    testsupport::ExpectTextsInEveryLanguage(list);
+
+    testsupport::WindowInLanguage window;
+    window.open = [&]() -> QWidget* {
+        NvCfgWizSheetKEL* wizard = Open();
+        return wizard ? wizard->window() : nullptr;
+    };
+    window.close = [&](QWidget*) {
+        shell.Frame().OnCommand(ID_CONFIGURATION);
+        apptest::ShellFixture::WaitUntil([] { return Wizard() == nullptr; });
+    };
+    testsupport::ExpectWholeTextsInEachLanguage(window, "cfgwiz-frame-motor");
 }
 
 }  // namespace
