@@ -31,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -171,6 +172,51 @@ TEST_F(CfgWizard, SetComboChoosesTheActiveSetAndFollowsAChoiceMadeElsewhere)
     EXPECT_EQ(NvTarvikInfo::GetActiveSet(Drive()), 3);
     NvTarvikInfo::SetActiveSet(Drive(), 5);
     EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return sets->currentIndex() == 5; }, 20000));
+}
+
+// The set of each grid of a page, by control id.
+std::map<int, int> GridSets(QWidget* page)
+{
+    std::map<int, int> sets;
+    for (NvGridPar* grid : page->findChildren<NvGridPar*>())
+        sets[grid->objectName().toInt()] = grid->Set();
+    return sets;
+}
+
+TEST_F(CfgWizard, ActiveSetMovesTheSetBoundGridsOfThePagesShownSoFar)
+{
+    NvCfgWizSheetKEL* wizard = Open();
+    ASSERT_NE(wizard, nullptr);
+    const int own = Drive();
+    // Pages 2.0 and 3 shown (bound on set 0); page 2.1 not yet.
+    for (NvCfgWizSheetKEL::PageIndex index : {NvCfgWizSheetKEL::kPage2_0, NvCfgWizSheetKEL::kPage3}) {
+        wizard->Sheet().setCurrentIndex(wizard->Sheet().indexOf(&wizard->Page(index)));
+        testsupport::ProcessEvents(20);
+    }
+    QWidget* gear = &wizard->Page(NvCfgWizSheetKEL::kPage2_0);
+    QWidget* limits = &wizard->Page(NvCfgWizSheetKEL::kPage3);
+    QWidget* feedback = &wizard->Page(NvCfgWizSheetKEL::kPage2_1);
+    ASSERT_EQ(GridSets(gear).count(1304), 1u);
+    const std::map<int, int> feedbackBefore = GridSets(feedback);
+
+    // Another drive's set changes nothing.
+    win::SendMessage(wizard->Id(), win::WM_APPNOTIFY, APPN_ACTIVESET, ((own + 1) << 16) | 4);
+    for (const auto& [id, set] : GridSets(gear))
+        EXPECT_EQ(set, 0) << id;
+
+    // The wizard's own drive: gear ratio and limits move, the rest stays.
+    win::SendMessage(wizard->Id(), win::WM_APPNOTIFY, APPN_ACTIVESET, (own << 16) | 3);
+    const std::map<int, int> moved = GridSets(gear);
+    for (int id : {1304, 1307, 1310})
+        EXPECT_EQ(moved.at(id), 3) << id;
+    for (int id : {1107, 1665, 1666})
+        EXPECT_EQ(moved.at(id), 0) << id;
+    const std::map<int, int> limitSets = GridSets(limits);
+    for (int id : {1670, 1105, 1102, 1100})
+        EXPECT_EQ(limitSets.at(id), 3) << id;
+    // A page never shown was not bound by it.
+    EXPECT_EQ(GridSets(feedback), feedbackBefore);
+    EXPECT_EQ(GridSets(&wizard->Page(NvCfgWizSheetKEL::kMotor)).at(setup::kMp1Grid), 0);
 }
 
 TEST_F(CfgWizard, HomingTabFollowsAp1AsItIsStored)
