@@ -2,7 +2,8 @@
 // AP1 written through its mode and direction combos reaches the drive and
 // swaps the homing page; PP76's entries and their enables; the gear page's
 // picture, the user motor's grids, and the gear grids moved to another set
-// while the motor's stay; the texts in every language.
+// while the motor's stay; refused writes shown at once, refreshes and set
+// changes that write nothing; the texts in every language.
 #include "setup/wizards/ui/CfgWizard.h"
 
 #include "setup/app/MainFrameCommands.h"
@@ -13,6 +14,7 @@
 #include "setup/wizards/CfgWizPage1Rules.h"
 #include "setup/wizards/ui/SetupWindows.h"
 #include "tests/setup/app/ShellFixture.h"
+#include "tests/support/qt/BoxAnswerer.h"
 #include "tests/support/qt/LanguageTestSupport.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
@@ -22,7 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -96,6 +100,7 @@ protected:
     }
 
     apptest::ShellFixture shell;
+    testsupport::BoxAnswerer boxes;
 };
 
 TEST_F(CfgWizPage1, Ap1CombosWriteTheDriveAndSwapTheHomingPage)
@@ -305,6 +310,67 @@ TEST_F(CfgWizPage1, GearPageShowsTheRatioAndTheUserMotorsGridsAndMovesToAnotherS
         EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return picture->property("bitmap").toInt() == 168; },
                                                     kDeadlineMs));
     }
+}
+
+TEST_F(CfgWizPage1, RefusedWritesPutTheCombosBackAtOnce)
+{
+    NvCfgWizSheetKEL* wizard = Open();
+    ASSERT_NE(wizard, nullptr);
+    QWidget* page = Show(wizard, NvCfgWizSheetKEL::kPage1);
+    auto* mode = Control<QComboBox>(page, setup::kWizAp1ModeCombo);
+    auto* direction = Control<QComboBox>(page, setup::kWizAp1Bit3Combo);
+    auto* pp76 = Control<QComboBox>(page, setup::kWizPp76Combo);
+    auto* lp143 = Control<QComboBox>(page, setup::kWizLp143Combo);
+    ASSERT_EQ(mode->currentIndex(), 1);
+    ASSERT_EQ(pp76->currentIndex(), 1);
+    drivesim::DriveFaults faults;
+    faults.refusedNames = {"AP1", "PP76"};
+    shell.Simulators().Get("kel-axis")->SetFaults(faults);
+
+    // Each write is refused: the combo shows what stayed, its enables with it.
+    Choose(mode, 0);
+    EXPECT_EQ(mode->currentIndex(), 1);
+    EXPECT_TRUE(direction->isEnabled());
+    Choose(direction, 1);
+    EXPECT_EQ(direction->currentIndex(), 0);
+    Choose(pp76, 3);
+    EXPECT_EQ(pp76->currentIndex(), 1);
+    EXPECT_FALSE(lp143->isEnabled());
+    shell.Simulators().Get("kel-axis")->SetFaults({});
+    EXPECT_EQ(DriveValue("AP1"), "3");
+    EXPECT_EQ(DriveValue("PP76"), "65");
+    EXPECT_EQ(wizard->HomingPageInSheet(), setup::HomingPage::Page4);
+}
+
+TEST_F(CfgWizPage1, RefreshesAndSetChangesWriteNothing)
+{
+    NvCfgWizSheetKEL* wizard = Open();
+    ASSERT_NE(wizard, nullptr);
+    Show(wizard, NvCfgWizSheetKEL::kPage1);
+    Show(wizard, NvCfgWizSheetKEL::kPage2_0);
+    std::mutex lock;
+    std::vector<std::string> writes;
+    shell.Simulators().Get("kel-axis")->SetLog([&](const std::string& line) {
+        const std::lock_guard<std::mutex> hold(lock);
+        if (line.find(" = ") != std::string::npos)
+            writes.push_back(line);
+    });
+    win::SendMessage(wizard->Id(), win::WM_APPNOTIFY, APPN_VALUESREAD, 0);
+    NvTarvikInfo::SetActiveSet(Drive(), 2);
+    auto* np121 = Control<NvGridPar>(&wizard->Page(NvCfgWizSheetKEL::kPage2_0), setup::kGearNp121Grid);
+    EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return np121->Set() == 2; }, kDeadlineMs));
+    Show(wizard, NvCfgWizSheetKEL::kPage1);
+    win::SendMessage(wizard->Id(), win::WM_APPNOTIFY, APPN_VALUESREAD, 0);
+    testsupport::ProcessEvents(50);
+    {
+        const std::lock_guard<std::mutex> hold(lock);
+        EXPECT_TRUE(writes.empty()) << writes.front();
+    }
+    // The log hears a choice's write.
+    Choose(Control<QComboBox>(&wizard->Page(NvCfgWizSheetKEL::kPage1), setup::kWizLp143Combo), 1);
+    shell.Simulators().Get("kel-axis")->SetLog({});
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_NE(writes[0].find("LP143"), std::string::npos) << writes[0];
 }
 
 TEST_F(CfgWizPage1, EveryTextIsInEveryLanguageAndWhole)
