@@ -22,12 +22,14 @@ namespace {
 
 constexpr int kGearPictureHeight = 120;
 
+// A combo's items; it shows none of them until a refresh selects one.
 void FillCombo(QComboBox* combo, const std::vector<QString>& texts)
 {
     const QSignalBlocker quiet(combo);
     combo->clear();
     for (const QString& text : texts)
         combo->addItem(text, 0);
+    combo->setCurrentIndex(-1);
 }
 
 void SelectQuietly(QComboBox* combo, std::optional<int> index)
@@ -200,7 +202,7 @@ private:
     void OnLp143(int index)
     {
         const std::vector<std::string>& values = setup::Lp143Values();
-        if (index < 0 || index >= static_cast<int>(values.size()))
+        if (index < 0 || index >= static_cast<int>(values.size()) || !NvTarvikInfo::HasItem(drive_, "LP143"))
             return;
         std::string value = values[static_cast<size_t>(index)];
         WriteParameter("LP143", value);

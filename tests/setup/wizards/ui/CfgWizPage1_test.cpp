@@ -170,6 +170,24 @@ TEST_F(CfgWizPage1, Ap1CombosWriteTheDriveAndSwapTheHomingPage)
     }
 }
 
+TEST_F(CfgWizPage1, AModeWithoutAnEntryShowsNoneAndLeavesTheDirectionToBit3)
+{
+    NvCfgWizSheetKEL* wizard = Open();
+    ASSERT_NE(wizard, nullptr);
+    // Mode 7 with bit 3 set, before page 1 was ever shown.
+    SetElsewhere("AP1", "15");
+    QWidget* page = Show(wizard, NvCfgWizSheetKEL::kPage1);
+    auto* mode = Control<QComboBox>(page, setup::kWizAp1ModeCombo);
+    auto* direction = Control<QComboBox>(page, setup::kWizAp1Bit3Combo);
+    EXPECT_EQ(mode->currentIndex(), -1);
+    EXPECT_EQ(direction->currentIndex(), 1);
+    EXPECT_TRUE(direction->isEnabled());
+    // A mode of its own: the other bits stay.
+    Choose(mode, 1);
+    EXPECT_EQ(DriveValue("AP1"), "11");
+    EXPECT_EQ(wizard->HomingPageInSheet(), setup::HomingPage::Page4);
+}
+
 TEST_F(CfgWizPage1, Pp76EntriesWriteTheirBitsAndEnableTheModuloControls)
 {
     NvCfgWizSheetKEL* wizard = Open();
