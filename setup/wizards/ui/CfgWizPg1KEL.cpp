@@ -14,6 +14,7 @@
 #include "setup/wizards/CfgWizPage1Rules.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -256,6 +257,16 @@ protected:
     {
         SetupPage::BindGrids();
         KeepMotorReadOnly();
+        // A grid enabled again opens its cells: close MP1's once it has.
+        if (NvGridPar* grid = Grid(setup::kGearMp1Grid))
+            grid->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange && watched == Grid(setup::kGearMp1Grid))
+            QMetaObject::invokeMethod(this, [this] { KeepMotorReadOnly(); }, Qt::QueuedConnection);
+        return LabelledPage::eventFilter(watched, event);
     }
 
     void OnGridMessage(uint32_t msg, win::WPARAM, win::LPARAM) override
@@ -291,8 +302,7 @@ private:
         return text;
     }
 
-    // MP1 is chosen on the motor page: its value cell takes no edit here,
-    // also after the page was disabled and enabled again.
+    // MP1 is chosen on the motor page: its value cell takes no edit here.
     void KeepMotorReadOnly()
     {
         if (NvGridPar* grid = Grid(setup::kGearMp1Grid); grid && grid->GetRowCount() > 0)

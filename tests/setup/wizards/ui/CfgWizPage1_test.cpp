@@ -304,8 +304,14 @@ TEST_F(CfgWizPage1, GearPageShowsTheRatioAndTheUserMotorsGridsAndMovesToAnotherS
             EXPECT_TRUE(testsupport::ProcessEventsUntil(
                 [&] { return gp2->isEnabled() && np116->isEnabled() == feedback.np116; }, kDeadlineMs));
         }
-        // The motor's value cell stays closed to edits.
+        // The motor's value cell stays closed to edits, also after the
+        // window was disabled and enabled again.
         EXPECT_EQ(motor->Cell(0, 1)->Enabled, 0);
+        wizard->window()->setEnabled(false);
+        testsupport::ProcessEvents();
+        wizard->window()->setEnabled(true);
+        EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return motor->Cell(0, 1)->Enabled == 0; }, kDeadlineMs));
+        EXPECT_TRUE(gp2->isEnabled());
     }
     {
         SCOPED_TRACE("set 3: the gear grids move, the motor's stay");
