@@ -81,15 +81,16 @@ protected:
         shell.Simulators().Get("kel-axis")->With([&](drivesim::DriveModel& model) { model.Read(name, value); });
         return value;
     }
-    // A value stored by another window: the drive holds it and 35002 tells
-    // the wizard.
+    // A value stored by another window: the drive holds it, and the
+    // wizard hears 35002 (here at once, besides the one the core posts).
     void SetElsewhere(const std::string& name, const std::string& value)
     {
         std::string text = value;
         NvTarvikInfo::SetParameter(Drive(), text, name, 0);
         ASSERT_EQ(text, value);
         ASSERT_EQ(DriveValue(name), value);
-        testsupport::ProcessEvents(50);
+        if (NvCfgWizSheetKEL* wizard = Wizard())
+            win::SendMessage(wizard->Id(), win::WM_APPNOTIFY, APPN_VALUESREAD, 0);
     }
     static std::string GridValue(QWidget* page, int id)
     {
