@@ -377,7 +377,7 @@ TEST_F(CfgWizPage1, RefreshesAndSetChangesWriteNothing)
     std::vector<std::string> writes;
     shell.Simulators().Get("kel-axis")->SetLog([&](const std::string& line) {
         const std::lock_guard<std::mutex> hold(lock);
-        if (line.find(" = ") != std::string::npos)
+        if (line.find(" write ") != std::string::npos)
             writes.push_back(line);
     });
     win::SendMessage(wizard->Id(), win::WM_APPNOTIFY, APPN_VALUESREAD, 0);
