@@ -50,7 +50,7 @@ QLabel* AddPicture(QWidget* parent, int control, int height)
 {
     QLabel* picture = WithId(new QLabel(parent), control);
     // Room for the picture before the page first shows it.
-    picture->setMinimumHeight(height);
+    picture->setMinimumSize(height, height);
     picture->setAlignment(Qt::AlignCenter);
     return picture;
 }
@@ -138,6 +138,7 @@ protected:
                     continue;
                 if (const std::optional<std::string> tip = setup::FixedToolTip(table_.dialog, id)) {
                     QToolTip::showText(help->globalPos(), win::qt::ToQString(*tip), this);
+                    event->accept();
                     return true;
                 }
             }
@@ -338,12 +339,20 @@ protected:
         }
         return pp147;
     }
-    void AddItems(const std::vector<const char*>& items)
+    // The rows are made empty with the page, so that the sheet, sized
+    // before any page is shown, has room for them; they are bound when the
+    // page is first shown.
+    void MakeRows(int count)
     {
         items_->SetAutoHeight(1);
+        items_->SetRowCount(count);
+    }
+    void BindItems(const std::vector<const char*>& items)
+    {
         const int active = NvTarvikInfo::GetActiveSet(drive_);
+        int row = 0;
         for (const char* item : items)
-            items_->AddItem(drive_, item, active, 0);
+            items_->SetItem(row++, drive_, item, active, 0);
     }
 
     NvGridOfItems* items_;
@@ -355,6 +364,7 @@ class HomingPage : public HomingPageBase {
 public:
     explicit HomingPage(int drive) : HomingPageBase(setup::CfgWizHomingTable(), drive)
     {
+        MakeRows(6);
         AddRow(nullptr, items_);
         auto* radios = new QHBoxLayout;
         radios->addWidget(pp52_);
@@ -413,7 +423,7 @@ protected:
     {
         std::vector<const char*> items(setup::HomingFixedRows().begin(), setup::HomingFixedRows().end());
         items.insert(items.end(), {"PP52", "PP150", "PP177"});
-        AddItems(items);
+        BindItems(items);
     }
     void AfterBitBox(const BitBox& spec, bool wrote) override
     {
@@ -440,6 +450,7 @@ public:
     explicit Homing1Page(int drive) : HomingPageBase(setup::CfgWizHoming1Table(), drive)
     {
         widthInChars_ = 64;
+        MakeRows(3);
         AddRow(nullptr, items_);
         auto* radios = new QHBoxLayout;
         radios->addWidget(pp52_);
@@ -458,7 +469,7 @@ public:
     }
 
 protected:
-    void BindGrids() override { AddItems({"PP52", "PP150", "PP177"}); }
+    void BindGrids() override { BindItems({"PP52", "PP150", "PP177"}); }
 };
 
 }  // namespace
