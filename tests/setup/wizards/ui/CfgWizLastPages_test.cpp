@@ -342,6 +342,55 @@ TEST_F(CfgWizLastPages, Homing1PageRebindsItsRowsByBitThree)
     EXPECT_EQ(Rows(items)[0], (RowBinding{"PP52", 0}));
 }
 
+// A drive whose descriptor lacks PP147 and PP115: the controls that hang on
+// them stay disabled, and every other control works.
+class CfgWizWithoutItems : public CfgWizLastPages {
+protected:
+    void SetUp() override
+    {
+        const std::string path = "DESCRIP/0602/PAR.DSC";
+        std::string descriptor = shell.Folder().Read(path);
+        for (const char* name : {"\nPP147,", "\nPP115,"}) {
+            const size_t line = descriptor.find(name);
+            ASSERT_NE(line, std::string::npos) << name;
+            descriptor.erase(line + 1, descriptor.find('\n', line + 1) - line);
+        }
+        shell.Folder().Write(path, descriptor);
+        CfgWizLastPages::SetUp();
+        ASSERT_FALSE(NvTarvikInfo::HasItem(Drive(), "PP147"));
+        ASSERT_FALSE(NvTarvikInfo::HasItem(Drive(), "PP115"));
+    }
+};
+
+TEST_F(CfgWizWithoutItems, ControlsOfAMissingParameterStayDisabled)
+{
+    SetDriveValues({{"PP55", "16"}});
+    NvCfgWizSheetKEL* wizard = Open();
+    ASSERT_NE(wizard, nullptr);
+    {
+        SCOPED_TRACE("options: no PP115");
+        CfgWizPage& page = Show(wizard, kOptionsTab);
+        EXPECT_FALSE(Control<QCheckBox>(&page, 1104)->isEnabled());
+        EXPECT_EQ(Control<QLabel>(&page, 1378)->property("bitmap").toInt(), 178);
+        ClickUntil(Control<QCheckBox>(&page, 1648), "PP55", "29");
+        EXPECT_TRUE(Control<QCheckBox>(&page, 1385)->isChecked());
+    }
+    {
+        SCOPED_TRACE("homing: no PP147");
+        ASSERT_EQ(wizard->HomingPageInSheet(), setup::HomingPage::Page4);
+        CfgWizPage& page = Show(wizard, kHomingTab);
+        for (int control : {1334, 1333, 1332, 1101, 1336, 1337})
+            EXPECT_FALSE(Control<QAbstractButton>(&page, control)->isEnabled()) << control;
+        EXPECT_EQ(Rows(Control<NvGridOfItems>(&page, 1673)),
+                  (std::vector<RowBinding>{
+                      {"PP1", 0}, {"PP41", 0}, {"PP42", 0}, {"PP52", 0}, {"PP150", 0}, {"PP177", 0}}));
+        // A later refresh changes nothing of it.
+        SetDriveValues({{"PP55", "16"}});
+        EXPECT_FALSE(Control<QAbstractButton>(&page, 1337)->isEnabled());
+        EXPECT_FALSE(Control<QLabel>(&page, 1649)->property("bitmap").isValid());
+    }
+}
+
 TEST(CfgWizLastPagesTexts, EveryTextThePagesShowIsInEveryLanguage)
 {
     testsupport::TextList list;
