@@ -66,8 +66,8 @@ protected:
     {
         QCheckBox* box = AddCheck(control);
         boxes_[control] = box;
-        const BitBox* spec = setup::FindBitBox(table, control);
-        QObject::connect(box, &QCheckBox::clicked, this, [this, spec](bool checked) { OnBitBox(*spec, checked); });
+        const BitBox* entry = setup::FindBitBox(table, control);
+        QObject::connect(box, &QCheckBox::clicked, this, [this, entry](bool checked) { OnBitBox(*entry, checked); });
         return box;
     }
     QCheckBox* Box(int control) const
@@ -108,22 +108,22 @@ protected:
         // The item may have gone with a reload meanwhile.
         return setup::BitValueOf(Item(mnemonic), value);
     }
-    virtual void OnBitBox(const BitBox& spec, bool checked)
+    virtual void OnBitBox(const BitBox& entry, bool checked)
     {
-        QCheckBox* partner = spec.partner ? Box(spec.partner) : nullptr;
+        QCheckBox* partner = entry.partner ? Box(entry.partner) : nullptr;
         if (partner)
             CheckQuietly(partner, checked);
         bool wrote = false;
-        if (const std::optional<uint32_t> back = WriteChange(spec.parameter, setup::BitBoxChange(spec, checked), &wrote)) {
-            const bool state = setup::BitBoxReadBack(spec, *back);
-            if (QCheckBox* box = Box(spec.control))
+        if (const std::optional<uint32_t> back = WriteChange(entry.parameter, setup::BitBoxChange(entry, checked), &wrote)) {
+            const bool state = setup::BitBoxReadBack(entry, *back);
+            if (QCheckBox* box = Box(entry.control))
                 CheckQuietly(box, state);
             if (partner)
                 CheckQuietly(partner, state);
         }
-        AfterBitBox(spec, wrote);
+        AfterBitBox(entry, wrote);
     }
-    virtual void AfterBitBox(const BitBox& spec, bool wrote) { (void)spec, (void)wrote; }
+    virtual void AfterBitBox(const BitBox& entry, bool wrote) { (void)entry, (void)wrote; }
 
     bool event(QEvent* event) override
     {
@@ -373,8 +373,8 @@ public:
         rows_->addLayout(radios, nextRow_++, 0, 1, 2);
         AddRow(AddLabel(1331), nullptr);
         auto* checks = new QVBoxLayout;
-        for (const BitBox& spec : setup::HomingBitBoxes()) {
-            QCheckBox* box = AddBitBox(setup::HomingBitBoxes(), spec.control);
+        for (const BitBox& entry : setup::HomingBitBoxes()) {
+            QCheckBox* box = AddBitBox(setup::HomingBitBoxes(), entry.control);
             box->setEnabled(false);
             checks->addWidget(box);
         }
@@ -408,11 +408,11 @@ public:
         if (!bound_)
             return;
         const std::optional<uint32_t> pp147 = ShowHomePosition(3);
-        for (const BitBox& spec : setup::HomingBitBoxes()) {
-            QCheckBox* box = Box(spec.control);
+        for (const BitBox& entry : setup::HomingBitBoxes()) {
+            QCheckBox* box = Box(entry.control);
             box->setEnabled(pp147.has_value());
             if (pp147)
-                CheckQuietly(box, setup::BitBoxReadBack(spec, *pp147));
+                CheckQuietly(box, setup::BitBoxReadBack(entry, *pp147));
         }
         items_->Refresh(-1);
         UpdatePictures();
@@ -425,9 +425,9 @@ protected:
         items.insert(items.end(), {"PP52", "PP150", "PP177"});
         BindItems(items);
     }
-    void AfterBitBox(const BitBox& spec, bool wrote) override
+    void AfterBitBox(const BitBox& entry, bool wrote) override
     {
-        if (wrote && (spec.control == 1334 || spec.control == 1333))
+        if (wrote && (entry.control == 1334 || entry.control == 1333))
             UpdatePictures();
     }
 
