@@ -8,6 +8,7 @@
 #include "setup/app/MainFrameCommands.h"
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/grid/NvGridPar.h"
+#include "setup/model/CGrupo.h"
 #include "setup/ui/MotorDialogs.h"
 #include "setup/wizards/CfgWizFeedbackRules.h"
 #include "setup/wizards/ui/SetupWindows.h"
@@ -296,6 +297,41 @@ TEST_F(CfgWizFeedbackPage, AnotherActiveSetMovesTheGrids)
     EXPECT_EQ(page_->Grid(kFbLinearVariableGrid)->GetCellText(0, page_->Grid(kFbLinearVariableGrid)->ValueColumn()),
               "900");
     NvTarvikInfo::SetActiveSet(Drive(), 0);
+}
+
+TEST_F(CfgWizFeedbackPage, ARefreshWithoutPp115OrGp10LeavesTheirControlsDisabled)
+{
+    SetDriveValues({{"GP10", "1"}, {"PP115", "2"}});
+    ASSERT_NE(Open(), nullptr);
+    ASSERT_TRUE(Shown(kFbRotaryPeriodGrid));
+    const auto refresh = [] {
+        win::SendMessage(Wizard()->Id(), win::WM_APPNOTIFY, APPN_VALUESREAD, 0);
+        testsupport::ProcessEvents();
+    };
+    CGroupList* groups = NvTarvikInfo::GetGroups(Drive());
+    ASSERT_NE(groups, nullptr);
+    ASSERT_NE(groups->FindGroup('P'), nullptr);
+    groups->FindGroup('P')->GetParameters().RemoveByNumber(115);
+    ASSERT_EQ(groups->FindItem("PP115"), nullptr);
+    refresh();
+    // The linear layout, PP115's controls disabled though the switch is on.
+    EXPECT_TRUE(Shown(kFbLinearPeriodGrid));
+    EXPECT_FALSE(Shown(kFbRotaryPeriodGrid));
+    for (int id : {kFbLayoutCombo, kFbMarksCheck, kFbNegativeMarkCheck})
+        EXPECT_FALSE(Enabled(id)) << id;
+    EXPECT_TRUE(Enabled(kFbLinearPeriodGrid));
+
+    ASSERT_NE(groups->FindGroup('G'), nullptr);
+    groups->FindGroup('G')->GetParameters().RemoveByNumber(10);
+    ASSERT_EQ(groups->FindItem("GP10"), nullptr);
+    refresh();
+    EXPECT_FALSE(Enabled(kFbMasterCheck));
+    for (int id : FeedbackMasterControls())
+        EXPECT_FALSE(Enabled(id)) << id;
+    // Another set moves the grids whose items remain.
+    NvTarvikInfo::SetActiveSet(Drive(), 1);
+    testsupport::ProcessEventsUntil([&] { return page_->Grid(kFbLinearPeriodGrid)->Set() == 1; }, 10000);
+    EXPECT_EQ(page_->Grid(kFbLinearPeriodGrid)->Set(), 1);
 }
 
 // Every shown control inside the page and clear of the others, no
