@@ -9,10 +9,13 @@
 #include "setup/core/NvTarvikInfo.h"
 #include "setup/grid/NvGridPar.h"
 #include "setup/model/CGrupo.h"
+#include "setup/model/CParametro.h"
+#include "setup/model/ItemRecord.h"
 #include "setup/ui/MotorDialogs.h"
 #include "setup/wizards/CfgWizFeedbackRules.h"
 #include "setup/wizards/ui/SetupWindows.h"
 #include "tests/setup/app/ShellFixture.h"
+#include "tests/support/qt/BoxAnswerer.h"
 #include "tests/support/qt/LanguageTestSupport.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
@@ -44,7 +47,12 @@ protected:
         ASSERT_TRUE(shell.Start());
         ASSERT_TRUE(shell.WaitConnected());
     }
-    void TearDown() override { SetMotorDialogService(nullptr); }
+    void TearDown() override
+    {
+        SetMotorDialogService(nullptr);
+        // No write of the page was refused.
+        EXPECT_TRUE(boxes.texts.empty()) << boxes.texts.front();
+    }
 
     static int Drive() { return NvTarvikInfo::GetCurrentDrive(); }
     static NvCfgWizSheetKEL* Wizard()
@@ -133,6 +141,7 @@ protected:
     }
 
     apptest::ShellFixture shell;
+    testsupport::BoxAnswerer boxes;
     CfgWizPage* page_ = nullptr;
 };
 
@@ -332,6 +341,54 @@ TEST_F(CfgWizFeedbackPage, ARefreshWithoutPp115OrGp10LeavesTheirControlsDisabled
     NvTarvikInfo::SetActiveSet(Drive(), 1);
     testsupport::ProcessEventsUntil([&] { return page_->Grid(kFbLinearPeriodGrid)->Set() == 1; }, 10000);
     EXPECT_EQ(page_->Grid(kFbLinearPeriodGrid)->Set(), 1);
+}
+
+TEST_F(CfgWizFeedbackPage, ABitFieldPp115IsReadAndWrittenInBinary)
+{
+    SetDriveValues({{"GP10", "1"}, {"PP115", "35"}});
+    ASSERT_NE(Open(), nullptr);
+    // PP115 as a bit-field parameter of two bytes, as an items file gives it.
+    CGroupList* groups = NvTarvikInfo::GetGroups(Drive());
+    ASSERT_NE(groups, nullptr);
+    CParameterList& parameters = groups->FindGroup('P')->GetParameters();
+    parameters.RemoveByNumber(115);
+    ItemRecord record;
+    record.Mnemonic = "PP115";
+    record.Name = "External feedback configuration";
+    record.DataType = 2;
+    record.Length = "F2";
+    record.Vis = 1;
+    record.ReadAccessLevel = 0;
+    record.WriteAccessLevel = 0;
+    record.Eje = 1;
+    record.Cabezal = 1;
+    ASSERT_TRUE(parameters.AddFromFields(record));
+    CParametro* pp115 = groups->FindItem("PP115");
+    ASSERT_NE(pp115, nullptr);
+    ASSERT_EQ(pp115->GetDataType(), 2);
+    const auto refresh = [] {
+        win::SendMessage(Wizard()->Id(), win::WM_APPNOTIFY, APPN_VALUESREAD, 0);
+        testsupport::ProcessEvents();
+    };
+    // Bits 0, 1 and 2; read as decimal (111) the text would show bit 5 set.
+    pp115->SetValueText("0000000000000111", true, 0);
+    refresh();
+    EXPECT_EQ(Control<QComboBox>(kFbLayoutCombo)->currentIndex(), 0);
+    EXPECT_TRUE(Control<QCheckBox>(kFbMarksCheck)->isChecked());
+    EXPECT_FALSE(Control<QCheckBox>(kFbNegativeMarkCheck)->isChecked());
+
+    // Bit 5 written as sixteen binary digits, the other bits kept.
+    Click(kFbNegativeMarkCheck);
+    std::string text;
+    NvTarvikInfo::GetParameterText(Drive(), text, "PP115", 0);
+    EXPECT_EQ(text, "0000000000100111");
+    EXPECT_TRUE(WaitDrive("PP115", "39"));
+    EXPECT_TRUE(Control<QCheckBox>(kFbNegativeMarkCheck)->isChecked());
+
+    pp115->SetValueText("0000000000100010", true, 0);
+    refresh();
+    EXPECT_EQ(Control<QComboBox>(kFbLayoutCombo)->currentIndex(), 1);
+    EXPECT_TRUE(Control<QCheckBox>(kFbNegativeMarkCheck)->isChecked());
 }
 
 // Every shown control inside the page and clear of the others, no
