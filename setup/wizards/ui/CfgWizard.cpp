@@ -183,6 +183,10 @@ bool NvCfgWizSheetKEL::Create(QWidget* parent)
 {
     if (!CPropPgFormView::Create(parent))
         return false;
+    // An unbound one-item grid asks for a list's height; it shows one row.
+    for (const auto& page : pages_)
+        for (NvGridPar* grid : page->findChildren<NvGridPar*>())
+            grid->FitHeightToRows();
     for (PageIndex index : {kMotor, kPage1, kPage2_0, kPage2_1, kPage2_2, kPage3})
         Sheet().AddPage(&Page(index));
     const setup::HomingPage homing = setup::HomingPageFor(Ap1Text(drive_));
@@ -190,10 +194,6 @@ bool NvCfgWizSheetKEL::Create(QWidget* parent)
         Sheet().AddPage(&Page(kPage4));
     else if (homing == setup::HomingPage::Page4_1)
         Sheet().AddPage(&Page(kPage4_1));
-    // An unbound one-item grid asks for a list's height; it shows one row.
-    for (const auto& page : pages_)
-        for (NvGridPar* grid : page->findChildren<NvGridPar*>())
-            grid->FitHeightToRows();
     if (!Sheet().Create(this, CViewPropertySheet::kDefaultStyle, 0))
         return false;
     QObject::connect(&Sheet(), &CViewPropertySheet::PageChanged, this, [this](int index) {
