@@ -221,8 +221,10 @@ TEST(BootPuxDialog, TheLogicLoaderStartsAfterTheRightCodeOnly)
     pux.shell.dialogs.Answer("AskServiceCode", {NvTarvikInfo::GetAccessWords().LogicBootCode});
     ASSERT_TRUE(pux.Press(boot::kLogicBootButton));
     EXPECT_EQ(pux.shell.dialogs.RequestsOf("AskServiceCode").size(), 2u);
-    ASSERT_TRUE(apptest::ShellFixture::WaitUntil([&] { return win::ReadFileBytes(loader + ".argv").has_value(); }));
-    EXPECT_EQ(win::ReadFileBytes(loader + ".argv"), loader + "\n");
+    // The stub creates its file before it writes it: wait for the whole line.
+    EXPECT_TRUE(apptest::ShellFixture::WaitUntil(
+        [&] { return win::ReadFileBytes(loader + ".argv") == std::optional<std::string>(loader + "\n"); }))
+        << win::ReadFileBytes(loader + ".argv").value_or("(no file)");
 }
 
 TEST(BootPuxDialog, ShowsItsWholeTextInEachLanguage)
