@@ -31,7 +31,7 @@ namespace {
 using setup::BitBox;
 using setup::BitChange;
 
-constexpr int kDiagramHeight = 200;
+constexpr int kDiagramHeight = 150;
 constexpr int kHomingPictureHeight = 96;
 
 void CheckQuietly(QAbstractButton* button, bool checked)
@@ -49,8 +49,9 @@ void ShowBitmap(QLabel* picture, int bitmap, int height)
 QLabel* AddPicture(QWidget* parent, int control, int height)
 {
     QLabel* picture = WithId(new QLabel(parent), control);
-    // Room for the picture before the page first shows it.
-    picture->setMinimumSize(height, height);
+    // Room for the whole picture (the drawings are twice as wide as high)
+    // before the page first shows it.
+    picture->setMinimumSize(2 * height, height);
     picture->setAlignment(Qt::AlignCenter);
     return picture;
 }
@@ -164,10 +165,9 @@ public:
         }
         checks->addStretch(1);
         picture_ = AddPicture(this, setup::kOptionsPicture, kDiagramHeight);
-        auto* row = new QHBoxLayout;
-        row->addLayout(checks);
-        row->addWidget(picture_, 1);
-        rows_->addLayout(row, nextRow_++, 0, 1, 2);
+        // The boxes, then the picture below them at its whole width.
+        rows_->addLayout(checks, nextRow_++, 0, 1, 2);
+        rows_->addWidget(picture_, nextRow_++, 0, 1, 2, Qt::AlignLeft);
     }
     // The page shows no texts but its controls' own.
     void RefreshTexts() override {}
@@ -382,11 +382,12 @@ public:
         checks->addStretch(1);
         switch_ = AddPicture(this, setup::kHomingSwitchPicture, kHomingPictureHeight);
         position_ = AddPicture(this, setup::kHomingPositionPicture, kHomingPictureHeight);
-        auto* row = new QHBoxLayout;
-        row->addLayout(checks, 1);
-        row->addWidget(switch_);
-        row->addWidget(position_);
-        rows_->addLayout(row, nextRow_++, 0, 1, 2);
+        rows_->addLayout(checks, nextRow_++, 0, 1, 2);
+        auto* pictures = new QHBoxLayout;
+        pictures->addWidget(switch_);
+        pictures->addWidget(position_);
+        pictures->addStretch(1);
+        rows_->addLayout(pictures, nextRow_++, 0, 1, 2);
     }
     // Every activation shows the texts again, after the values.
     void OnSetActive() override
