@@ -35,7 +35,8 @@ bool NvTBarParametros::PlaceCombo(int commandId, int width)
         holder = new QWidgetAction(this);
         holder->setDefaultWidget(m_Combo);
     }
-    m_Combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    // At least width, wider when the entries' texts need it.
+    m_Combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_Combo->setMinimumWidth(width);
     insertAction(button, holder);
     removeAction(button);

@@ -17,7 +17,7 @@ public:
     explicit NvTBarParametros(QWidget* parent = nullptr);
 
     QComboBox* Combo() const { return m_Combo; }
-    // Puts the combo, width pixels wide, in place of the button of a
+    // Puts the combo, at least width pixels wide, in place of the button of a
     // command (a bar built from a resource); false, and the combo left
     // out of the bar, when the bar has no such button.
     bool PlaceCombo(int commandId, int width);
