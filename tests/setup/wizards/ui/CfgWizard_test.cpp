@@ -158,22 +158,6 @@ TEST_F(CfgWizard, FrameCommandsRunThroughTheCommandBarOnTheCurrentDrive)
     EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return !boxes.texts.empty(); }, 20000));
 }
 
-TEST_F(CfgWizard, SetComboChoosesTheActiveSetAndFollowsAChoiceMadeElsewhere)
-{
-    NvCfgWizSheetKEL* wizard = Open();
-    ASSERT_NE(wizard, nullptr);
-    auto* frame = dynamic_cast<NvCfgWizFrm*>(FrameOfView(wizard));
-    QComboBox* sets = frame->ToolBar()->Combo();
-    ASSERT_TRUE(sets->isEnabled());
-    EXPECT_EQ(win::qt::FromQString(sets->itemText(3)), Cp1252Bytes(TableText(9, 3)) + " 3");
-    sets->setCurrentIndex(3);
-    emit sets->activated(3);
-    testsupport::ProcessEvents(50);
-    EXPECT_EQ(NvTarvikInfo::GetActiveSet(Drive()), 3);
-    NvTarvikInfo::SetActiveSet(Drive(), 5);
-    EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return sets->currentIndex() == 5; }, 20000));
-}
-
 // The set of each grid of a page, by control id.
 std::map<int, int> GridSets(QWidget* page)
 {
@@ -181,6 +165,37 @@ std::map<int, int> GridSets(QWidget* page)
     for (NvGridPar* grid : page->findChildren<NvGridPar*>())
         sets[grid->objectName().toInt()] = grid->Set();
     return sets;
+}
+
+TEST_F(CfgWizard, SetComboChoosesTheActiveSetAndFollowsAChoiceMadeElsewhere)
+{
+    NvCfgWizSheetKEL* wizard = Open();
+    ASSERT_NE(wizard, nullptr);
+    auto* frame = dynamic_cast<NvCfgWizFrm*>(FrameOfView(wizard));
+    QComboBox* sets = frame->ToolBar()->Combo();
+    ASSERT_TRUE(sets->isEnabled());
+    for (NvCfgWizSheetKEL::PageIndex index :
+         {NvCfgWizSheetKEL::kPage2_0, NvCfgWizSheetKEL::kPage2_1, NvCfgWizSheetKEL::kPage3}) {
+        wizard->Sheet().setCurrentIndex(wizard->Sheet().indexOf(&wizard->Page(index)));
+        testsupport::ProcessEvents(20);
+    }
+    EXPECT_EQ(win::qt::FromQString(sets->itemText(3)), Cp1252Bytes(TableText(9, 3)) + " 3");
+    sets->setCurrentIndex(3);
+    emit sets->activated(3);
+    testsupport::ProcessEvents(50);
+    EXPECT_EQ(NvTarvikInfo::GetActiveSet(Drive()), 3);
+    // The set-bound grids of the three pages follow it; the motor page's stay.
+    const std::map<int, int> gear = GridSets(&wizard->Page(NvCfgWizSheetKEL::kPage2_0));
+    for (int id : {1304, 1307, 1310})
+        EXPECT_EQ(gear.at(id), 3) << id;
+    for (const auto& [id, set] : GridSets(&wizard->Page(NvCfgWizSheetKEL::kPage2_1)))
+        EXPECT_EQ(set, 3) << id;
+    const std::map<int, int> limits = GridSets(&wizard->Page(NvCfgWizSheetKEL::kPage3));
+    for (int id : {1670, 1105, 1102, 1100})
+        EXPECT_EQ(limits.at(id), 3) << id;
+    EXPECT_EQ(GridSets(&wizard->Page(NvCfgWizSheetKEL::kMotor)).at(setup::kMp1Grid), 0);
+    NvTarvikInfo::SetActiveSet(Drive(), 5);
+    EXPECT_TRUE(testsupport::ProcessEventsUntil([&] { return sets->currentIndex() == 5; }, 20000));
 }
 
 TEST_F(CfgWizard, ActiveSetMovesTheSetBoundGridsOfThePagesShownSoFar)
