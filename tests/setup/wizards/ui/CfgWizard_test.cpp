@@ -133,6 +133,12 @@ TEST_F(CfgWizard, OpensByItsCommandInItsSlotAndClosesByItAgain)
     shell.Frame().OnCommand(ID_CONFIGURATION);
     EXPECT_TRUE(apptest::ShellFixture::WaitUntil([] { return Wizard() == nullptr; }));
     EXPECT_EQ(Slot(), 0u);
+    // WM_CLOSE closes the frame too, and frees the slot.
+    wizard = Open();
+    ASSERT_NE(wizard, nullptr);
+    win::SendMessage(wizard->Id(), win::WM_CLOSE, 0, 0);
+    EXPECT_TRUE(apptest::ShellFixture::WaitUntil([] { return Wizard() == nullptr; }));
+    EXPECT_EQ(Slot(), 0u);
 }
 
 TEST_F(CfgWizard, FrameCommandsRunThroughTheCommandBarOnTheCurrentDrive)
