@@ -8,6 +8,7 @@
 #include "tests/setup/core/SimulatedDrive.h"
 #include "tests/support/qt/WidgetTestSupport.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHelpEvent>
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -180,6 +182,46 @@ TEST(NvTBarParametros, UsersChoiceBecomesTheActiveSetOfTheCurrentDrive)
         }
     }
     EXPECT_EQ(notices, 1);
+}
+
+TEST(NvTBarParametros, ComboTakesThePlaceOfItsButtonAndTheRoomOfItsEntries)
+{
+    testsupport::TestApplication();
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* bar = new NvTBarParametros(&window);
+    layout->addWidget(bar);
+    // A bar built from a resource: its buttons replace what was there.
+    bar->clear();
+    auto* before = bar->addAction(QStringLiteral("a"));
+    bar->addAction(QStringLiteral("set"))->setObjectName(QStringLiteral("32979"));
+    bar->addAction(QStringLiteral("b"));
+    QComboBox* combo = bar->Combo();
+    const QString wide = QStringLiteral("A parameter set with a long name 7");
+    combo->addItem(wide);
+    window.show();
+    testsupport::ProcessEvents();
+
+    EXPECT_FALSE(bar->PlaceCombo(12345, 80));
+    ASSERT_TRUE(bar->PlaceCombo(32979, 80));
+    testsupport::ProcessEvents();
+    const QList<QAction*> actions = bar->actions();
+    ASSERT_EQ(actions.size(), 3);
+    EXPECT_EQ(actions[0], before);
+    EXPECT_EQ(bar->widgetForAction(actions[1]), combo);
+    EXPECT_TRUE(combo->isVisible());
+    EXPECT_GE(combo->width(), 80);
+    EXPECT_TRUE(testsupport::FindCutTexts(&window).empty()) << testsupport::FindCutTexts(&window).front();
+
+    // The check of cut texts sees a box too narrow for its entry.
+    auto* narrow = new QComboBox(&window);
+    narrow->addItem(wide);
+    narrow->setFixedWidth(60);
+    layout->addWidget(narrow);
+    testsupport::ProcessEvents();
+    const std::vector<std::string> cut = testsupport::FindCutTexts(&window);
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_NE(cut[0].find(wide.toStdString()), std::string::npos) << cut[0];
 }
 
 }  // namespace

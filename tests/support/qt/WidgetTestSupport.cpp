@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QThread>
 #include <QToolButton>
@@ -226,6 +228,19 @@ std::vector<std::string> FindCutTexts(QWidget* top)
                     metrics.horizontalAdvance(text) + 8 > header->sectionSize(section))
                     cut.push_back(Describe(header, text));
             }
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            // The chosen entry as the closed box shows it, beside its arrow.
+            if (combo->isEditable() || !combo->isVisible() || combo->currentText().isEmpty())
+                continue;
+            QStyleOptionComboBox option;
+            option.initFrom(combo);
+            option.editable = false;
+            option.currentText = combo->currentText();
+            const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                               QStyle::SC_ComboBoxEditField, combo);
+            const QFontMetrics metrics(combo->font());
+            if (metrics.horizontalAdvance(combo->currentText()) > field.width())
+                cut.push_back(Describe(combo, combo->currentText()));
         } else if (auto* tabs = qobject_cast<QTabBar*>(widget)) {
             const QFontMetrics metrics(tabs->font());
             for (int tab = 0; tab < tabs->count(); ++tab) {
