@@ -1,5 +1,7 @@
 #include "platform/camedit/CamEditor.h"
 
+#include "platform/win/textfile.h"
+
 #include "platform/win/numbers.h"
 
 #include <QComboBox>
@@ -13,8 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 #include <map>
 
 namespace camedit {
@@ -23,17 +23,6 @@ namespace {
 
 constexpr int kMinZoom = 25;
 constexpr int kMaxZoom = 1600;
-
-std::optional<std::string> ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return std::nullopt;
-    return bytes;
-}
 
 std::map<std::string, ControlFactory>& Factories()
 {
@@ -218,17 +207,27 @@ void CamEditor::TableEdited(int editedRow)
 {
     if (showing_)
         return;
-    CamProfile changed;
-    changed.interpolation = profile_.interpolation;
-    for (int row = 0; row < table_->rowCount(); ++row) {
-        const QTableWidgetItem* m = table_->item(row, 0);
-        const QTableWidgetItem* s = table_->item(row, 1);
+    // Only the edited row is read: the others keep their points exactly (the
+    // table shows them rounded to 10 digits).
+    CamProfile changed = profile_;
+    const int count = static_cast<int>(profile_.points.size());
+    if (editedRow >= 0 && editedRow < table_->rowCount()) {
+        const QTableWidgetItem* m = table_->item(editedRow, 0);
+        const QTableWidgetItem* s = table_->item(editedRow, 1);
         const std::optional<double> master = m ? win::ParseDouble(m->text().toStdString()) : std::nullopt;
         const std::optional<double> slave = s ? win::ParseDouble(s->text().toStdString()) : std::nullopt;
-        if (master && slave)
-            changed.points.push_back({*master, *slave});
-        else if (row < static_cast<int>(profile_.points.size()) && (m == nullptr || !m->text().isEmpty() || !s || !s->text().isEmpty()))
-            changed.points.push_back(profile_.points[static_cast<size_t>(row)]);  // a bad entry keeps the point
+        const bool cleared = m && s && m->text().isEmpty() && s->text().isEmpty();
+        const bool both = master.has_value() && slave.has_value();
+        const CamPoint point{master.value_or(0.0), slave.value_or(0.0)};
+        if (editedRow < count) {
+            // A bad entry keeps the point; both cells emptied remove it.
+            if (both)
+                changed.points[static_cast<size_t>(editedRow)] = point;
+            else if (cleared)
+                changed.points.erase(changed.points.begin() + editedRow);
+        } else if (both) {
+            changed.points.push_back(point);
+        }
     }
     if (changed == profile_) {
         // A refused entry of a point goes back to the point; the new row
@@ -260,7 +259,7 @@ int16_t CamEditor::NewProject()
 int16_t CamEditor::OpenProject(const std::string& path)
 {
     ReadError error;
-    const std::optional<std::string> bytes = ReadFile(path);
+    const std::optional<std::string> bytes = win::ReadFileBytes(path);
     std::optional<CamProfile> profile = bytes ? ReadProject(*bytes, &error) : std::nullopt;
     if (!profile) {
         const std::string where = bytes ? " (" + std::to_string(error.line) + ": " + error.what + ")" : "";
@@ -278,7 +277,7 @@ int16_t CamEditor::OpenProject(const std::string& path)
 int16_t CamEditor::SaveProject(const std::string& path)
 {
     std::string reason;
-    if (path.empty() || !WriteFileWhole(path, WriteProject(profile_), &reason)) {
+    if (path.empty() || !win::SaveFileSafely(path, WriteProject(profile_), &reason)) {
         RaiseStatus(kStatusError, Text(kTextNotSaved) + " " + path + (reason.empty() ? "" : " (" + reason + ")"));
         return 0;
     }
@@ -366,7 +365,7 @@ int16_t CamEditor::ConfigureCamFiles(int32_t count, const uint32_t* values, cons
     std::vector<CamEntry> cams;
     for (int32_t i = 0; i < count; ++i) {
         const std::string& path = files[static_cast<size_t>(i)];
-        const std::optional<std::string> bytes = path.empty() ? std::nullopt : ReadFile(path);
+        const std::optional<std::string> bytes = path.empty() ? std::nullopt : win::ReadFileBytes(path);
         std::optional<CamProfile> profile = bytes ? ReadProject(*bytes) : std::nullopt;
         if (!profile) {
             RaiseStatus(kStatusError, Text(kTextCamFileNoProject) + " " + std::to_string(i + 1) + ": " + path);
@@ -375,7 +374,7 @@ int16_t CamEditor::ConfigureCamFiles(int32_t count, const uint32_t* values, cons
         cams.push_back({values[i], std::move(*profile)});
     }
     std::string reason;
-    if (camFile.empty() || !WriteFileWhole(camFile, WriteCamFile(cams), &reason)) {
+    if (camFile.empty() || !win::SaveFileSafely(camFile, WriteCamFile(cams), &reason)) {
         RaiseStatus(kStatusError, Text(kTextCamFileNotBuilt) + " " + camFile);
         return 0;
     }
@@ -390,7 +389,7 @@ const char* EditorTextOf(const std::string& language, int id)
         "The cam project could not be opened:", "The cam project could not be saved:", "The cam profile is valid.",
         "The cam profile needs at least two points.", "The master positions must rise from point to point.",
         "A point is not a number.", "The cam profile has too many points.", "Cam file built:",
-        "The cam project of cam", "The cam file could not be built:", "Nothing to undo.", "Nothing to redo."};
+        "The cam project of cam could not be read", "The cam file could not be built:", "Nothing to undo.", "Nothing to redo."};
     static const char* const kSpanish[kEditorTextCount] = {
         "Maestro", "Esclavo", "Lineal", "Suave", "Proyecto de levas nuevo.", "Proyecto de levas abierto:",
         "Proyecto de levas guardado:", "No se pudo abrir el proyecto de levas:", "No se pudo guardar el proyecto de levas:",

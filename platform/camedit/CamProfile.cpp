@@ -3,11 +3,8 @@
 #include "platform/win/numbers.h"
 #include "platform/win/text.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace camedit {
 
@@ -57,8 +54,9 @@ std::vector<std::pair<int, std::string_view>> Lines(std::string_view text)
         std::string_view line = text.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        const size_t first = line.find_first_not_of(" \t");
-        if (first != std::string_view::npos && line[first] != ';')
+        // Blank as the words are cut: a line of blanks alone has no words.
+        const auto first = std::find_if(line.begin(), line.end(), [](char c) { return !win::IsBlank(c); });
+        if (first != line.end() && *first != ';')
             lines.emplace_back(number, line);
         if (end == text.size())
             break;
@@ -226,32 +224,6 @@ std::optional<std::vector<CamEntry>> ReadCamFile(std::string_view text, ReadErro
     if (n != lines.size())
         return Fail<Result>(error, lines[n].first, "lines after the last cam");
     return cams;
-}
-
-bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string* reason)
-{
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            if (reason)
-                *reason = "the file cannot be written";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        if (reason)
-            *reason = "the file cannot be replaced";
-        return false;
-    }
-    return true;
 }
 
 }  // namespace camedit

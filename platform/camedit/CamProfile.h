@@ -58,8 +58,4 @@ inline constexpr size_t kMaxCams = 256;
 std::string WriteCamFile(const std::vector<CamEntry>& cams);
 std::optional<std::vector<CamEntry>> ReadCamFile(std::string_view text, ReadError* error = nullptr);
 
-// A file written whole: into a temporary beside it, then renamed over it,
-// so a failed write leaves the old file. False with the reason.
-bool WriteFileWhole(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
-
 }  // namespace camedit

@@ -2,6 +2,8 @@
 // project and cam-file formats read back as written, refused files, and a
 // write that fails keeping the old file.
 #include "platform/camedit/CamProfile.h"
+
+#include "platform/win/textfile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -124,19 +126,32 @@ const BadFile kBadCamFiles[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedCamFiles, testing::ValuesIn(kBadCamFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WriteFileWhole, ReplacesOnlyWhenWritten)
+TEST(CamFileSave, ReplacesOnlyWhenWritten)
 {
     testsupport::TempDir dir;
     const std::string path = dir.Write("p.cpj", "OLD");
-    ASSERT_TRUE(WriteFileWhole(path, "NEW"));
+    ASSERT_TRUE(win::SaveFileSafely(path, "NEW"));
     EXPECT_EQ(dir.Read("p.cpj"), "NEW");
     std::string reason;
-    EXPECT_FALSE(WriteFileWhole(dir / "missing/p.cpj", "X", &reason));
+    EXPECT_FALSE(win::SaveFileSafely(dir / "missing/p.cpj", "X", &reason));
     EXPECT_FALSE(reason.empty());
-    // A folder in the way of the name: the old content is not touched.
+    // A folder in the way of the name: the old content is not touched, no
+    // temporary is left.
     dir.MakeFolder("q.cpj");
-    EXPECT_FALSE(WriteFileWhole(dir / "q.cpj", "X", &reason));
-    EXPECT_FALSE(std::filesystem::exists(dir / "q.cpj.part"));
+    EXPECT_FALSE(win::SaveFileSafely(dir / "q.cpj", "X", &reason));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().find("q.cpj."), std::string::npos) << entry.path();
+}
+
+TEST(CamProject, LinesOfBlankCharactersAreSkipped)
+{
+    // Form feeds, vertical tabs and lone carriage returns are blanks too.
+    const std::optional<CamProfile> profile =
+        ReadProject("CPJ 1\n\f\n\v \r\r\nINTERPOLATION LINEAR\nPOINT 0 0\nPOINT 1 2\n");
+    ASSERT_TRUE(profile.has_value());
+    EXPECT_EQ(profile->points.size(), 2u);
+    // A file of blanks alone is no cam file: refused, not read past its end.
+    EXPECT_FALSE(ReadCamFile("\f\n").has_value());
 }
 
 }  // namespace
