@@ -245,12 +245,14 @@ void NvCamEditorView::OpenOrSave(bool open)
     const std::optional<FileDialogResult> chosen = RunFileDialog(request);
     if (!chosen || chosen->paths.empty())
         return;
-    projectPath_ = chosen->paths.front();
-    NvTarvikInfo::SetLastFolderFromPath(projectPath_);
-    if (open)
-        control_->OpenProject(Utf8Of(projectPath_));
-    else
-        control_->SaveProject(Utf8Of(projectPath_));
+    const std::string path = chosen->paths.front();
+    NvTarvikInfo::SetLastFolderFromPath(path);
+    // The window takes the file's name only when it was opened or saved: a
+    // later save must not write the profile shown over a file that failed.
+    const int16_t done = open ? control_->OpenProject(Utf8Of(path)) : control_->SaveProject(Utf8Of(path));
+    if (done != 1)
+        return;
+    projectPath_ = path;
     SetTitle();
 }
 

@@ -256,6 +256,33 @@ TEST(CamEditorHost, TheEditorSavesAProjectThatOpensAgainUnchanged)
     EXPECT_EQ(frame->StatusBar()->GetLines()[0].m_Panes[0].m_BkColor, ColorRef(0, 255, 0));
 }
 
+TEST(CamEditorHost, AProjectThatFailsToOpenIsNeverSavedOver)
+{
+    CamShell m(false);
+    ASSERT_TRUE(m.Connect());
+    NvCamEditorView* view = m.Open();
+    ASSERT_NE(view, nullptr);
+    auto* editor = dynamic_cast<camedit::CamEditor*>(view->Control());
+    ASSERT_NE(editor, nullptr);
+    const camedit::CamProfile profile{camedit::Interpolation::Linear, {{0, 0}, {90, 10}}};
+    editor->SetProfile(profile);
+    std::filesystem::create_directories(m.shell.Folder() / "work");
+    const std::string good = m.shell.Folder() / "work/good.cpj";
+    const std::string bad = m.shell.Folder().Write("work/bad.cpj", "not a cam project\n");
+    m.dialogs.Answer({good});
+    view->OnCommand(kCommandCamSaveAs);
+    // The damaged file does not open; save goes on to the project that is open.
+    m.dialogs.Answer({bad});
+    view->OnCommand(kCommandCamOpen);
+    EXPECT_EQ(editor->Profile(), profile);
+    editor->SetProfile({camedit::Interpolation::Linear, {{0, 0}, {90, 20}}});
+    view->OnCommand(kCommandCamSave);
+    EXPECT_EQ(m.shell.Folder().Read("work/bad.cpj"), "not a cam project\n");
+    m.dialogs.Answer({good});
+    view->OnCommand(kCommandCamOpen);
+    EXPECT_EQ(editor->Profile().points.back().slave, 20);
+}
+
 TEST(CamEditorHost, WmCloseClosesTheWindowAndFreesItsSlot)
 {
     CamShell m;
