@@ -1,8 +1,7 @@
 #include "setup/monitor/MonitorToolDrive.h"
 
 #include "setup/core/NvTarvikInfo.h"
-
-#include <cstring>
+#include "setup/monitor/ErrorReports.h"
 
 ToolDriveIo CoreToolIo(int drive)
 {
@@ -14,14 +13,10 @@ ToolDriveIo CoreToolIo(int drive)
         return NvTarvikInfo::WriteVar(drive, name, value, report);
     };
     io.readDomain = [drive](const std::string& name, std::string& value) {
-        std::string buffer(65536, '\0');
-        int length = static_cast<int>(buffer.size());
-        const int result = NvTarvikInfo::ReadDomain(drive, name, buffer, &length);
-        if (result == 0) {
-            const size_t end = buffer.find('\0');
-            value = buffer.substr(0, end == std::string::npos ? buffer.size() : end);
-        }
-        return result;
+        // The core hands a domain over as hexadecimal text: decoded as the
+        // error reports decode theirs, up to the first zero byte.
+        CoreErrorAccess core;
+        return core.ReadDomainText(drive, name, value);
     };
     return io;
 }

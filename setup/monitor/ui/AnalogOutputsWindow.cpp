@@ -186,15 +186,15 @@ private:
     bool Take()
     {
         for (int i = 0; i < 2; ++i) {
-            const std::optional<int32_t> number = win::ParseInt(m_Number[i]->text().toStdString());
+            const std::optional<int32_t> number = win::ParseInt(win::qt::FromQString(m_Number[i]->text()));
             if (!number) {
                 Refuse(Text(2) + " " + std::to_string(i + 1) + " : " + Text(5), i == 0 ? 1035 : 1037);
                 return false;
             }
         }
         for (int i = 0; i < 2; ++i) {
-            m_Presenter.SetSource(i, m_Combo[i]->currentIndex(), m_SourceEdit[i]->text().toStdString());
-            m_Presenter.SetNumber(i, *win::ParseInt(m_Number[i]->text().toStdString()));
+            m_Presenter.SetSource(i, m_Combo[i]->currentIndex(), win::qt::FromQString(m_SourceEdit[i]->text()));
+            m_Presenter.SetNumber(i, *win::ParseInt(win::qt::FromQString(m_Number[i]->text())));
         }
         return true;
     }

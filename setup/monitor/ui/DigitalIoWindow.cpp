@@ -11,6 +11,7 @@
 #include "setup/monitor/MonitorToolTexts.h"
 #include "setup/monitor/ui/MonitorToolWidgets.h"
 #include "setup/ui/CLEDCtrl.h"
+#include "setup/ui/DriveIoRunner.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -81,6 +82,9 @@ public:
         SetTexts();
         m_Timer.setObjectName(QString::number(kDigitalIoTimer));
         connect(&m_Timer, &QTimer::timeout, this, [this] {
+            // The line is another window's while its work runs.
+            if (DriveIoRunner::IsRunning())
+                return;
             m_Presenter.Tick(CoreToolIo(Drive()));
             Show();
         });

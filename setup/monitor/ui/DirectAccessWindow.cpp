@@ -76,7 +76,7 @@ protected:
             m_Presenter.FocusMnemonic();
             Show();
         } else if (event->type() == QEvent::FocusIn && watched == m_Value) {
-            m_Presenter.FocusValue(m_Mnemonic->text().toStdString(), m_Value->text().toStdString());
+            m_Presenter.FocusValue(win::qt::FromQString(m_Mnemonic->text()), win::qt::FromQString(m_Value->text()));
             m_Mnemonic->setText(Q(m_Presenter.View().mnemonic));
             Show();
         } else if (event->type() == QEvent::MouseButtonPress && watched == m_Pick &&
@@ -99,7 +99,7 @@ private:
     {
         m_Execute->setEnabled(false);
         setEnabled(false);
-        m_Presenter.Execute(m_Mnemonic->text().toStdString(), m_Value->text().toStdString(), CoreToolIo(Drive()),
+        m_Presenter.Execute(win::qt::FromQString(m_Mnemonic->text()), win::qt::FromQString(m_Value->text()), CoreToolIo(Drive()),
                             [this] { Inform(Text(kTextDoubleRefused.index)); });
         m_Mnemonic->setText(Q(m_Presenter.View().mnemonic));
         m_Value->setText(Q(m_Presenter.View().value));

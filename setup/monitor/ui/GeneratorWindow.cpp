@@ -244,7 +244,7 @@ private:
     void Take()
     {
         for (const auto& [id, edit] : m_Edits)
-            m_Presenter.SetNumber(id, edit->text().toStdString());
+            m_Presenter.SetNumber(id, win::qt::FromQString(edit->text()));
         for (const auto& [id, combo] : m_Combos)
             m_Presenter.SetSelection(id, combo->currentIndex());
     }
@@ -254,7 +254,7 @@ private:
         for (const auto& [id, combo] : m_Combos)
             combo->setCurrentIndex(view.selections.at(id));
         for (const auto& [id, edit] : m_Edits)
-            if (edit->text().toStdString() != view.numbers.at(id))
+            if (win::qt::FromQString(edit->text()) != view.numbers.at(id))
                 edit->setText(Q(view.numbers.at(id)));
         for (const auto& [id, enabled] : view.enabled) {
             if (QWidget* control = findChild<QWidget*>(QString::number(id)))

@@ -2,6 +2,7 @@
 // What the monitoring tool windows share: the base that turns the core's
 // notifications into a call, controls named by their ids, and the drive
 // record of the window's drive.
+#include "platform/win/qt/QtHost.h"
 #include "platform/win/window.h"
 #include "setup/ui/ToolWindow.h"
 
@@ -49,7 +50,8 @@ protected:
     int m_Dialog;
 };
 
+// The program's texts and the drive's are Windows-1252.
 inline QString Q(const std::string& text)
 {
-    return QString::fromStdString(text);
+    return win::qt::ToQString(text);
 }

@@ -1,4 +1,5 @@
 // The operation status (dialog 248, tool slot 8): seven LEDs over DV10.
+#include "setup/ui/DriveIoRunner.h"
 #include "setup/monitor/ui/OpStatusWindow.h"
 
 #include "setup/core/NvTarvikInfo.h"
@@ -64,6 +65,9 @@ protected:
 private:
     void Tick()
     {
+        // The line is another window's while its work runs.
+        if (DriveIoRunner::IsRunning())
+            return;
         for (const LedState& state : m_Poller.Tick(CoreToolIo(Drive())))
             m_Leds[state.control]->SetState(state.on ? 1 : 0);
         if (!m_Poller.Polling())

@@ -7,6 +7,7 @@
 #include "setup/monitor/ui/WatchWindows.h"
 #include "setup/ui/CViewPropertySheet.h"
 #include "setup/ui/DialogSupport.h"
+#include "setup/ui/DriveIoRunner.h"
 #include "setup/ui/FileDialogs.h"
 #include "setup/ui/ShellDialogs.h"
 #include "setup/ui/WindowFactories.h"
@@ -126,6 +127,9 @@ WatchEffects WatchSheet::MakeEffects()
 
 void WatchSheet::Tick()
 {
+    // The line is another window's while its work runs.
+    if (DriveIoRunner::IsRunning())
+        return;
     m_Model->Watch().OnTimer();
     SyncAll();
 }
