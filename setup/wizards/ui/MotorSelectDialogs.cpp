@@ -155,8 +155,9 @@ void MotorSelectDialogBase::RunOkPlan(const setup::MotorOkPlan& plan)
     }
     if (plan.initMotor)
         NvTarvikInfo::InitMotorParameters(drive, *plan.initMotor);
-    if (self && plan.rereadStream)
-        NvTarvikInfo::ReadParameterStream(drive);
+    // The whole table travels: the windows keep painting meanwhile.
+    if (self && plan.rereadStream && !DriveIoRunner::Run(Id(), [drive] { NvTarvikInfo::ReadParameterStream(drive); }))
+        return;
     if (self && plan.runGC10)
         NvTarvikInfo::RunCommand("GC10");
     if (self) {
