@@ -49,24 +49,6 @@ const std::vector<int>& FeedbackMasterControls()
 
 namespace {
 
-std::optional<uint32_t> BinaryValue(const std::string& text)
-{
-    size_t begin = 0, end = text.size();
-    while (begin < end && std::isspace(static_cast<unsigned char>(text[begin])))
-        ++begin;
-    while (end > begin && std::isspace(static_cast<unsigned char>(text[end - 1])))
-        --end;
-    if (begin == end || end - begin > 32)
-        return std::nullopt;
-    uint32_t value = 0;
-    for (size_t i = begin; i < end; ++i) {
-        if (text[i] != '0' && text[i] != '1')
-            return std::nullopt;
-        value = (value << 1) | static_cast<uint32_t>(text[i] - '0');
-    }
-    return value;
-}
-
 int BitWidth(int lengthBytes)
 {
     return lengthBytes == 1 ? 8 : lengthBytes == 2 ? 16 : 32;
@@ -77,7 +59,7 @@ int BitWidth(int lengthBytes)
 std::optional<uint32_t> Pp115Value(const std::string& text, bool bitKind)
 {
     if (bitKind)
-        return BinaryValue(text);
+        return ParseBinary(text);
     const std::optional<int64_t> value = ParseLeadingInt(text);
     if (!value)
         return std::nullopt;
@@ -89,7 +71,7 @@ std::optional<std::string> Pp115WriteText(const std::string& currentText, bool b
 {
     if (!bitKind)
         return BitControlText(currentText, change, lengthBytes);
-    const std::optional<uint32_t> current = BinaryValue(currentText);
+    const std::optional<uint32_t> current = ParseBinary(currentText);
     if (!current)
         return std::nullopt;
     const std::optional<std::string> decimal = BitControlText(std::to_string(*current), change, lengthBytes);

@@ -9,32 +9,6 @@
 
 namespace setup {
 
-namespace {
-
-constexpr int kBitFieldType = 2;
-
-const CBParameter* AsBitField(const CParametro* item)
-{
-    return item && item->GetDataType() == kBitFieldType ? dynamic_cast<const CBParameter*>(item) : nullptr;
-}
-
-// Binary digits, blanks around allowed, at most 32 of them.
-std::optional<uint32_t> BinaryValue(const std::string& text)
-{
-    const size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::nullopt;
-    const size_t last = text.find_last_not_of(" \t");
-    const std::string digits = text.substr(first, last - first + 1);
-    if (digits.size() > 32 || digits.find_first_not_of("01") != std::string::npos)
-        return std::nullopt;
-    uint32_t value = 0;
-    for (char digit : digits)
-        value = (value << 1) | static_cast<uint32_t>(digit - '0');
-    return value;
-}
-
-}  // namespace
 
 // ---- Tables ----
 
@@ -111,31 +85,6 @@ BitChange BitBoxChange(const BitBox& box, bool checked)
 bool BitBoxReadBack(const BitBox& box, uint32_t value)
 {
     return (value & box.bits) != 0;
-}
-
-std::optional<std::string> BitWriteText(const CParametro* item, const std::string& currentText, BitChange change)
-{
-    if (const CBParameter* bits = AsBitField(item)) {
-        const std::optional<uint32_t> current = BinaryValue(currentText);
-        if (!current)
-            return std::nullopt;
-        const std::optional<std::string> decimal =
-            BitControlText(std::to_string(*current), change, item->GetLength());
-        if (!decimal)
-            return std::nullopt;
-        return bits->FormatBits(*decimal, true);
-    }
-    return BitControlText(currentText, change, item ? item->GetLength() : 2);
-}
-
-std::optional<uint32_t> BitValueOf(const CParametro* item, const std::string& text)
-{
-    if (AsBitField(item))
-        return BinaryValue(text);
-    const std::optional<int64_t> value = ParseLeadingInt(text);
-    if (!value)
-        return std::nullopt;
-    return static_cast<uint32_t>(*value);
 }
 
 // ---- Page 2.2 ----

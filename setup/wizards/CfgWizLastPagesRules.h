@@ -45,17 +45,7 @@ BitChange BitBoxChange(const BitBox& box, bool checked);
 // written bits is set.
 bool BitBoxReadBack(const BitBox& box, uint32_t value);
 
-// The text a bit control writes, from the parameter's current text: a
-// bit-field parameter (data type 2) has base-2 texts, read as a number and
-// written back as binary digits of its whole width; any other as decimal,
-// every bit the change does not name kept (BitControlText). None when the
-// current text is no number: nothing is written. item null counts as a
-// two-byte decimal parameter.
-std::optional<std::string> BitWriteText(const CParametro* item, const std::string& currentText, BitChange change);
-// A value text of the parameter as a number: base 2 for a bit-field
-// parameter (binary digits only, blanks around allowed), else the leading
-// decimal integer; none when it is no number.
-std::optional<uint32_t> BitValueOf(const CParametro* item, const std::string& text);
+// The item-aware BitValueOf and BitWriteText are in SetupControls.h.
 
 // ---- Page 2.2: the options diagram ----
 

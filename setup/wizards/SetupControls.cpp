@@ -44,6 +44,56 @@ std::optional<std::string> BitControlText(const std::string& currentText, BitCha
     return std::to_string(value);
 }
 
+std::optional<uint32_t> ParseBinary(const std::string& text)
+{
+    const size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return std::nullopt;
+    const size_t last = text.find_last_not_of(" \t");
+    const std::string digits = text.substr(first, last - first + 1);
+    if (digits.size() > 32 || digits.find_first_not_of("01") != std::string::npos)
+        return std::nullopt;
+    uint32_t value = 0;
+    for (char digit : digits)
+        value = (value << 1) | static_cast<uint32_t>(digit - '0');
+    return value;
+}
+
+namespace {
+
+constexpr int kBitFieldType = 2;
+
+const CBParameter* AsBitField(const CParametro* item)
+{
+    return item && item->GetDataType() == kBitFieldType ? dynamic_cast<const CBParameter*>(item) : nullptr;
+}
+
+}  // namespace
+
+std::optional<uint32_t> BitValueOf(const CParametro* item, const std::string& text)
+{
+    if (AsBitField(item))
+        return ParseBinary(text);
+    const std::optional<int64_t> value = ParseLeadingInt(text);
+    if (!value)
+        return std::nullopt;
+    return static_cast<uint32_t>(*value);
+}
+
+std::optional<std::string> BitWriteText(const CParametro* item, const std::string& currentText, BitChange change)
+{
+    if (const CBParameter* bits = AsBitField(item)) {
+        const std::optional<uint32_t> current = ParseBinary(currentText);
+        if (!current)
+            return std::nullopt;
+        const std::optional<std::string> decimal = BitControlText(std::to_string(*current), change, item->GetLength());
+        if (!decimal)
+            return std::nullopt;
+        return bits->FormatBits(*decimal, true);
+    }
+    return BitControlText(currentText, change, item ? item->GetLength() : 2);
+}
+
 std::optional<int> ValueComboPosition(const std::vector<std::string>& table, const std::string& value)
 {
     for (size_t i = 0; i < table.size(); ++i)

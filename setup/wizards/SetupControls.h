@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class CParametro;
 class CVParameter;
 
 namespace setup {
@@ -32,6 +33,19 @@ constexpr uint32_t Bit(int n) { return uint32_t{1} << n; }
 // written back signed. None when the text is not a number: nothing is
 // written.
 std::optional<std::string> BitControlText(const std::string& currentText, BitChange change, int lengthBytes);
+
+// Binary digits alone, blanks around allowed, at most 32 of them, as a
+// bit-field parameter's value text holds them; none otherwise.
+std::optional<uint32_t> ParseBinary(const std::string& text);
+// A parameter's value text as a number: base 2 for a bit-field parameter
+// (data type 2), else the leading decimal integer; none when it is no
+// number. item null counts as a decimal parameter.
+std::optional<uint32_t> BitValueOf(const CParametro* item, const std::string& text);
+// The text a bit control writes, from the parameter's current text: a
+// bit-field parameter's is read in base 2 and written back as binary digits
+// of its whole width; any other as BitControlText. None when the current
+// text is no number. item null counts as a two-byte decimal parameter.
+std::optional<std::string> BitWriteText(const CParametro* item, const std::string& currentText, BitChange change);
 
 // The position in a value combo's table whose text equals value; none when
 // no position does (the selection then stays).

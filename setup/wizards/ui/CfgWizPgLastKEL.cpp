@@ -76,46 +76,13 @@ protected:
         const auto found = boxes_.find(control);
         return found == boxes_.end() ? nullptr : found->second;
     }
-    const CParametro* Item(const std::string& mnemonic) const
-    {
-        const CGroupList* groups = NvTarvikInfo::GetGroups(drive_);
-        return groups ? groups->FindItem(mnemonic) : nullptr;
-    }
-    // The descriptor copy's value (set 0) as a number.
-    std::optional<uint32_t> ValueOf(const std::string& mnemonic) const
-    {
-        return setup::BitValueOf(Item(mnemonic), ParameterValueText(mnemonic));
-    }
-    // Changes the bits and writes; the value as it came back when it is not
-    // what was written (a refused write, a read-back). wrote tells whether
-    // anything was written.
-    std::optional<uint32_t> WriteChange(const std::string& mnemonic, BitChange change, bool* wrote = nullptr)
-    {
-        if (wrote)
-            *wrote = false;
-        const CParametro* item = Item(mnemonic);
-        std::string current;
-        if (!item || !NvTarvikInfo::GetParameterText(drive_, current, mnemonic, 0))
-            return std::nullopt;
-        const std::optional<std::string> text = setup::BitWriteText(item, current, change);
-        if (!text)
-            return std::nullopt;
-        std::string value = *text;
-        WriteParameter(mnemonic, value);
-        if (wrote)
-            *wrote = true;
-        if (value == *text)
-            return std::nullopt;
-        // The item may have gone with a reload meanwhile.
-        return setup::BitValueOf(Item(mnemonic), value);
-    }
     virtual void OnBitBox(const BitBox& entry, bool checked)
     {
         QCheckBox* partner = entry.partner ? Box(entry.partner) : nullptr;
         if (partner)
             CheckQuietly(partner, checked);
         bool wrote = false;
-        if (const std::optional<uint32_t> back = WriteChange(entry.parameter, setup::BitBoxChange(entry, checked), &wrote)) {
+        if (const std::optional<uint32_t> back = WriteBits(entry.parameter, setup::BitBoxChange(entry, checked), &wrote)) {
             const bool state = setup::BitBoxReadBack(entry, *back);
             if (QCheckBox* box = Box(entry.control))
                 CheckQuietly(box, state);
@@ -180,9 +147,9 @@ public:
         if (NvTarvikInfo::GetParameterText(drive_, pp55, "PP55", 0))
             if (const std::optional<int64_t> parsed = setup::ParseLeadingInt(pp55))
                 values.pp55 = static_cast<uint32_t>(*parsed);
-        values.ap1 = ValueOf("AP1");
-        values.pp115 = ValueOf("PP115");
-        values.sp43 = ValueOf("SP43");
+        values.ap1 = ParameterValue("AP1");
+        values.pp115 = ParameterValue("PP115");
+        values.sp43 = ParameterValue("SP43");
         const std::optional<setup::OptionsView> view = setup::OptionsViewFor(values);
         if (!view) {
             for (const auto& [control, box] : boxes_)
@@ -234,7 +201,7 @@ public:
             return;
         RefreshGrids({"PP49", "PP50", "SP10", "CP20"});
         RefreshLv160();
-        const std::optional<uint32_t> pp55 = ValueOf("PP55");
+        const std::optional<uint32_t> pp55 = ParameterValue("PP55");
         pp55_->setEnabled(pp55.has_value());
         if (pp55)
             CheckQuietly(pp55_, setup::BitBoxReadBack(setup::LimitsBitBoxes()[0], *pp55));
@@ -317,7 +284,7 @@ public:
         for (QRadioButton* radio : {pp52_, pp54_}) {
             const int id = radio->objectName().toInt();
             QObject::connect(radio, &QRadioButton::clicked, this,
-                             [this, id] { WriteChange("PP147", setup::HomingRadioChange(id)); });
+                             [this, id] { WriteBits("PP147", setup::HomingRadioChange(id)); });
         }
     }
 
@@ -327,7 +294,7 @@ protected:
     // nothing moves).
     std::optional<uint32_t> ShowHomePosition(int first)
     {
-        const std::optional<uint32_t> pp147 = ValueOf("PP147");
+        const std::optional<uint32_t> pp147 = ParameterValue("PP147");
         pp52_->setEnabled(pp147.has_value());
         pp54_->setEnabled(pp147.has_value());
         if (pp147) {
@@ -435,7 +402,7 @@ protected:
 private:
     void UpdatePictures()
     {
-        const std::optional<uint32_t> pp147 = ValueOf("PP147");
+        const std::optional<uint32_t> pp147 = ParameterValue("PP147");
         if (!pp147)
             return;
         ShowBitmap(switch_, setup::HomingSwitchBitmap(*pp147), kHomingPictureHeight);

@@ -189,10 +189,8 @@ std::string SetupPage::ParameterValueText(const std::string& mnemonic) const
 
 std::optional<uint32_t> SetupPage::ParameterValue(const std::string& mnemonic) const
 {
-    const std::optional<int64_t> value = setup::ParseLeadingInt(ParameterValueText(mnemonic));
-    if (!value)
-        return std::nullopt;
-    return static_cast<uint32_t>(*value);
+    const CGroupList* groups = NvTarvikInfo::GetGroups(drive_);
+    return setup::BitValueOf(groups ? groups->FindItem(mnemonic) : nullptr, ParameterValueText(mnemonic));
 }
 
 std::optional<uint32_t> SetupPage::WriteBits(const std::string& mnemonic, BitChange change, bool* wrote)
@@ -204,7 +202,10 @@ std::optional<uint32_t> SetupPage::WriteBits(const std::string& mnemonic, BitCha
         return std::nullopt;
     const CGroupList* groups = NvTarvikInfo::GetGroups(drive_);
     const CParametro* item = groups ? groups->FindItem(mnemonic) : nullptr;
-    const std::optional<std::string> text = setup::BitControlText(current, change, item ? item->GetLength() : 2);
+    if (!item)
+        return std::nullopt;
+    // A bit-field parameter's texts are base 2, read and written so.
+    const std::optional<std::string> text = setup::BitWriteText(item, current, change);
     if (!text)
         return std::nullopt;
     std::string value = *text;
@@ -213,10 +214,9 @@ std::optional<uint32_t> SetupPage::WriteBits(const std::string& mnemonic, BitCha
         *wrote = true;
     if (value == *text)
         return std::nullopt;
-    const std::optional<int64_t> back = setup::ParseLeadingInt(value);
-    if (!back)
-        return std::nullopt;
-    return static_cast<uint32_t>(*back);
+    // The item may have gone with a reload meanwhile.
+    groups = NvTarvikInfo::GetGroups(drive_);
+    return setup::BitValueOf(groups ? groups->FindItem(mnemonic) : nullptr, value);
 }
 
 bool SetupPage::event(QEvent* event)

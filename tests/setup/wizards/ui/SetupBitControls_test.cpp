@@ -1,11 +1,15 @@
 // The homing page's bit controls on a PP147 four bytes long whose value in
 // the drive has bits above 15 set: a click changes only the bits its control
-// names, and every other bit reaches the drive as it was.
+// names, and every other bit reaches the drive as it was; and the same page
+// over a PP147 held as a bit field, whose texts are base 2.
 #include "setup/wizards/ui/SetupViews.h"
 
 #include "setup/app/MainFrameCommands.h"
 #include "setup/core/NvTarvikInfo.h"
+#include "setup/model/CGrupo.h"
+#include "setup/model/CParametro.h"
 #include "setup/model/DriveArray.h"
+#include "setup/model/ItemRecord.h"
 #include "setup/ui/MotorDialogs.h"
 #include "setup/wizards/SetupPages.h"
 #include "setup/wizards/ui/SetupWindows.h"
@@ -111,6 +115,45 @@ TEST_F(WideBitControls, AClickChangesOnlyTheBitsOfItsControl)
         testsupport::ProcessEventsUntil([&] { return DriveValue("PP147") == expected; }, 20000);
         EXPECT_EQ(DriveValue("PP147"), expected);
     }
+}
+
+TEST_F(WideBitControls, ABitFieldParameterIsReadAndWrittenInBase2)
+{
+    SetupView* view = OpenHoming();
+    ASSERT_NE(view, nullptr);
+    QWidget* page = &view->Page(4);
+    // PP147 as a bit-field parameter of four bytes, as an items file gives it.
+    CGroupList* groups = NvTarvikInfo::GetGroups(Drive());
+    CParameterList& parameters = groups->FindGroup('P')->GetParameters();
+    parameters.RemoveByNumber(147);
+    ItemRecord record;
+    record.Mnemonic = "PP147";
+    record.Name = "Homing configuration";
+    record.DataType = 2;
+    record.Length = "F4";
+    record.Vis = 1;
+    record.Eje = 1;
+    record.Cabezal = 1;
+    ASSERT_TRUE(parameters.AddFromFields(record));
+    CParametro* pp147 = groups->FindItem("PP147");
+    ASSERT_NE(pp147, nullptr);
+    ASSERT_EQ(pp147->GetDataType(), 2);
+    // Bits 0 and 2; read as the decimal 101 the text would show bit 5 set.
+    pp147->SetValueText(std::string(29, '0') + "101", true, 0);
+    win::SendMessage(view->Id(), win::WM_APPNOTIFY, APPN_VALUESREAD, 0);
+    testsupport::ProcessEvents();
+    const auto box = [page](int id) { return page->findChild<QAbstractButton*>(QString::number(id)); };
+    EXPECT_TRUE(box(1334)->isChecked());   // bit 0
+    EXPECT_FALSE(box(1333)->isChecked());  // bit 1
+    EXPECT_FALSE(box(1332)->isChecked());  // bit 5
+
+    // Bit 1 set: written as 32 binary digits, bits 0 and 2 kept.
+    box(1333)->click();
+    std::string text;
+    NvTarvikInfo::GetParameterText(Drive(), text, "PP147", 0);
+    EXPECT_EQ(text, std::string(29, '0') + "111");
+    testsupport::ProcessEventsUntil([&] { return DriveValue("PP147") == "7"; }, 20000);
+    EXPECT_EQ(DriveValue("PP147"), "7");
 }
 
 }  // namespace
