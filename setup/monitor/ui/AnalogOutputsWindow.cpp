@@ -33,12 +33,30 @@ std::array<AnalogParameter, 4> ReadParameters(int drive, bool mc)
             continue;
         parameter.present = true;
         parameter.hasSets = item->HasSets();
-        parameter.valueOfSet = [item](int set) { return item->GetValueText(true, set); };
-        parameter.store = [item](const std::string& text, int set) { item->SetValueText(text, true, set); };
-        parameter.validate = [item](const std::string& text) { return item->ValidateText(text); };
+        // The item is looked up at every use: a reload rebuilds the groups.
+        const auto find = [drive, number = static_cast<uint16_t>(i + 1)]() -> CParametro* {
+            CGroupList* now = NvTarvikInfo::GetGroups(drive);
+            const CGrupo* output = now ? now->FindGroup('O') : nullptr;
+            return output ? output->FindParameter(number) : nullptr;
+        };
+        parameter.valueOfSet = [find](int set) {
+            const CParametro* now = find();
+            return now ? now->GetValueText(true, set) : std::string();
+        };
+        parameter.store = [find](const std::string& text, int set) {
+            if (CParametro* now = find())
+                now->SetValueText(text, true, set);
+        };
+        parameter.validate = [find](const std::string& text) {
+            const CParametro* now = find();
+            return now && now->ValidateText(text);
+        };
         parameter.extraText = item->GetExtraText();
-        parameter.parseNumber = [item](const std::string& text) -> std::optional<long> {
-            const std::optional<int64_t> value = item->TextToNumber(text, true);
+        parameter.parseNumber = [find](const std::string& text) -> std::optional<long> {
+            const CParametro* now = find();
+            if (!now)
+                return std::nullopt;
+            const std::optional<int64_t> value = now->TextToNumber(text, true);
             if (!value)
                 return std::nullopt;
             return static_cast<long>(*value);

@@ -43,7 +43,12 @@ GeneratorVariables ReadVariables(int drive, GeneratorVariant variant)
         const CVariable* item = groups ? groups->FindVariable(name) : nullptr;
         if (item) {
             variable.present = true;
-            variable.validate = [item](const std::string& text) { return item->ValidateText(text); };
+            // Looked up at every use: a reload rebuilds the groups.
+            variable.validate = [drive, mnemonic = std::string(name)](const std::string& text) {
+                const CGroupList* now = NvTarvikInfo::GetGroups(drive);
+                const CVariable* found = now ? now->FindVariable(mnemonic) : nullptr;
+                return found && found->ValidateText(text);
+            };
             variable.extraText = item->GetExtraText();
             if (const auto* numeric = dynamic_cast<const CVVariable*>(item)) {
                 for (int i = 0; i < numeric->GetEnumCount(); ++i)
