@@ -92,6 +92,21 @@ bool CMDIChildWnd::AddResourceToolBar(QMainWindow* bars, QToolBar* toolbar, cons
     return true;
 }
 
+void CMDIChildWnd::UpdateToolBarStates(QToolBar* toolbar)
+{
+    if (!toolbar)
+        return;
+    const std::vector<CommandTarget*> route = WindowCommandTargets(this);
+    for (QAction* action : toolbar->actions()) {
+        if (action->isSeparator() || action->objectName().isEmpty())
+            continue;
+        const std::optional<CommandUpdate> update = RouteUpdate(route, action->objectName().toInt());
+        action->setEnabled(update && update->enabled);
+        if (update && update->checked && action->isCheckable())
+            action->setChecked(*update->checked);
+    }
+}
+
 CMDIChildWnd* FrameOfView(const QWidget* view)
 {
     for (QWidget* up = view ? view->parentWidget() : nullptr; up; up = up->parentWidget())

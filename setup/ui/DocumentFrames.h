@@ -74,6 +74,10 @@ protected:
     // The same into a toolbar of the frame's own kind; false, the toolbar
     // left empty and out of bars, when the library has no such toolbar.
     bool AddResourceToolBar(QMainWindow* bars, QToolBar* toolbar, const std::string& name);
+    // Every command button of a toolbar enabled (and checked) as the update
+    // rules along this window's route give it; a command no target claims is
+    // disabled.
+    void UpdateToolBarStates(QToolBar* toolbar);
 
 private:
     QPointer<QWidget> view_;

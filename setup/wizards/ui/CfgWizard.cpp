@@ -74,13 +74,7 @@ void NvCfgWizFrm::UpdateToolBar()
 {
     if (!toolbar_)
         return;
-    const std::vector<CommandTarget*> route = WindowCommandTargets(this);
-    for (QAction* action : toolbar_->actions()) {
-        if (action->isSeparator() || action->objectName().isEmpty())
-            continue;
-        const std::optional<CommandUpdate> update = RouteUpdate(route, action->objectName().toInt());
-        action->setEnabled(update && update->enabled);
-    }
+    UpdateToolBarStates(toolbar_);
     QComboBox* combo = toolbar_->Combo();
     const bool own = setup::FrameCommandsEnabled(Drive(), NvTarvikInfo::GetCurrentDrive());
     combo->setEnabled(own);

@@ -57,16 +57,5 @@ bool NvTableEditorFrm::OnCreate(QWidget* view)
 
 void NvTableEditorFrm::UpdateToolBar()
 {
-    if (!toolbar_)
-        return;
-    const std::vector<CommandTarget*> route = WindowCommandTargets(this);
-    for (QAction* action : toolbar_->actions()) {
-        if (action->isSeparator())
-            continue;
-        const int id = action->objectName().toInt();
-        const std::optional<CommandUpdate> update = RouteUpdate(route, id);
-        action->setEnabled(update && update->enabled);
-        if (update && update->checked && action->isCheckable())
-            action->setChecked(*update->checked);
-    }
+    UpdateToolBarStates(toolbar_);
 }
