@@ -127,7 +127,9 @@ void CDebuggerView::showEvent(QShowEvent* event)
 bool CDebuggerView::DriveIo(const std::function<int()>& work)
 {
     int code = -1;
-    DriveIoRunner::Run(Id(), [&] { code = work(); });
+    // False too when the window went while the work ran.
+    if (!DriveIoRunner::Run(Id(), [&] { code = work(); }))
+        return false;
     return code == 0;
 }
 
