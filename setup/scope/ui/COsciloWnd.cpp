@@ -416,7 +416,7 @@ void COsciloWnd::ConnectControls()
         QObject::connect(cursorRadios_[cursor], &QRadioButton::clicked, this, [this, cursor] { OnActiveCursor(cursor); });
     for (int index = 0; index < 4; ++index)
         QObject::connect(zooms_[index], &QRadioButton::clicked, this,
-                         [this, index] { RunGraphCommand(kZoomButtons[index]); });
+                         [this, index] { OnCommand(kZoomButtons[index]); });
 }
 
 void COsciloWnd::InitialUpdate()
@@ -596,6 +596,14 @@ void COsciloWnd::ResetUiFlags()
 
 bool COsciloWnd::OnCommand(int id)
 {
+    const bool fileCommand = id == kCmdSaveCapture || id == kCmdLoadCapture || id == kCmdSaveSettingsAs ||
+                             id == kCmdLoadSettingsFrom || id == kCmdRecordTraces;
+    // A tick that waits on the drive holds the model: the window's commands
+    // run after it, in their turn behind the notifications it held.
+    if (inTick_ && (fileCommand || DescribeCommand(id).kind != CommandKind::None)) {
+        heldCommands_.push_back(id);
+        return true;
+    }
     switch (id) {
     case kCmdSaveCapture: SaveCaptureFile(); return true;
     case kCmdLoadCapture: LoadCaptureFile(); return true;
@@ -717,11 +725,6 @@ bool COsciloWnd::RunGraphCommand(int id)
     const int index = action.index;
     if (action.kind == CommandKind::None)
         return false;
-    // A tick that waits on the drive holds the model: the command runs after it.
-    if (inTick_) {
-        heldCommands_.push_back(id);
-        return true;
-    }
     switch (action.kind) {
     case CommandKind::None:
         return false;
@@ -927,8 +930,14 @@ void COsciloWnd::OnStepTimer()
         win::PostMessage(Id(), win::WM_APPNOTIFY, code, argument);
     std::vector<int> held;
     held.swap(heldCommands_);
-    for (const int command : held)
-        RunGraphCommand(command);
+    if (!held.empty())
+        QMetaObject::invokeMethod(
+            this,
+            [this, held] {
+                for (const int command : held)
+                    OnCommand(command);
+            },
+            Qt::QueuedConnection);
 }
 
 // ---- What the model asks of the window ----------------------------------------------

@@ -155,7 +155,7 @@ private:
     // Notifications that came while a tick waited on the drive, run after it.
     std::vector<std::pair<win::WPARAM, win::LPARAM>> deferred_;
     bool inTick_ = false;
-    std::vector<int> heldCommands_;  // graph commands chosen during a tick
+    std::vector<int> heldCommands_;  // commands chosen during a tick
     scope::ScopePlugin plugin_;
     scope::TraceRecording recording_;
     std::unique_ptr<scope::ScopeModel> model_;
